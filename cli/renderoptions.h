@@ -1,0 +1,44 @@
+#pragma once
+
+#include "design/paramtable.h"
+#include "design/sealkind.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace veve {
+
+/// One --set, checked against its parameter's kind while the options are read.
+struct SetOption {
+    std::optional<Param> param; ///< none for DRAWSTYLE
+    QString key;                ///< as written
+    QString value;              ///< as written
+    double number = 0;          ///< numbers, choices and DRAWSTYLE
+};
+
+/// Everything a headless run was asked for.
+struct RenderOptions {
+    double dpi = 96;
+    KindItem kind = KindItem::C0;
+    std::vector<SetOption> sets; ///< in command-line order
+    QColor colour = QColor(255, 0, 0);
+    QString canvasFile;
+    QString traceFile; ///< "-" for standard output
+    bool help = false;
+};
+
+struct UsageError {
+    QString message;
+};
+
+/// Reads the command line (without the program name). Nothing is applied here.
+std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& args);
+
+QString renderUsage();
+
+} // namespace veve

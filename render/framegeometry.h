@@ -1,0 +1,25 @@
+#pragma once
+
+#include "design/sealdesign.h"
+#include "render/pixelmath.h"
+
+namespace veve {
+
+/// The frame box and line width of a pass, in work pixels, and the seal's bounding
+/// rectangle: the frame box widened by one whole line width on every side.
+struct FrameGeometry {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int border = 0;
+
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+    IntRect outputRect() const;
+    bool operator==(const FrameGeometry&) const = default;
+
+    static FrameGeometry of(const SealDesign& d, double mmPerPixel);
+};
+
+} // namespace veve

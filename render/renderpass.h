@@ -1,0 +1,49 @@
+#pragma once
+
+#include "design/sealdesign.h"
+#include "render/rendertrace.h"
+#include "render/workcanvas.h"
+
+#include <QColor>
+#include <QImage>
+
+namespace veve {
+
+/// The settings outside the design that a pass reads.
+struct RenderSettings {
+    double mmPerPixel = 25.4 / 96;
+    QColor sealColour = QColor(255, 0, 0);
+    QColor backgroundColour = QColor(255, 255, 255);
+    int frosting = 0; ///< repetitions, 0 to 10; 0 is off
+    int block = 1;    ///< grain factor, 1 to 5
+    int viewSize = 291;
+};
+
+struct RenderInput {
+    SealDesign design;
+    int drawStyle = 0;
+    QImage figure;
+    RenderSettings settings;
+};
+
+struct RenderResult {
+    IntRect outputRect;
+    RenderTrace trace;
+};
+
+/// Runs render passes. A pass depends only on its input; the renderer keeps the work
+/// canvas between passes so that clearing costs only what the last seal covered.
+class Renderer {
+public:
+    RenderResult render(const RenderInput& in);
+    const QImage& canvas() const { return canvas_.image(); }
+    const WorkCanvas& workCanvas() const { return canvas_; }
+
+private:
+    WorkCanvas canvas_;
+};
+
+/// "当前输出:长W x 宽H": the output size in millimetres at the preview's zoom, one decimal.
+QString outputSizeText(const IntRect& outputRect, int viewSize, double mmPerPixel);
+
+} // namespace veve

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "design/facecatalogue.h"
+
+namespace veve {
+
+/// The face catalogue of this machine: the installed families plus the usual Chinese face
+/// names, each mapped to the best installed substitute. Needs a QGuiApplication.
+FaceCatalogue systemFaceCatalogue();
+
+} // namespace veve

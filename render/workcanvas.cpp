@@ -1,0 +1,98 @@
+#include "render/workcanvas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace veve {
+
+namespace {
+
+const QRect kWhole(0, 0, CanvasSize, CanvasSize);
+
+QPen strokePen(int width, QColor colour)
+{
+    return QPen(colour, std::max(width, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// The outline through the edge pixels' centres of a right/bottom exclusive box.
+QRectF centreLineBox(const IntRect& b)
+{
+    const qreal w = std::max(b.width() - 1, 0);
+    const qreal h = std::max(b.height() - 1, 0);
+    return QRectF(b.left + 0.5, b.top + 0.5, w, h);
+}
+
+QRect strokeBounds(const QRectF& outline, int width)
+{
+    const int m = std::max(width, 1) / 2 + 2;
+    return outline.toAlignedRect().adjusted(-m, -m, m, m);
+}
+
+} // namespace
+
+WorkCanvas::WorkCanvas() : image_(CanvasSize, CanvasSize, QImage::Format_RGB32)
+{
+    image_.fill(Qt::white);
+    cleared_ = Qt::white;
+}
+
+void WorkCanvas::clear(QColor background)
+{
+    if (background != cleared_) {
+        image_.fill(background);
+        cleared_ = background;
+    } else if (!dirty_.isEmpty()) {
+        QPainter p(&image_);
+        p.fillRect(dirty_, background);
+    }
+    dirty_ = QRect();
+}
+
+void WorkCanvas::touch(const QRect& r)
+{
+    dirty_ = dirty_.united(r.intersected(kWhole));
+}
+
+void WorkCanvas::strokeRect(const IntRect& box, int width, QColor colour)
+{
+    const QRectF outline = centreLineBox(box);
+    QPainterPath path;
+    path.addRect(outline);
+    QPainter p(&image_);
+    p.strokePath(path, strokePen(width, colour));
+    touch(strokeBounds(outline, width));
+}
+
+void WorkCanvas::strokeEllipse(const IntRect& box, int width, QColor colour)
+{
+    const QRectF outline = centreLineBox(box);
+    QPainterPath path;
+    path.addEllipse(outline);
+    QPainter p(&image_);
+    p.strokePath(path, strokePen(width, colour));
+    touch(strokeBounds(outline, width));
+}
+
+void WorkCanvas::strokeLine(QPoint a, QPoint b, int width, QColor colour)
+{
+    const QPointF fa(a.x() + 0.5, a.y() + 0.5);
+    const QPointF fb(b.x() + 0.5, b.y() + 0.5);
+    QPainter p(&image_);
+    p.setPen(strokePen(width, colour));
+    p.drawLine(fa, fb);
+    touch(strokeBounds(QRectF(fa, fb).normalized(), width));
+}
+
+void WorkCanvas::fillRect(const IntRect& box, QColor colour)
+{
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const QRect r(box.left, box.top, box.width(), box.height());
+    QPainter p(&image_);
+    p.fillRect(r, colour);
+    touch(r);
+}
+
+} // namespace veve

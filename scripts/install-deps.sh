@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing veve needs on Debian 12.
+# Works as root, or as a normal user with sudo. Skips apt when everything is present.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libgl-dev
+  nlohmann-json3-dev libbenchmark-dev
+  libopencv-imgproc-dev libgif-dev libimagequant-dev libwmf-dev emf2svg
+  fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-urw-base35 fontconfig
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

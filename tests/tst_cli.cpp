@@ -1,0 +1,235 @@
+// The headless renderer, run as a separate program: options, exit statuses and the trace.
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+    QJsonObject trace() const { return QJsonDocument::fromJson(out).object(); }
+};
+
+Run run(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VEVE_RENDER_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+Run trace(QStringList args)
+{
+    args << "--trace" << "-";
+    return run(args);
+}
+
+} // namespace
+
+class TstCli : public QObject {
+    Q_OBJECT
+private slots:
+    void roundPresetAt96Dpi();
+    void roundPresetAt120Dpi();
+    void kindEntries_data();
+    void kindEntries();
+    void setsFollowTheirRules_data();
+    void setsFollowTheirRules();
+    void fixedOrderOfApplication();
+    void unknownFaceWarns();
+    void usageErrors_data();
+    void usageErrors();
+    void unwritableOutputs();
+    void canvasPicture();
+};
+
+void TstCli::roundPresetAt96Dpi()
+{
+    const Run r = trace({"--kind", "C0"});
+    QCOMPARE(r.status, 0);
+    const QJsonObject t = r.trace();
+    QCOMPARE(t["mmPerPixel"].toDouble(), 25.4 / 96);
+    QCOMPARE(t["drawStyle"].toInt(), 0);
+    QCOMPARE(t["params"]["PLAN_H"].toDouble(), 39.6875);
+    QCOMPARE(t["params"]["PLAN_W"].toDouble(), 39.6875);
+    QCOMPARE(t["params"]["CODE_R"].toDouble(), 16.35125);
+    QCOMPARE(t["params"]["SPE_JD"].toDouble(), 230.0);
+    QCOMPARE(t["params"]["CODE_HEIGHT"].toDouble(), 145.0);
+    QCOMPARE(t["frame"].toObject(),
+             (QJsonObject{{"left", 705}, {"top", 705}, {"width", 1500}, {"height", 1500}, {"border", 30}}));
+    QCOMPARE(t["outputRect"].toArray(), (QJsonArray{675, 675, 2235, 2235}));
+    QVERIFY(t["centreBox"].isNull());
+    QCOMPARE(t["outline"].toObject(), (QJsonObject{{"shape", "ellipse"}, {"pen", 30}}));
+    QCOMPARE(t["enabled"]["SPE_STAR"].toBool(), true);
+    QCOMPARE(t["enabled"]["F1_L"].toBool(), false);
+    QCOMPARE(t["outputSize"].toString(), QStringLiteral("当前输出:长41.3 x 宽41.3"));
+}
+
+void TstCli::roundPresetAt120Dpi()
+{
+    const QJsonObject t = trace({"--dpi", "120"}).trace();
+    QCOMPARE(t["params"]["PLAN_H"].toDouble(), 31.75);
+    QCOMPARE(t["params"]["CODE_R"].toDouble(), 13.081);
+    // The same picture in work pixels on every screen.
+    QCOMPARE(t["frame"]["height"].toInt(), 1500);
+    QCOMPARE(t["outputRect"].toArray(), (QJsonArray{675, 675, 2235, 2235}));
+}
+
+void TstCli::kindEntries_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("drawStyle");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QJsonArray>("outputRect");
+    QTest::addColumn<bool>("centreBox");
+
+    QTest::newRow("C0") << "C0" << 0 << "ellipse" << QJsonArray{675, 675, 2235, 2235} << false;
+    QTest::newRow("C1") << "C1" << 1 << "ellipse" << QJsonArray{575, 775, 2335, 2135} << true;
+    QTest::newRow("N1") << "N1" << 2 << "rectangle" << QJsonArray{925, 925, 1985, 1985} << false;
+    QTest::newRow("NF_4") << "NF_4" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855} << false;
+    QTest::newRow("N6") << "N6" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855} << false;
+    QTest::newRow("N7") << "n7" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855} << false;
+    QTest::newRow("N9") << "N9" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855} << false;
+    QTest::newRow("N10") << "N10" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855} << false;
+    QTest::newRow("C3") << "C3" << 3 << "rectangle" << QJsonArray{1125, 1300, 1785, 1610} << false;
+    QTest::newRow("C4") << "C4" << 4 << "diamond" << QJsonArray{585, 935, 2325, 1975} << true;
+    QTest::newRow("C5") << "C5" << 5 << "triangle" << QJsonArray{575, 675, 2335, 2235} << true;
+}
+
+void TstCli::kindEntries()
+{
+    QFETCH(QString, item);
+    const Run r = trace({"--kind", item});
+    QCOMPARE(r.status, 0);
+    const QJsonObject t = r.trace();
+    QTEST(t["drawStyle"].toInt(), "drawStyle");
+    QTEST(t["outline"]["shape"].toString(), "shape");
+    QTEST(t["outputRect"].toArray(), "outputRect");
+    QTEST(!t["centreBox"].isNull(), "centreBox");
+    const bool star = t["drawStyle"].toInt() < 2;
+    QCOMPARE(t["params"]["CB_STYLE"].toInt(), star ? 0 : 1);
+    QCOMPARE(t["enabled"]["BTN_TH"].toBool(), !star);
+}
+
+void TstCli::setsFollowTheirRules_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("expected");
+
+    QTest::newRow("round coupling") << QStringList{"--set", "PLAN_H=50"} << "PLAN_W" << QJsonValue(50.0);
+    QTest::newRow("oval: independent") << QStringList{"--kind", "C1", "--set", "PLAN_H=50"} << "PLAN_W"
+                                       << QJsonValue(44.9791666666667);
+    QTest::newRow("clamped, key in any case") << QStringList{"--set", "spe_w=150"} << "SPE_W" << QJsonValue(99.0);
+    QTest::newRow("integer half to even") << QStringList{"--set", "SPE_JD=231.5"} << "SPE_JD" << QJsonValue(232.0);
+    QTest::newRow("choice outside items") << QStringList{"--set", "CODE_STYLE=5"} << "CODE_STYLE" << QJsonValue(-1);
+    QTest::newRow("text exact, split at first =")
+        << QStringList{"--set", "LE_TXT= a=b "} << "LE_TXT" << QJsonValue(" a=b ");
+    QTest::newRow("last write wins") << QStringList{"--set", "CL_W=10", "--set", "CL_W=20"} << "CL_W"
+                                     << QJsonValue(20.0);
+    QTest::newRow("face in any case") << QStringList{"--set", "FONT_CODE=dejavu sans"} << "FONT_CODE"
+                                      << QJsonValue("DejaVu Sans");
+}
+
+void TstCli::setsFollowTheirRules()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, key);
+    const Run r = trace(args);
+    QCOMPARE(r.status, 0);
+    const QJsonObject t = r.trace();
+    QTEST(t["params"][key], "expected");
+}
+
+void TstCli::fixedOrderOfApplication()
+{
+    // The kind comes first whatever the order on the command line, so its preset does not
+    // overwrite the --set; DRAWSTYLE changes the kind but applies no preset.
+    const QJsonObject a = trace({"--set", "PLAN_W=30", "--set", "DRAWSTYLE=4", "--kind", "C1", "--dpi", "120"}).trace();
+    const QJsonObject b = trace({"--dpi", "120", "--kind", "C1", "--set", "PLAN_W=30", "--set", "DRAWSTYLE=4"}).trace();
+    QCOMPARE(a, b);
+    QCOMPARE(a["params"]["PLAN_W"].toDouble(), 30.0);
+    QCOMPARE(a["params"]["PLAN_H"].toDouble(), 27.5166666666667); // the oval preset's 130
+    QCOMPARE(a["drawStyle"].toInt(), 4);
+    QCOMPARE(a["outline"]["shape"].toString(), QStringLiteral("diamond"));
+}
+
+void TstCli::unknownFaceWarns()
+{
+    const Run r = trace({"--set", "FONTD=No Such Face Anywhere"});
+    QCOMPARE(r.status, 0);
+    const QJsonObject t = r.trace();
+    QCOMPARE(t["params"]["FONTD"].toString(), QString());
+    QVERIFY(r.err.contains("No Such Face Anywhere"));
+}
+
+void TstCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("culprit");
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray("--bogus");
+    QTest::newRow("unknown key") << QStringList{"--set", "NOPE=1"} << QByteArray("NOPE");
+    QTest::newRow("no equals sign") << QStringList{"--set", "PLAN_H"} << QByteArray("PLAN_H");
+    QTest::newRow("not a number") << QStringList{"--set", "PLAN_H=abc"} << QByteArray("abc");
+    QTest::newRow("choice not whole") << QStringList{"--set", "CB_STYLE=0.5"} << QByteArray("0.5");
+    QTest::newRow("drawstyle not a number") << QStringList{"--set", "DRAWSTYLE=x"} << QByteArray("DRAWSTYLE");
+    QTest::newRow("unknown kind") << QStringList{"--kind", "C9"} << QByteArray("C9");
+    QTest::newRow("zero dpi") << QStringList{"--dpi", "0"} << QByteArray("--dpi");
+    QTest::newRow("bad colour") << QStringList{"--colour", "red"} << QByteArray("red");
+    QTest::newRow("canvas not png") << QStringList{"--canvas", "seal.jpg"} << QByteArray("seal.jpg");
+    QTest::newRow("missing value") << QStringList{"--kind"} << QByteArray("--kind");
+}
+
+void TstCli::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, culprit);
+    QTemporaryDir dir;
+    const QString canvas = dir.filePath("c.png");
+    const QString traceFile = dir.filePath("t.json");
+    args << "--canvas" << canvas << "--trace" << traceFile;
+    if (args.first() == "--kind" && args.size() == 5)
+        args = QStringList{"--canvas", canvas, "--trace", traceFile, "--kind"};
+    const Run r = run(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(culprit), r.err.constData());
+    QVERIFY(!QFile::exists(canvas));
+    QVERIFY(!QFile::exists(traceFile));
+}
+
+void TstCli::unwritableOutputs()
+{
+    QTemporaryDir dir;
+    const Run r = run({"--canvas", dir.filePath("missing/dir/c.png")});
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains("c.png"));
+    const Run t = run({"--trace", dir.filePath("missing/t.json")});
+    QCOMPARE(t.status, 1);
+    QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+void TstCli::canvasPicture()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("seal.png");
+    const Run r = run({"--kind", "C3", "--colour", "#1234aB", "--canvas", file});
+    QCOMPARE(r.status, 0);
+    QImage img(file);
+    QCOMPARE(img.size(), QSize(2910, 2910));
+    // The flat seal's rectangle: 1155..1755 x 1330..1580, a 30 pixel line.
+    QCOMPARE(img.pixel(1455, 1330) & 0xFFFFFF, 0x1234ABu);
+    QCOMPARE(img.pixel(1155, 1455) & 0xFFFFFF, 0x1234ABu);
+    QCOMPARE(img.pixel(1455, 1455) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(img.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"

@@ -1,0 +1,456 @@
+// The render pass: frame geometry, the output rectangle, the centre box and the outer frame,
+// checked against the trace and on pixels.
+
+#include "render/centrebox.h"
+#include "render/framegeometry.h"
+#include "render/renderpass.h"
+#include "render/tracejson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace veve;
+
+namespace {
+
+constexpr double k96 = 25.4 / 96;
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kWhite = qRgb(255, 255, 255);
+
+struct Setting {
+    Param param;
+    double value;
+};
+
+SealDesign designWith(std::initializer_list<Setting> settings)
+{
+    SealDesign d;
+    for (const Setting& s : settings)
+        d.setNumber(s.param, s.value);
+    return d;
+}
+
+RenderInput input(const SealDesign& d, int style, double mmPerPixel = k96)
+{
+    RenderInput in;
+    in.design = d;
+    in.drawStyle = style;
+    in.settings.mmPerPixel = mmPerPixel;
+    return in;
+}
+
+QRgb pixel(const QImage& img, int x, int y)
+{
+    return img.pixel(x, y) & 0xFFFFFF;
+}
+
+bool inked(const QImage& img, int x, int y)
+{
+    return (img.pixel(x, y) & 0xFFFFFF) == (kRed & 0xFFFFFF);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(veve::IntRect)
+
+class TstRender : public QObject {
+    Q_OBJECT
+private slots:
+    void roundingHelpers_data();
+    void roundingHelpers();
+    void frameGeometry_data();
+    void frameGeometry();
+    void outputSizeText();
+    void centreBoxGeometry_data();
+    void centreBoxGeometry();
+    void centreBoxPixels();
+    void centreLineWithGap();
+    void frameShapes_data();
+    void frameShapes();
+    void roundedRectangleCorners();
+    void thinFrameStillDrawn();
+    void noFrameWhenLineWidthIsZero();
+    void unknownKindDrawsNoFrame();
+    void inkColour();
+    void partialClearMatchesFullClear();
+    void traceMembersInOrder();
+    void traceEscapesLoneSurrogates();
+};
+
+void TstRender::roundingHelpers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("2.5") << 2.5 << 2;
+    QTest::newRow("3.5") << 3.5 << 4;
+    QTest::newRow("-2.5") << -2.5 << -2;
+    QTest::newRow("-3.5") << -3.5 << -4;
+    QTest::newRow("500.5") << 500.5 << 500;
+    QTest::newRow("2.4999") << 2.4999 << 2;
+    QTest::newRow("-0.6") << -0.6 << -1;
+}
+
+void TstRender::roundingHelpers()
+{
+    QFETCH(double, value);
+    QFETCH(int, expected);
+    QCOMPARE(rnd(value), expected);
+}
+
+void TstRender::frameGeometry_data()
+{
+    QTest::addColumn<double>("mmPerPixel");
+    QTest::addColumn<double>("planW");
+    QTest::addColumn<double>("planH");
+    QTest::addColumn<double>("lineW");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("border");
+    QTest::addColumn<IntRect>("outputRect");
+
+    // The round preset at 96 dpi: 150 preview pixels are 1500 work pixels.
+    QTest::newRow("round preset 96 dpi")
+        << k96 << 39.6875 << 39.6875 << 0.79375 << 705 << 705 << 1500 << 1500 << 30
+        << IntRect{675, 675, 2235, 2235};
+    // The same picture at 120 dpi.
+    QTest::newRow("round preset 120 dpi") << 25.4 / 120 << 31.75 << 31.75 << 0.635 << 705 << 705
+                                          << 1500 << 1500 << 30 << IntRect{675, 675, 2235, 2235};
+    // An odd width: left is 1455 - rnd(500.5) = 955, the right edge one beyond 1455 + 500.
+    QTest::newRow("odd width") << 1.0 << 100.1 << 60.0 << 0.0 << 955 << 1155 << 1001 << 600 << 0
+                               << IntRect{955, 1155, 1956, 1755};
+    QTest::newRow("nothing") << k96 << 0.0 << 0.0 << 0.0 << 1455 << 1455 << 0 << 0 << 0
+                             << IntRect{1455, 1455, 1455, 1455};
+    QTest::newRow("40 mm, 1 mm line") << k96 << 40.0 << 40.0 << 1.0 << 699 << 699 << 1512 << 1512
+                                      << 38 << IntRect{661, 661, 2249, 2249};
+    QTest::newRow("flat") << k96 << 15.875 << 6.6145833333333 << 0.79375 << 1155 << 1330 << 600
+                          << 250 << 30 << IntRect{1125, 1300, 1785, 1610};
+}
+
+void TstRender::frameGeometry()
+{
+    QFETCH(double, mmPerPixel);
+    QFETCH(double, planW);
+    QFETCH(double, planH);
+    QFETCH(double, lineW);
+    const SealDesign d =
+        designWith({{Param::PLAN_W, planW}, {Param::PLAN_H, planH}, {Param::SPE_W, lineW}});
+    const FrameGeometry g = FrameGeometry::of(d, mmPerPixel);
+    QTEST(g.left, "left");
+    QTEST(g.top, "top");
+    QTEST(g.width, "width");
+    QTEST(g.height, "height");
+    QTEST(g.border, "border");
+    QTEST(g.outputRect(), "outputRect");
+
+    // The pass reports the same numbers for every kind, drawn frame or not.
+    Renderer r;
+    for (int style = 0; style <= 6; ++style) {
+        const RenderResult res = r.render(input(d, style, mmPerPixel));
+        QCOMPARE(res.trace.frame, g);
+        QTEST(res.outputRect, "outputRect");
+    }
+}
+
+void TstRender::outputSizeText()
+{
+    // 40 mm with a 1 mm line at 96 dpi: 1588 work pixels, 42.0 mm at 100 %.
+    QCOMPARE(veve::outputSizeText({661, 661, 2249, 2249}, 291, k96),
+             QStringLiteral("当前输出:长42.0 x 宽42.0"));
+    QCOMPARE(veve::outputSizeText({1455, 1455, 1455, 1455}, 291, k96),
+             QStringLiteral("当前输出:长0.0 x 宽0.0"));
+    QCOMPARE(veve::outputSizeText({661, 661, 2249, 2249}, 582, k96),
+             QStringLiteral("当前输出:长84.0 x 宽84.0"));
+}
+
+void TstRender::centreBoxGeometry_data()
+{
+    QTest::addColumn<SealDesign>("design");
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<IntRect>("rect");
+    QTest::addColumn<int>("pen");
+    QTest::addColumn<bool>("hasGap");
+    QTest::addColumn<IntRect>("gap");
+
+    // mmPerPixel 1 makes px(v) = 10 v.
+    QTest::newRow("line width 0: off")
+        << designWith({{Param::CL_LW, 0}, {Param::CL_W, 100}}) << false << IntRect{} << 0 << false
+        << IntRect{};
+    QTest::newRow("width equals gap: off")
+        << designWith({{Param::CL_LW, 1}, {Param::CL_W, 40}, {Param::CL_JJ, 40}}) << false
+        << IntRect{} << 0 << false << IntRect{};
+    QTest::newRow("closed box, no gap")
+        << designWith({{Param::CL_LW, 1}, {Param::CL_W, 100}, {Param::CL_H, 30}, {Param::CL_JJ, 0}})
+        << true << IntRect{955, 1305, 1955, 1605} << 10 << false << IntRect{};
+    QTest::newRow("shifted box with gap")
+        << designWith({{Param::CL_LW, 1.1},
+                       {Param::CL_W, 80},
+                       {Param::CL_H, 18},
+                       {Param::CL_T, -26},
+                       {Param::CL_L, 5},
+                       {Param::CL_JJ, 20}})
+        << true << IntRect{1105, 1105, 1905, 1285} << 11 << true << IntRect{1405, 1094, 1605, 1296};
+    // Halves go to the even neighbour: rnd(12.5) = 12, rnd(7.5) = 8.
+    QTest::newRow("rounded halves")
+        << designWith({{Param::CL_LW, 0.25}, {Param::CL_W, 2.5}, {Param::CL_H, 1.5}, {Param::CL_JJ, 0.5}})
+        << true << IntRect{1443, 1447, 1467, 1463} << 2 << true << IntRect{1453, 1445, 1457, 1465};
+}
+
+void TstRender::centreBoxGeometry()
+{
+    QFETCH(SealDesign, design);
+    QFETCH(bool, drawn);
+    const auto box = veve::centreBoxGeometry(design, 1.0);
+    QCOMPARE(box.has_value(), drawn);
+    Renderer r;
+    QCOMPARE(r.render(input(design, 0, 1.0)).trace.centreBox, box);
+    if (!drawn)
+        return;
+    QTEST(box->rect, "rect");
+    QTEST(box->pen, "pen");
+    QTEST(box->gap.has_value(), "hasGap");
+    if (box->gap)
+        QTEST(*box->gap, "gap");
+}
+
+void TstRender::centreBoxPixels()
+{
+    // A box 1000 x 300 with a 10 pixel line and a 200 pixel gap, no frame.
+    const SealDesign d = designWith({{Param::SPE_W, 0},
+                                     {Param::CL_LW, 1},
+                                     {Param::CL_W, 100},
+                                     {Param::CL_H, 30},
+                                     {Param::CL_JJ, 20}});
+    Renderer r;
+    r.render(input(d, 0, 1.0));
+    const QImage& img = r.canvas();
+    // Box 955..1955 x 1305..1605; gap 1355..1555 over the whole height and beyond.
+    QVERIFY(inked(img, 1000, 1305));     // top edge, left of the gap
+    QVERIFY(inked(img, 1900, 1604));     // bottom edge, right of the gap
+    QVERIFY(inked(img, 955, 1455));      // left edge
+    QVERIFY(inked(img, 1954, 1455));     // right edge
+    QVERIFY(inked(img, 1354, 1305));     // last inked column before the gap
+    QCOMPARE(pixel(img, 1355, 1305), kWhite & 0xFFFFFF); // first column of the gap
+    QCOMPARE(pixel(img, 1455, 1305), kWhite & 0xFFFFFF);
+    QCOMPARE(pixel(img, 1554, 1604), kWhite & 0xFFFFFF); // last column of the gap
+    QVERIFY(inked(img, 1555, 1604));
+    QCOMPARE(pixel(img, 1455, 1455), kWhite & 0xFFFFFF); // inside: not filled
+    QCOMPARE(pixel(img, 1000, 1290), kWhite & 0xFFFFFF); // outside the line
+    QCOMPARE(pixel(img, 1000, 1320), kWhite & 0xFFFFFF);
+}
+
+void TstRender::centreLineWithGap()
+{
+    // A thin centre line whose gap leaves only short pieces at both ends.
+    const SealDesign d = designWith(
+        {{Param::SPE_W, 0}, {Param::CL_LW, 0.5}, {Param::CL_W, 100}, {Param::CL_H, 0.2}, {Param::CL_JJ, 90}});
+    Renderer r;
+    r.render(input(d, 0, 1.0));
+    const QImage& img = r.canvas();
+    int inkedColumns = 0;
+    for (int x = 900; x < 2010; ++x)
+        inkedColumns += inked(img, x, 1455) ? 1 : 0;
+    // (1000 - 900) / 2 = 50 pixels on each side plus the rounded ends (radius 2 or 3).
+    QVERIFY2(inkedColumns >= 100 && inkedColumns <= 112, qPrintable(QString::number(inkedColumns)));
+    QVERIFY(inked(img, 960, 1455));
+    QVERIFY(inked(img, 1950, 1455));
+    QCOMPARE(pixel(img, 1455, 1455), kWhite & 0xFFFFFF);
+    QCOMPARE(pixel(img, 1006, 1455), kWhite & 0xFFFFFF);
+}
+
+void TstRender::frameShapes_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QList<QPoint>>("onLine");
+    QTest::addColumn<QList<QPoint>>("blank");
+
+    // mmPerPixel 1: PLAN_W 160 -> 1600 wide (left 655, right 2255), PLAN_H 100 -> 1000 high
+    // (top 955, bottom 1955), a 20 pixel line.
+    const QList<QPoint> ellipseOn = {{1455, 955}, {1455, 1954}, {655, 1455}, {2254, 1455}};
+    const QList<QPoint> ellipseOff = {{1455, 1455}, {1455, 930}, {1455, 980}, {680, 980}, {2254, 956}};
+    QTest::newRow("round") << 0 << "ellipse" << ellipseOn << ellipseOff;
+    QTest::newRow("oval") << 1 << "ellipse" << ellipseOn << ellipseOff;
+    const QList<QPoint> rectOn = {{1455, 955}, {1455, 1954}, {655, 1455}, {2254, 1455}, {700, 955}, {2254, 1900}};
+    const QList<QPoint> rectOff = {{1455, 1455}, {1455, 930}, {700, 980}, {630, 1455}, {2280, 1455}};
+    QTest::newRow("square") << 2 << "rectangle" << rectOn << rectOff;
+    QTest::newRow("flat") << 3 << "rectangle" << rectOn << rectOff;
+    // Corners (1455, 955), (655, 1455), (1455, 1955), (2255, 1455).
+    QTest::newRow("diamond") << 4 << "diamond"
+                             << QList<QPoint>{{1455, 955}, {655, 1455}, {1455, 1955}, {2255, 1455}, {1055, 1205}, {1855, 1705}}
+                             << QList<QPoint>{{1455, 1455}, {700, 980}, {2200, 1900}, {1455, 925}, {625, 1455}};
+    // Top edge from (655, 955) to (2255, 955), apex (1455, 1955).
+    QTest::newRow("triangle") << 5 << "triangle"
+                              << QList<QPoint>{{655, 955}, {1455, 955}, {2255, 955}, {1455, 1955}, {1055, 1455}, {1855, 1455}}
+                              << QList<QPoint>{{1455, 1300}, {1455, 930}, {700, 1455}, {2200, 1455}, {1455, 1985}};
+}
+
+void TstRender::frameShapes()
+{
+    QFETCH(int, style);
+    QFETCH(QList<QPoint>, onLine);
+    QFETCH(QList<QPoint>, blank);
+    const SealDesign d = designWith({{Param::PLAN_W, 160}, {Param::PLAN_H, 100}, {Param::SPE_W, 2}});
+    Renderer r;
+    const RenderResult res = r.render(input(d, style, 1.0));
+    QVERIFY(res.trace.outline.has_value());
+    QTEST(res.trace.outline->shape, "shape");
+    QCOMPARE(res.trace.outline->pen, 20);
+    for (const QPoint& p : onLine)
+        QVERIFY2(inked(r.canvas(), p.x(), p.y()), qPrintable(QStringLiteral("(%1, %2) should be inked").arg(p.x()).arg(p.y())));
+    for (const QPoint& p : blank)
+        QVERIFY2(pixel(r.canvas(), p.x(), p.y()) == (kWhite & 0xFFFFFF),
+                 qPrintable(QStringLiteral("(%1, %2) should be blank").arg(p.x()).arg(p.y())));
+}
+
+void TstRender::roundedRectangleCorners()
+{
+    // Round joins: the outer corner of a 40 pixel line is rounded, not square.
+    const SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 4}});
+    Renderer r;
+    r.render(input(d, 2, 1.0));
+    // Box 955..1955; the line's centre runs through column and row 955.
+    QVERIFY(inked(r.canvas(), 955 - 19, 1455));   // straight edge reaches 20 pixels out
+    QVERIFY(inked(r.canvas(), 955 - 12, 955 - 12)); // inside the rounding
+    QCOMPARE(pixel(r.canvas(), 955 - 18, 955 - 18), kWhite & 0xFFFFFF); // a square corner would ink it
+}
+
+void TstRender::thinFrameStillDrawn()
+{
+    // px(SPE_W) = 0.3 rounds to 0 but is above 0: drawn one pixel wide.
+    const SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 0.03}});
+    Renderer r;
+    const RenderResult res = r.render(input(d, 2, 1.0));
+    QVERIFY(res.trace.outline.has_value());
+    QCOMPARE(res.trace.outline->pen, 0);
+    QCOMPARE(res.trace.frame.border, 0);
+    QVERIFY(inked(r.canvas(), 1455, 955));
+    QCOMPARE(pixel(r.canvas(), 1455, 954), kWhite & 0xFFFFFF);
+    QCOMPARE(pixel(r.canvas(), 1455, 956), kWhite & 0xFFFFFF);
+}
+
+void TstRender::noFrameWhenLineWidthIsZero()
+{
+    const SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 0}});
+    Renderer r;
+    const RenderResult res = r.render(input(d, 0, 1.0));
+    QVERIFY(!res.trace.outline.has_value());
+    QCOMPARE(res.outputRect, (IntRect{955, 955, 1955, 1955}));
+    QCOMPARE(r.workCanvas().dirtyRegion(), QRect());
+    QCOMPARE(pixel(r.canvas(), 1455, 955), kWhite & 0xFFFFFF);
+}
+
+void TstRender::unknownKindDrawsNoFrame()
+{
+    const SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 2}});
+    Renderer r;
+    const RenderResult res = r.render(input(d, 7, 1.0));
+    QVERIFY(!res.trace.outline.has_value());
+    QCOMPARE(res.outputRect, (IntRect{935, 935, 1975, 1975}));
+    QCOMPARE(pixel(r.canvas(), 1455, 955), kWhite & 0xFFFFFF);
+}
+
+void TstRender::inkColour()
+{
+    const SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 2}});
+    Renderer r;
+    RenderInput in = input(d, 0, 1.0);
+    in.settings.sealColour = QColor(0x12, 0x34, 0xAB);
+    r.render(in);
+    QCOMPARE(pixel(r.canvas(), 1455, 955), qRgb(0x12, 0x34, 0xAB) & 0xFFFFFF);
+    // Aliased strokes: every pixel is ink or paper, nothing in between.
+    for (int y = 930; y < 980; ++y) {
+        const QRgb c = pixel(r.canvas(), 1455, y);
+        QVERIFY(c == (qRgb(0x12, 0x34, 0xAB) & 0xFFFFFF) || c == (kWhite & 0xFFFFFF));
+    }
+}
+
+void TstRender::partialClearMatchesFullClear()
+{
+    // A renderer that clears only what the last seal covered must leave the same picture as
+    // a fresh one, whatever was drawn before.
+    const QList<std::pair<SealDesign, int>> sequence = {
+        {designWith({{Param::PLAN_W, 250}, {Param::PLAN_H, 250}, {Param::SPE_W, 30},
+                     {Param::CL_LW, 5}, {Param::CL_W, 280}, {Param::CL_H, 200}}), 4},
+        {designWith({{Param::PLAN_W, 291}, {Param::PLAN_H, 291}, {Param::SPE_W, 99}}), 2},
+        {designWith({{Param::PLAN_W, 20}, {Param::PLAN_H, 10}, {Param::SPE_W, 1}}), 5},
+        {designWith({{Param::PLAN_W, 50}, {Param::PLAN_H, 50}, {Param::SPE_W, 0}}), 0},
+        {designWith({{Param::PLAN_W, 120}, {Param::PLAN_H, 80}, {Param::SPE_W, 3}, {Param::CL_LW, 1},
+                     {Param::CL_T, -291}, {Param::CL_L, 291}, {Param::CL_JJ, 20}}), 1},
+    };
+    Renderer reused;
+    for (const auto& [design, style] : sequence) {
+        reused.render(input(design, style, 1.0));
+        Renderer fresh;
+        fresh.render(input(design, style, 1.0));
+        QVERIFY(reused.canvas() == fresh.canvas());
+    }
+    // A change of paper colour repaints everything.
+    RenderInput grey = input(sequence.first().first, 0, 1.0);
+    grey.settings.backgroundColour = QColor(200, 200, 200);
+    reused.render(grey);
+    QCOMPARE(pixel(reused.canvas(), 5, 5), qRgb(200, 200, 200) & 0xFFFFFF);
+}
+
+void TstRender::traceMembersInOrder()
+{
+    SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 2}});
+    d.setChoice(Param::CODE_STYLE, 5);
+    Renderer r;
+    const QByteArray json = traceToJson(r.render(input(d, 0, 1.0)).trace);
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    QCOMPARE(err.error, QJsonParseError::NoError);
+    const QStringList members = {"mmPerPixel", "drawStyle", "params", "enabled", "frame",
+                                 "outputRect", "centreBox", "outline", "star", "figure",
+                                 "glyphs", "frosting", "viewSize", "outputSize"};
+    // Order as written, which QJsonObject would not keep.
+    qsizetype last = -1;
+    for (const QString& m : members) {
+        const qsizetype at = json.indexOf(("\"" + m + "\":").toUtf8());
+        QVERIFY2(at > last, qPrintable(m));
+        last = at;
+    }
+    const QJsonObject o = doc.object();
+    QCOMPARE(o.size(), members.size());
+    QCOMPARE(o["params"].toObject().size(), 46);
+    QVERIFY(json.indexOf("\"PLAN_H\"") < json.indexOf("\"CODE_HEIGHT\""));
+    QCOMPARE(o["params"]["CODE_STYLE"].toInt(), -1);
+    QCOMPARE(o["params"]["FONT_CODE"].toString(), QString());
+    QCOMPARE(o["params"]["SPE_JD"].toDouble(), 230.0);
+    QCOMPARE(o["enabled"].toObject().size(), 14);
+    QCOMPARE(o["enabled"]["CODE_L"].toBool(), false);
+    QCOMPARE(o["enabled"]["CODE_JD"].toBool(), false);
+    QCOMPARE(o["enabled"]["BTN_TH"].toBool(), false);
+    QCOMPARE(o["frame"]["border"].toInt(), 20);
+    QCOMPARE(o["outputRect"].toArray(), (QJsonArray{935, 935, 1975, 1975}));
+    QVERIFY(o["centreBox"].isNull());
+    QCOMPARE(o["outline"]["shape"].toString(), QStringLiteral("ellipse"));
+    QVERIFY(o["star"].isNull());
+    QVERIFY(o["figure"].isNull());
+    QCOMPARE(o["glyphs"].toArray().size(), 0);
+    QCOMPARE(o["frosting"].toArray().size(), 0);
+    QCOMPARE(o["viewSize"].toInt(), 291);
+    QCOMPARE(o["mmPerPixel"].toDouble(), 1.0);
+}
+
+void TstRender::traceEscapesLoneSurrogates()
+{
+    SealDesign d;
+    QString text = QStringLiteral("印a\"\\");
+    text.append(QChar(0xD800));            // lone high surrogate
+    text.append(QString::fromUcs4(U"𠀀")); // a proper pair stays UTF-8
+    text.append(QChar(0xDC01));            // lone low surrogate
+    d.setString(Param::LE_TXT, text);
+    Renderer r;
+    const QByteArray json = traceToJson(r.render(input(d, 0, 1.0)).trace);
+    const QByteArray expected = QByteArray("\"LE_TXT\": \"") + QStringLiteral("印").toUtf8() +
+                                "a\\\"\\\\\\ud800" + QString::fromUcs4(U"𠀀").toUtf8() + "\\udc01\"";
+    QVERIFY2(json.contains(expected), json.constData());
+}
+
+QTEST_MAIN(TstRender)
+#include "tst_render.moc"
