@@ -10,9 +10,9 @@ inline constexpr int CanvasCentre = 1455;
 
 /// Millimetres to work pixels: mm / MmPerPixel x 10, left to right in extended precision.
 /// Halving, where a formula asks for it, is done by the caller on the extended value.
-inline long double px(double mm, double mmPerPixel)
+inline long double px(long double mm, double mmPerPixel)
 {
-    return static_cast<long double>(mm) / static_cast<long double>(mmPerPixel) * 10;
+    return mm / static_cast<long double>(mmPerPixel) * 10;
 }
 
 /// Nearest integer, exact halves to the even neighbour.

@@ -2,6 +2,7 @@
 
 #include "render/centrebox.h"
 #include "render/outerframe.h"
+#include "render/textlayout.h"
 
 namespace veve {
 
@@ -24,8 +25,12 @@ RenderResult Renderer::render(const RenderInput& in)
         drawCentreBox(canvas_, *t.centreBox, s.sealColour, s.backgroundColour);
     t.outline = drawOuterFrame(canvas_, t.frame, px(d.number(Param::SPE_W), s.mmPerPixel),
                                in.drawStyle, s.sealColour);
-    // Still to come in this order: the star or figure, texts 1 to 3, the frosting, and the
-    // reduction into the preview.
+    // Still to come here: the star or figure.
+    for (auto layout : {layoutText1, layoutText2, layoutText3}) {
+        for (Glyph& g : layout(d, in.drawStyle, s.mmPerPixel))
+            t.glyphs.push_back(std::move(g));
+    }
+    // Still to come here: the frosting and the reduction into the preview.
     t.outputSize = outputSizeText(t.outputRect, s.viewSize, s.mmPerPixel);
     return {t.outputRect, std::move(t)};
 }

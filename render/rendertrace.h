@@ -31,7 +31,7 @@ struct Glyph {
     int text = 0; ///< 1, 2 or 3
     QString character;
     QString face;
-    double angle = 0;
+    int angle = 0;
     int x = 0;
     int y = 0;
     int height = 0;

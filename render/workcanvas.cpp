@@ -85,6 +85,15 @@ void WorkCanvas::strokeLine(QPoint a, QPoint b, int width, QColor colour)
     touch(strokeBounds(QRectF(fa, fb).normalized(), width));
 }
 
+void WorkCanvas::fillPath(const QPainterPath& path, QColor colour)
+{
+    if (path.isEmpty())
+        return;
+    QPainter p(&image_);
+    p.fillPath(path, colour);
+    touch(path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
 void WorkCanvas::fillRect(const IntRect& box, QColor colour)
 {
     if (box.width() <= 0 || box.height() <= 0)

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRect>
 
@@ -28,6 +29,9 @@ public:
     void strokeEllipse(const IntRect& box, int width, QColor colour);
     /// A straight stroke from pixel a to pixel b.
     void strokeLine(QPoint a, QPoint b, int width, QColor colour);
+    /// Fills a path given in canvas pixels (text outlines), without anti-aliasing, so every
+    /// pixel is ink or paper.
+    void fillPath(const QPainterPath& path, QColor colour);
     /// Covers x1 <= x < x2, y1 <= y < y2 with the colour.
     void fillRect(const IntRect& box, QColor colour);
 

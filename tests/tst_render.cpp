@@ -4,12 +4,16 @@
 #include "render/centrebox.h"
 #include "render/framegeometry.h"
 #include "render/renderpass.h"
+#include "render/systemfaces.h"
 #include "render/tracejson.h"
 
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace veve;
 
@@ -77,6 +81,7 @@ private slots:
     void partialClearMatchesFullClear();
     void traceMembersInOrder();
     void traceEscapesLoneSurrogates();
+    void systemFaces();
 };
 
 void TstRender::roundingHelpers_data()
@@ -450,6 +455,23 @@ void TstRender::traceEscapesLoneSurrogates()
     const QByteArray expected = QByteArray("\"LE_TXT\": \"") + QStringLiteral("印").toUtf8() +
                                 "a\\\"\\\\\\ud800" + QString::fromUcs4(U"𠀀").toUtf8() + "\\udc01\"";
     QVERIFY2(json.contains(expected), json.constData());
+}
+
+void TstRender::systemFaces()
+{
+    const FaceCatalogue faces = systemFaceCatalogue();
+    // The Song face every preset names must stand for an installed face with Chinese glyphs.
+    QCOMPARE(faces.find(QStringLiteral("宋体")), std::optional<QString>(QStringLiteral("宋体")));
+    const QString song = faces.family(QStringLiteral("宋体"));
+    QVERIFY2(QFontDatabase::families().contains(song), qPrintable(song));
+    QVERIFY(QFontDatabase::writingSystems(song).contains(QFontDatabase::SimplifiedChinese));
+    // Installed families are offered under their own names and draw themselves.
+    const QString installed = QFontDatabase::families().first();
+    QCOMPARE(faces.find(installed.toUpper()), std::optional<QString>(installed));
+    QCOMPARE(faces.family(installed), installed);
+    QVERIFY(std::is_sorted(faces.names().begin(), faces.names().end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    }));
 }
 
 QTEST_MAIN(TstRender)

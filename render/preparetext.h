@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace veve {
+
+/// Half-width characters (U+0000 to U+0080) moved to the full-width block by adding 0xFEE0;
+/// everything above U+0080 passes unchanged. The length stays the same.
+QString toFullWidth(const QString& s);
+
+/// A text as the layouts draw it: blanks and control characters trimmed from both ends,
+/// widened to full width; n counts its UTF-16 units.
+struct PreparedText {
+    QString s;
+    int n = 0;
+};
+
+PreparedText prepareText(const QString& text);
+
+} // namespace veve
