@@ -1,10 +1,40 @@
 #include "render/renderpass.h"
 
 #include "render/centrebox.h"
+#include "render/figure.h"
 #include "render/outerframe.h"
+#include "render/star.h"
+
+#include <algorithm>
 #include "render/textlayout.h"
 
 namespace veve {
+
+void Renderer::drawMiddle(const RenderInput& in, RenderTrace& t)
+{
+    const SealDesign& d = in.design;
+    const double mm = in.settings.mmPerPixel;
+    switch (d.choice(Param::CB_STYLE)) {
+    case 0: {
+        // The frame box's rounded halves cancel: the star always sits on the canvas centre.
+        const int cx = t.frame.left + rnd(px(d.number(Param::PLAN_W), mm) / 2);
+        const int cy = t.frame.top + rnd(px(d.number(Param::PLAN_H), mm) / 2);
+        const QPolygon corners = starCorners(cx, cy, rnd(px(d.number(Param::SPE_STAR), mm) / 2));
+        t.star.emplace();
+        std::copy(corners.begin(), corners.end(), t.star->begin());
+        canvas_.maskPolygon(corners, in.settings.sealColour);
+        break;
+    }
+    case 1:
+        if (!in.figure.isNull()) {
+            t.figure = figureRect(d, mm);
+            canvas_.drawPicture(*t.figure, in.figure);
+        }
+        break;
+    default: // no selection: neither
+        break;
+    }
+}
 
 RenderResult Renderer::render(const RenderInput& in)
 {
@@ -25,7 +55,7 @@ RenderResult Renderer::render(const RenderInput& in)
         drawCentreBox(canvas_, *t.centreBox, s.sealColour, s.backgroundColour);
     t.outline = drawOuterFrame(canvas_, t.frame, px(d.number(Param::SPE_W), s.mmPerPixel),
                                in.drawStyle, s.sealColour);
-    // Still to come here: the star or figure.
+    drawMiddle(in, t);
     for (auto layout : {layoutText1, layoutText2, layoutText3}) {
         for (Glyph& g : layout(d, in.drawStyle, s.mmPerPixel))
             t.glyphs.push_back(std::move(g));

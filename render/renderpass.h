@@ -40,6 +40,8 @@ public:
     const WorkCanvas& workCanvas() const { return canvas_; }
 
 private:
+    void drawMiddle(const RenderInput& in, RenderTrace& t);
+
     WorkCanvas canvas_;
 };
 

@@ -94,6 +94,36 @@ void WorkCanvas::fillPath(const QPainterPath& path, QColor colour)
     touch(path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
+void WorkCanvas::maskPolygon(const QPolygon& corners, QColor colour)
+{
+    QPolygonF centres;
+    for (const QPoint& c : corners)
+        centres << QPointF(c.x() + 0.5, c.y() + 0.5);
+    QPainter p(&image_);
+    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.setPen(QPen(colour, 1));
+    p.setBrush(colour);
+    p.drawPolygon(centres);
+    touch(corners.boundingRect().adjusted(-2, -2, 2, 2));
+}
+
+void WorkCanvas::drawPicture(const IntRect& box, const QImage& picture)
+{
+    if (box.width() <= 0 || box.height() <= 0 || picture.isNull())
+        return;
+    // Opaque: transparent parts of a picture come out white, never see-through.
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    {
+        QPainter flatten(&opaque);
+        flatten.drawImage(0, 0, picture);
+    }
+    const QRect r(box.left, box.top, box.width(), box.height());
+    QPainter p(&image_);
+    p.drawImage(r, opaque.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    touch(r);
+}
+
 void WorkCanvas::fillRect(const IntRect& box, QColor colour)
 {
     if (box.width() <= 0 || box.height() <= 0)

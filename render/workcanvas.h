@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QPolygon>
 #include <QRect>
 
 namespace veve {
@@ -32,6 +33,11 @@ public:
     /// Fills a path given in canvas pixels (text outlines), without anti-aliasing, so every
     /// pixel is ink or paper.
     void fillPath(const QPainterPath& path, QColor colour);
+    /// Fills a polygon through the given pixels with a one-pixel outline, combining by AND:
+    /// every touched pixel becomes old AND colour.
+    void maskPolygon(const QPolygon& corners, QColor colour);
+    /// Copies the picture opaquely onto the box, scaled by nearest pixel.
+    void drawPicture(const IntRect& box, const QImage& picture);
     /// Covers x1 <= x < x2, y1 <= y < y2 with the colour.
     void fillRect(const IntRect& box, QColor colour);
 

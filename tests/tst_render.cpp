@@ -2,7 +2,9 @@
 // checked against the trace and on pixels.
 
 #include "render/centrebox.h"
+#include "render/figure.h"
 #include "render/framegeometry.h"
+#include "render/star.h"
 #include "render/renderpass.h"
 #include "render/systemfaces.h"
 #include "render/tracejson.h"
@@ -28,9 +30,11 @@ struct Setting {
     double value;
 };
 
+// Neither star nor figure unless a test chooses one, so frames and boxes stand alone.
 SealDesign designWith(std::initializer_list<Setting> settings)
 {
     SealDesign d;
+    d.setChoice(Param::CB_STYLE, -1);
     for (const Setting& s : settings)
         d.setNumber(s.param, s.value);
     return d;
@@ -82,6 +86,12 @@ private slots:
     void traceMembersInOrder();
     void traceEscapesLoneSurrogates();
     void systemFaces();
+    void starCorners();
+    void starCombinesByAnd();
+    void figureRectangle();
+    void figurePixels();
+    void middleChoice_data();
+    void middleChoice();
 };
 
 void TstRender::roundingHelpers_data()
@@ -429,7 +439,8 @@ void TstRender::traceMembersInOrder()
     QCOMPARE(o["enabled"].toObject().size(), 14);
     QCOMPARE(o["enabled"]["CODE_L"].toBool(), false);
     QCOMPARE(o["enabled"]["CODE_JD"].toBool(), false);
-    QCOMPARE(o["enabled"]["BTN_TH"].toBool(), false);
+    QCOMPARE(o["enabled"]["BTN_TH"].toBool(), true); // no figure choice: the button stays usable
+    QCOMPARE(o["enabled"]["SPE_STAR"].toBool(), false);
     QCOMPARE(o["frame"]["border"].toInt(), 20);
     QCOMPARE(o["outputRect"].toArray(), (QJsonArray{935, 935, 1975, 1975}));
     QVERIFY(o["centreBox"].isNull());
@@ -472,6 +483,109 @@ void TstRender::systemFaces()
     QVERIFY(std::is_sorted(faces.names().begin(), faces.names().end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     }));
+}
+
+void TstRender::starCorners()
+{
+    const QPolygon p = veve::starCorners(1455, 1455, 100);
+    QCOMPARE(p, QPolygon({{1360, 1424}, {1433, 1424}, {1455, 1355}, {1477, 1424}, {1550, 1424},
+                          {1491, 1467}, {1514, 1536}, {1455, 1493}, {1396, 1536}, {1419, 1467}}));
+    // The pass centres it on the canvas whatever the frame, and fills it, centre included.
+    SealDesign d = designWith({{Param::SPE_STAR, 20}, {Param::PLAN_W, 100.1}, {Param::PLAN_H, 33.3}});
+    d.setChoice(Param::CB_STYLE, 0);
+    Renderer r;
+    const RenderResult res = r.render(input(d, 0, 1.0));
+    QVERIFY(res.trace.star.has_value());
+    QCOMPARE((*res.trace.star)[2], QPoint(1455, 1355));
+    QCOMPARE(QPolygon(QList<QPoint>(res.trace.star->begin(), res.trace.star->end())), p);
+    QVERIFY(inked(r.canvas(), 1455, 1455));
+    QVERIFY(inked(r.canvas(), 1455, 1356));
+    QCOMPARE(pixel(r.canvas(), 1455, 1500), kWhite & 0xFFFFFF); // below the bottom inner corner
+    // A radius of 0 collapses the star to the centre.
+    SealDesign none = designWith({{Param::SPE_STAR, 0}});
+    none.setChoice(Param::CB_STYLE, 0);
+    const auto zero = r.render(input(none, 0, 1.0)).trace.star;
+    QVERIFY(zero.has_value());
+    QVERIFY(std::all_of(zero->begin(), zero->end(), [](QPoint q) { return q == QPoint(1455, 1455); }));
+}
+
+void TstRender::starCombinesByAnd()
+{
+    WorkCanvas canvas;
+    canvas.fillRect({1400, 1400, 1500, 1500}, QColor(0x33, 0xCC, 0xF0));
+    canvas.maskPolygon(veve::starCorners(1455, 1455, 100), QColor(0xF0, 0x0F, 0xFF));
+    QCOMPARE(pixel(canvas.image(), 1455, 1455), qRgb(0x30, 0x0C, 0xF0) & 0xFFFFFF);
+    QCOMPARE(pixel(canvas.image(), 1455, 1380), qRgb(0xF0, 0x0F, 0xFF) & 0xFFFFFF);
+    QCOMPARE(pixel(canvas.image(), 1410, 1410), qRgb(0x33, 0xCC, 0xF0) & 0xFFFFFF); // outside the star
+}
+
+void TstRender::figureRectangle()
+{
+    // L = 1455 + rnd(px(SPB_L)) - rnd(px(SPB_W) / 2), R = L + rnd(px(SPB_W)): with a width of
+    // 255 pixels the half rounds to the even 128 and the right edge is L + 255.
+    const SealDesign d = designWith({{Param::SPB_W, 25.5}, {Param::SPB_H, 10}, {Param::SPB_L, -30},
+                                     {Param::SPB_T, 4.44}});
+    QCOMPARE(figureRect(d, 1.0), (IntRect{1027, 1449, 1282, 1549}));
+}
+
+void TstRender::figurePixels()
+{
+    // A 2 x 2 picture stretched to 400 x 200 by nearest pixel: four flat quadrants, opaque over
+    // the frame, its transparent pixel white.
+    QImage pic(2, 2, QImage::Format_ARGB32);
+    pic.setPixel(0, 0, qRgb(0, 0, 255));
+    pic.setPixel(1, 0, qRgb(0, 255, 0));
+    pic.setPixel(0, 1, qRgb(10, 20, 30));
+    pic.setPixel(1, 1, qRgba(0, 0, 0, 0));
+    SealDesign d = designWith({{Param::SPB_W, 40}, {Param::SPB_H, 20}, {Param::PLAN_W, 40},
+                               {Param::PLAN_H, 40}, {Param::SPE_W, 5}});
+    d.setChoice(Param::CB_STYLE, 1);
+    RenderInput in = input(d, 2, 1.0);
+    in.figure = pic;
+    Renderer r;
+    const RenderResult res = r.render(in);
+    QCOMPARE(res.trace.figure, std::optional<IntRect>(IntRect{1255, 1355, 1655, 1555}));
+    QVERIFY(!res.trace.star.has_value());
+    const QImage& img = r.canvas();
+    QCOMPARE(pixel(img, 1255, 1355), 0x0000FFu);
+    QCOMPARE(pixel(img, 1454, 1454), 0x0000FFu);
+    QCOMPARE(pixel(img, 1455, 1355), 0x00FF00u);
+    QCOMPARE(pixel(img, 1255, 1455), qRgb(10, 20, 30) & 0xFFFFFF);
+    QCOMPARE(pixel(img, 1654, 1554), 0xFFFFFFu);
+    // The frame's left edge (x 1255) lies under the picture: covered. Outside, it is ink.
+    QCOMPARE(pixel(img, 1255, 1300), kRed & 0xFFFFFF);
+    QCOMPARE(pixel(img, 1500, 1600), kWhite & 0xFFFFFF); // below the picture, inside the frame
+}
+
+void TstRender::middleChoice_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("withPicture");
+    QTest::addColumn<bool>("star");
+    QTest::addColumn<bool>("figure");
+    QTest::newRow("star") << 0 << true << true << false;
+    QTest::newRow("figure") << 1 << true << false << true;
+    QTest::newRow("figure, no picture") << 1 << false << false << false;
+    QTest::newRow("no selection") << -1 << true << false << false;
+}
+
+void TstRender::middleChoice()
+{
+    QFETCH(int, choice);
+    QFETCH(bool, withPicture);
+    SealDesign d = designWith({{Param::SPB_W, 0}});
+    d.setChoice(Param::CB_STYLE, choice);
+    RenderInput in = input(d, 0, 1.0);
+    if (withPicture) {
+        in.figure = QImage(4, 4, QImage::Format_RGB32);
+        in.figure.fill(Qt::blue);
+    }
+    const RenderResult res = Renderer().render(in);
+    QTEST(res.trace.star.has_value(), "star");
+    // An empty figure rectangle is still reported when there is a picture.
+    QTEST(res.trace.figure.has_value(), "figure");
+    if (res.trace.figure)
+        QCOMPARE(res.trace.figure->width(), 0);
 }
 
 QTEST_MAIN(TstRender)

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "design/sealdesign.h"
+#include "render/pixelmath.h"
+
+namespace veve {
+
+/// The box the figure picture is stretched into, centred on the canvas centre plus its shift.
+IntRect figureRect(const SealDesign& d, double mmPerPixel);
+
+} // namespace veve
