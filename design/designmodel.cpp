@@ -79,12 +79,15 @@ bool DesignModel::writeText(Param p, const QString& text)
 void DesignModel::changed(Param p)
 {
     emit parameterChanged(p);
-    // The round seal keeps its frame a circle; the second write finds the value in place.
-    if (drawStyle_ == static_cast<int>(SealKind::Round)) {
-        if (p == Param::PLAN_H)
-            writeNumber(Param::PLAN_W, design_.number(Param::PLAN_H));
-        else if (p == Param::PLAN_W)
-            writeNumber(Param::PLAN_H, design_.number(Param::PLAN_W));
+    // The round seal keeps its frame a circle; the partner's own write finds the value in
+    // place. Both changes together are one pass.
+    const bool coupled = drawStyle_ == static_cast<int>(SealKind::Round) &&
+                         (p == Param::PLAN_H || p == Param::PLAN_W);
+    if (coupled) {
+        const Param partner = p == Param::PLAN_H ? Param::PLAN_W : Param::PLAN_H;
+        DesignBatch batch(*this);
+        writeNumber(partner, design_.number(p));
+        return;
     }
     requestRedraw();
 }
