@@ -2,7 +2,9 @@
 
 #include "render/centrebox.h"
 #include "render/figure.h"
+#include "render/frosting.h"
 #include "render/outerframe.h"
+#include "render/reduction.h"
 #include "render/star.h"
 
 #include <algorithm>
@@ -60,9 +62,13 @@ RenderResult Renderer::render(const RenderInput& in)
         for (Glyph& g : layout(d, in.drawStyle, s.mmPerPixel))
             t.glyphs.push_back(std::move(g));
     }
-    // Still to come here: the frosting and the reduction into the preview.
+    if (s.frosting > 0) {
+        Random& random = in.random ? *in.random : processRandom();
+        t.frosting = frost(canvas_, t.outputRect, s.frosting, s.block, d.number(Param::SPE_W), random);
+    }
+    QImage preview = reduceCanvas(canvas_, s.viewSize);
     t.outputSize = outputSizeText(t.outputRect, s.viewSize, s.mmPerPixel);
-    return {t.outputRect, std::move(t)};
+    return {t.outputRect, std::move(t), std::move(preview)};
 }
 
 QString outputSizeText(const IntRect& r, int viewSize, double mmPerPixel)

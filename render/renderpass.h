@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/sealdesign.h"
+#include "render/random.h"
 #include "render/rendertrace.h"
 #include "render/workcanvas.h"
 
@@ -24,11 +25,13 @@ struct RenderInput {
     int drawStyle = 0;
     QImage figure;
     RenderSettings settings;
+    Random* random = nullptr; ///< the frosting's generator; none: the process's own
 };
 
 struct RenderResult {
     IntRect outputRect;
     RenderTrace trace;
+    QImage preview; ///< the work canvas reduced to viewSize x viewSize
 };
 
 /// Runs render passes. A pass depends only on its input; the renderer keeps the work

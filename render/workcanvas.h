@@ -19,6 +19,8 @@ public:
     WorkCanvas();
 
     const QImage& image() const { return image_; }
+    /// For passes that only take ink away (the frosting): the dirty region stays valid.
+    QImage& mutableImage() { return image_; }
 
     /// Every pixel becomes the colour.
     void clear(QColor background);

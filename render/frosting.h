@@ -1,0 +1,24 @@
+#pragma once
+
+#include "render/pixelmath.h"
+#include "render/random.h"
+#include "render/workcanvas.h"
+
+#include <QPoint>
+
+#include <vector>
+
+namespace veve {
+
+/// Wears the seal's ink away in a speckle pattern: for each repetition, a grid of copies of
+/// the noise texture, shifted by a random offset, turns the work pixels under its black
+/// texture pixels white. Returns the offsets, one per repetition, in order.
+/// frameLineMm is the frame's line width in millimetres, taken times ten as pixels (the grid
+/// has always been pulled back by that amount, unconverted).
+std::vector<QPoint> frost(WorkCanvas& canvas, const IntRect& outputRect, int repeats, int block,
+                          double frameLineMm, Random& random);
+
+/// The noise texture: 291 x 291, about 23.5 % white.
+const QImage& frostTexture();
+
+} // namespace veve
