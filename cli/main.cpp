@@ -2,6 +2,9 @@
 
 #include "cli/renderoptions.h"
 #include "design/designmodel.h"
+#include "output/exporter.h"
+#include "output/outputbitmap.h"
+#include "preview/zoom.h"
 #include "render/renderpass.h"
 #include "render/systemfaces.h"
 #include "render/tracejson.h"
@@ -71,6 +74,22 @@ bool writePng(const QString& name, const QImage& image)
     return true;
 }
 
+// What the export command writes: the seal cut from the processed preview, the colour at
+// (1, 1) counting as its background.
+bool exportSeal(const QString& file, const QImage& processed, const RenderResult& result,
+                int drawStyle, int rotation)
+{
+    const int viewSize = result.trace.viewSize;
+    const QSize nominal = nominalOutputSize(result.outputRect, viewSize, OutputSizeRule::Export);
+    const QImage bitmap = cutOutput(processed, outputCut(result.outputRect, viewSize, rotation, drawStyle, nominal));
+    const QRgb background = processed.width() > 1 && processed.height() > 1 ? processed.pixel(1, 1) : qRgb(255, 255, 255);
+    if (const std::optional<QString> error = writeExport(bitmap, background, file, *exportTypeFor(file))) {
+        say(*error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,12 +129,20 @@ int main(int argc, char** argv)
         for (const SetOption& s : o.sets)
             applySet(model, s);
         settings.sealColour = o.colour;
+        settings.frosting = o.frost;
+        settings.block = o.block;
+        settings.viewSize = viewSizeForZoom(o.zoom);
     }
     Q_ASSERT(passes == 1 && result);
+    const QImage& processed = result->preview;
 
     if (!o.traceFile.isEmpty() && !writeFile(o.traceFile, traceToJson(result->trace)))
         return 1;
     if (!o.canvasFile.isEmpty() && !writePng(o.canvasFile, renderer.canvas()))
+        return 1;
+    if (!o.previewFile.isEmpty() && !writePng(o.previewFile, processed))
+        return 1;
+    if (!o.outputFile.isEmpty() && !exportSeal(o.outputFile, processed, *result, model.drawStyle(), 0))
         return 1;
     return 0;
 }

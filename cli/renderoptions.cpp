@@ -1,6 +1,12 @@
 #include "cli/renderoptions.h"
 
+#include "output/exporter.h"
+
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+#include <map>
 
 #include <cmath>
 
@@ -52,45 +58,82 @@ bool hasExtension(const QString& file, const char* ext)
 std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& args)
 {
     RenderOptions o;
+    using Handler = std::function<std::optional<UsageError>(const QString&)>;
+    const auto whole = [](const QString& opt, int lo, int hi, int* into) {
+        return [=](const QString& v) -> std::optional<UsageError> {
+            const std::optional<double> n = parseNumber(v);
+            if (!n || std::floor(*n) != *n)
+                return UsageError{QStringLiteral("%1 needs a whole number, got \"%2\"").arg(opt, v)};
+            *into = static_cast<int>(std::clamp(*n, double(lo), double(hi)));
+            return std::nullopt;
+        };
+    };
+    const auto png = [](const QString& opt, QString* into) {
+        return [=](const QString& v) -> std::optional<UsageError> {
+            if (!hasExtension(v, "png"))
+                return UsageError{QStringLiteral("%1 writes PNG only: %2").arg(opt, v)};
+            *into = v;
+            return std::nullopt;
+        };
+    };
+    const std::map<QString, Handler> handlers = {
+        {"--dpi", [&](const QString& v) -> std::optional<UsageError> {
+             const std::optional<double> dpi = parseNumber(v);
+             if (!dpi || !(*dpi > 0) || std::isinf(*dpi))
+                 return UsageError{QStringLiteral("--dpi needs a positive number, got \"%1\"").arg(v)};
+             o.dpi = *dpi;
+             return std::nullopt;
+         }},
+        {"--kind", [&](const QString& v) -> std::optional<UsageError> {
+             const std::optional<KindItem> k = kindItemByName(v);
+             if (!k)
+                 return UsageError{QStringLiteral("unknown --kind item: %1").arg(v)};
+             o.kind = *k;
+             return std::nullopt;
+         }},
+        {"--set", [&](const QString& v) -> std::optional<UsageError> {
+             auto s = parseSet(v);
+             if (auto* e = std::get_if<UsageError>(&s))
+                 return *e;
+             o.sets.push_back(std::get<SetOption>(s));
+             return std::nullopt;
+         }},
+        {"--colour", [&](const QString& v) -> std::optional<UsageError> {
+             static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+             if (!rgb.match(v).hasMatch())
+                 return UsageError{QStringLiteral("--colour needs #RRGGBB, got \"%1\"").arg(v)};
+             o.colour = QColor(v);
+             return std::nullopt;
+         }},
+        {"--frost", whole("--frost", 0, 10, &o.frost)},
+        {"--block", whole("--block", 1, 5, &o.block)},
+        {"--zoom", whole("--zoom", 1, 1000, &o.zoom)},
+        {"--canvas", png("--canvas", &o.canvasFile)},
+        {"--preview", png("--preview", &o.previewFile)},
+        {"-o", [&](const QString& v) -> std::optional<UsageError> {
+             if (!exportTypeFor(v))
+                 return UsageError{QStringLiteral("-o writes .bmp, .jpg, .jpeg or .png: %1").arg(v)};
+             o.outputFile = v;
+             return std::nullopt;
+         }},
+        {"--trace", [&](const QString& v) -> std::optional<UsageError> {
+             o.traceFile = v;
+             return std::nullopt;
+         }},
+    };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& opt = args.at(i);
         if (opt == QLatin1String("--help") || opt == QLatin1String("-h")) {
             o.help = true;
             continue;
         }
-        static const QStringList withValue = {"--dpi", "--kind", "--set", "--colour", "--canvas", "--trace"};
-        if (!withValue.contains(opt))
+        const auto h = handlers.find(opt);
+        if (h == handlers.end())
             return UsageError{QStringLiteral("unknown option: %1").arg(opt)};
         if (i + 1 >= args.size())
             return UsageError{QStringLiteral("%1 needs a value").arg(opt)};
-        const QString v = args.at(++i);
-        if (opt == QLatin1String("--dpi")) {
-            const std::optional<double> dpi = parseNumber(v);
-            if (!dpi || !(*dpi > 0) || std::isinf(*dpi))
-                return UsageError{QStringLiteral("--dpi needs a positive number, got \"%1\"").arg(v)};
-            o.dpi = *dpi;
-        } else if (opt == QLatin1String("--kind")) {
-            const std::optional<KindItem> k = kindItemByName(v);
-            if (!k)
-                return UsageError{QStringLiteral("unknown --kind item: %1").arg(v)};
-            o.kind = *k;
-        } else if (opt == QLatin1String("--set")) {
-            auto s = parseSet(v);
-            if (auto* e = std::get_if<UsageError>(&s))
-                return *e;
-            o.sets.push_back(std::get<SetOption>(s));
-        } else if (opt == QLatin1String("--colour")) {
-            static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-            if (!rgb.match(v).hasMatch())
-                return UsageError{QStringLiteral("--colour needs #RRGGBB, got \"%1\"").arg(v)};
-            o.colour = QColor(v);
-        } else if (opt == QLatin1String("--canvas")) {
-            if (!hasExtension(v, "png"))
-                return UsageError{QStringLiteral("--canvas writes PNG only: %1").arg(v)};
-            o.canvasFile = v;
-        } else {
-            o.traceFile = v;
-        }
+        if (const std::optional<UsageError> e = h->second(args.at(++i)))
+            return *e;
     }
     return o;
 }
@@ -106,7 +149,12 @@ QString renderUsage()
         "  --set KEY=VALUE    write a parameter (lengths in mm); repeatable; DRAWSTYLE=N sets\n"
         "                     the kind without a preset\n"
         "  --colour #RRGGBB   ink colour (default #FF0000)\n"
+        "  --frost N          frosting repetitions, 0 to 10 (default 0)\n"
+        "  --block N          frosting grain, 1 to 5 (default 1)\n"
+        "  --zoom PCT         preview zoom, 1 to 1000 (default 100); sets the output size\n"
         "  --canvas FILE.png  write the 2910 x 2910 work canvas\n"
+        "  --preview FILE.png write the preview at the zoom\n"
+        "  -o FILE            export the seal as .bmp, .jpg, .jpeg or .png\n"
         "  --trace FILE|-     write the render trace as JSON (- for standard output)\n"
         "\n"
         "Exit status: 0 done, 1 a file could not be read or written, 2 bad command line.\n");

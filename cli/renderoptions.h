@@ -27,7 +27,12 @@ struct RenderOptions {
     KindItem kind = KindItem::C0;
     std::vector<SetOption> sets; ///< in command-line order
     QColor colour = QColor(255, 0, 0);
+    int frost = 0;   ///< repetitions, clamped to 0 .. 10
+    int block = 1;   ///< grain, clamped to 1 .. 5
+    int zoom = 100;  ///< percent, clamped to 1 .. 1000
     QString canvasFile;
+    QString previewFile;
+    QString outputFile;
     QString traceFile; ///< "-" for standard output
     bool help = false;
 };

@@ -49,6 +49,11 @@ private slots:
     void usageErrors();
     void unwritableOutputs();
     void canvasPicture();
+    void frostingOffsets();
+    void zoomAndPreview_data();
+    void zoomAndPreview();
+    void exports_data();
+    void exports();
 };
 
 void TstCli::roundPresetAt96Dpi()
@@ -186,6 +191,10 @@ void TstCli::usageErrors_data()
     QTest::newRow("bad colour") << QStringList{"--colour", "red"} << QByteArray("red");
     QTest::newRow("canvas not png") << QStringList{"--canvas", "seal.jpg"} << QByteArray("seal.jpg");
     QTest::newRow("missing value") << QStringList{"--kind"} << QByteArray("--kind");
+    QTest::newRow("zoom not a number") << QStringList{"--zoom", "abc"} << QByteArray("abc");
+    QTest::newRow("frost not whole") << QStringList{"--frost", "1.5"} << QByteArray("1.5");
+    QTest::newRow("unknown export type") << QStringList{"-o", "seal.tiff"} << QByteArray("seal.tiff");
+    QTest::newRow("preview not png") << QStringList{"--preview", "p.bmp"} << QByteArray("p.bmp");
 }
 
 void TstCli::usageErrors()
@@ -229,6 +238,82 @@ void TstCli::canvasPicture()
     QCOMPARE(img.pixel(1155, 1455) & 0xFFFFFF, 0x1234ABu);
     QCOMPARE(img.pixel(1455, 1455) & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(img.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+void TstCli::frostingOffsets()
+{
+    // A fresh process: the frosting is the generator's first user.
+    QCOMPARE(trace({"--frost", "3"}).trace()["frosting"].toArray(),
+             (QJsonArray{QJsonArray{0, 0}, QJsonArray{25, 6}, QJsonArray{8, 20}}));
+    QCOMPARE(trace({"--frost", "20", "--block", "9"}).trace()["frosting"].toArray().size(), 10);
+    QCOMPARE(trace({}).trace()["frosting"].toArray().size(), 0);
+}
+
+void TstCli::zoomAndPreview_data()
+{
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<int>("viewSize");
+    QTest::newRow("100") << "100" << 291;
+    QTest::newRow("5000 clamps") << "5000" << 2910;
+    QTest::newRow("0") << "0" << 3;
+    QTest::newRow("-20") << "-20" << 3;
+    QTest::newRow("50") << "50" << 146;
+}
+
+void TstCli::zoomAndPreview()
+{
+    QFETCH(QString, zoom);
+    QFETCH(int, viewSize);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("p.png");
+    const Run r = trace({"--zoom", zoom, "--preview", file});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.trace()["viewSize"].toInt(), viewSize);
+    QCOMPARE(QImage(file).size(), QSize(viewSize, viewSize));
+}
+
+void TstCli::exports_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("transparentCorner");
+    // The round seal's OutputRect is 1560 pixels: 156 preview pixels at 100 %, plus one.
+    QTest::newRow("bmp") << "印章.bmp" << "100" << QSize(157, 157) << false;
+    QTest::newRow("jpg") << "seal.JPG" << "100" << QSize(157, 157) << false;
+    QTest::newRow("jpeg") << "seal.jpeg" << "100" << QSize(157, 157) << false;
+    QTest::newRow("png") << "a.b.png" << "100" << QSize(157, 157) << true;
+    QTest::newRow("png at 200 %") << "big.png" << "200" << QSize(313, 313) << true;
+}
+
+void TstCli::exports()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, zoom);
+    QFETCH(QSize, size);
+    QFETCH(bool, transparentCorner);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    const Run r = run({"--zoom", zoom, "-o", file});
+    QCOMPARE(r.status, 0);
+    const QImage img(file);
+    QCOMPARE(img.size(), size);
+    QCOMPARE(qAlpha(img.pixel(2, 2)) == 0, transparentCorner);
+    if (!transparentCorner)
+        QCOMPARE(img.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+    // The frame's left edge crosses the middle row in ink (red enough through JPEG's blur).
+    const QRgb edge = img.pixel(size.width() / 40 + 1, size.height() / 2);
+    QVERIFY2(qRed(edge) > qGreen(edge) + 80 && qRed(edge) > qBlue(edge) + 80 && qAlpha(edge) == 255,
+             qPrintable(QString::number(edge, 16)));
+    if (name.endsWith("jpeg", Qt::CaseInsensitive) || name.endsWith("jpg", Qt::CaseInsensitive)) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains(QByteArray("\xFF\xC0", 2)));  // baseline frame
+        QVERIFY(!bytes.contains(QByteArray("\xFF\xC2", 2))); // not progressive
+        QCOMPARE(img.depth(), 32);
+        QVERIFY(!img.isGrayscale());
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCli)

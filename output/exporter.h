@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace veve {
+
+/// The picture types an export writes.
+enum class ExportType { Bmp, Jpg, Png };
+
+/// The type for a file name's extension (from the last dot, any case): .bmp, .jpg and .jpeg,
+/// .png; none for anything else.
+std::optional<ExportType> exportTypeFor(const QString& fileName);
+
+/// Writes the output bitmap. BMP and JPG (quality 90, baseline, 24-bit) carry plain pixels;
+/// PNG makes the pixels of the transparent colour fully transparent. The file is replaced
+/// only when the whole picture is written. Returns an error message for the user, or none.
+std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
+                                   ExportType type);
+
+} // namespace veve
