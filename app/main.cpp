@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     window.setCentralWidget(preview);
 
     DesignModel model(systemFaceCatalogue());
-    Renderer renderer;
+    Renderer renderer(model.faces());
     RenderSettings settings;
     QObject::connect(&model, &DesignModel::redrawRequested, &window, [&] {
         renderer.render({model.design(), model.drawStyle(), model.figure(), settings});

@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     }
 
     DesignModel model(systemFaceCatalogue());
-    Renderer renderer;
+    Renderer renderer(model.faces());
     RenderSettings settings;
     std::optional<RenderResult> result;
     int passes = 0;

@@ -12,6 +12,10 @@
 
 namespace veve {
 
+Renderer::Renderer(const FaceCatalogue& faces) : text_(faces)
+{
+}
+
 void Renderer::drawMiddle(const RenderInput& in, RenderTrace& t)
 {
     const SealDesign& d = in.design;
@@ -59,8 +63,11 @@ RenderResult Renderer::render(const RenderInput& in)
                                in.drawStyle, s.sealColour);
     drawMiddle(in, t);
     for (auto layout : {layoutText1, layoutText2, layoutText3}) {
-        for (Glyph& g : layout(d, in.drawStyle, s.mmPerPixel))
+        for (Glyph& g : layout(d, in.drawStyle, s.mmPerPixel)) {
+            text_.drawText(canvas_, g.face, g.angle, g.x, g.y, g.height, g.width, g.weight, g.character,
+                           s.sealColour);
             t.glyphs.push_back(std::move(g));
+        }
     }
     if (s.frosting > 0) {
         Random& random = in.random ? *in.random : processRandom();

@@ -3,6 +3,7 @@
 #include "design/sealdesign.h"
 #include "render/random.h"
 #include "render/rendertrace.h"
+#include "render/textengine.h"
 #include "render/workcanvas.h"
 
 #include <QColor>
@@ -38,6 +39,8 @@ struct RenderResult {
 /// canvas between passes so that clearing costs only what the last seal covered.
 class Renderer {
 public:
+    /// faces: the catalogue the design's face names are drawn through.
+    explicit Renderer(const FaceCatalogue& faces = FaceCatalogue());
     RenderResult render(const RenderInput& in);
     const QImage& canvas() const { return canvas_.image(); }
     const WorkCanvas& workCanvas() const { return canvas_; }
@@ -46,6 +49,7 @@ private:
     void drawMiddle(const RenderInput& in, RenderTrace& t);
 
     WorkCanvas canvas_;
+    TextEngine text_;
 };
 
 /// "当前输出:长W x 宽H": the output size in millimetres at the preview's zoom, one decimal.

@@ -2,25 +2,49 @@
 
 #include <QFontDatabase>
 
+#include <initializer_list>
+
 namespace veve {
 
 namespace {
 
-struct Alias {
-    const char* name;
+// fontconfig knows none of these names; without the mapping they fall back to a face
+// without Chinese glyphs.
+struct Style {
+    std::initializer_list<const char*> names;
     std::initializer_list<const char*> candidates; // best first
 };
 
-// fontconfig knows none of these names; without the mapping they fall back to a face
-// without Chinese glyphs.
-const Alias kAliases[] = {
-    {"宋体", {"AR PL UMing CN", "Noto Serif CJK SC", "Noto Sans CJK SC"}},
-    {"SimSun", {"AR PL UMing CN", "Noto Serif CJK SC", "Noto Sans CJK SC"}},
-    {"楷体", {"AR PL UKai CN"}},
-    {"KaiTi", {"AR PL UKai CN"}},
-    {"黑体", {"Noto Sans CJK SC", "WenQuanYi Zen Hei"}},
-    {"SimHei", {"Noto Sans CJK SC", "WenQuanYi Zen Hei"}},
+const Style kStyles[] = {
+    {{"宋体", "SimSun", "新宋体", "NSimSun"},
+     {"AR PL UMing CN", "AR PL SungtiL GB", "Noto Serif CJK SC", "Source Han Serif SC",
+      "Noto Sans CJK SC"}},
+    {{"楷体", "KaiTi", "楷体_GB2312"}, {"AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai"}},
+    {{"黑体", "SimHei", "微软雅黑", "Microsoft YaHei"},
+     {"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"}},
 };
+
+// FangSong is offered only when a face that really is one is installed: the Debian CJK
+// faces are Song, Kai and Hei, and passing one of them off as FangSong would mislead.
+const char* const kFangSongNames[] = {"仿宋", "FangSong", "仿宋_GB2312"};
+
+QString fangSongFace(const QStringList& families)
+{
+    for (const QString& f : families) {
+        if ((f.contains(QLatin1String("fangsong"), Qt::CaseInsensitive) ||
+             f.contains(QStringLiteral("仿宋"))) &&
+            QFontDatabase::writingSystems(f).contains(QFontDatabase::SimplifiedChinese))
+            return f;
+    }
+    return {};
+}
+
+void alias(QHash<QString, QString>& substitutes, const QStringList& families, const QString& name,
+           const QString& face)
+{
+    if (!face.isEmpty() && !families.contains(name, Qt::CaseInsensitive))
+        substitutes.insert(name, face);
+}
 
 } // namespace
 
@@ -32,17 +56,18 @@ FaceCatalogue systemFaceCatalogue()
             families << f;
     }
     QHash<QString, QString> substitutes;
-    for (const Alias& a : kAliases) {
-        const QString name = QString::fromUtf8(a.name);
-        if (families.contains(name, Qt::CaseInsensitive))
-            continue; // the real face is installed
-        for (const char* c : a.candidates) {
-            if (families.contains(QLatin1String(c))) {
-                substitutes.insert(name, QLatin1String(c));
-                break;
-            }
+    for (const Style& style : kStyles) {
+        QString face;
+        for (const char* c : style.candidates) {
+            if (face.isEmpty() && families.contains(QLatin1String(c)))
+                face = QLatin1String(c);
         }
+        for (const char* name : style.names)
+            alias(substitutes, families, QString::fromUtf8(name), face);
     }
+    const QString fangSong = fangSongFace(families);
+    for (const char* name : kFangSongNames)
+        alias(substitutes, families, QString::fromUtf8(name), fangSong);
     return FaceCatalogue(families, substitutes);
 }
 
