@@ -1,42 +1,55 @@
 #include "render/frosting.h"
 
 #include <array>
+#include <cstdint>
 
 namespace veve {
 
 namespace {
 
 constexpr int kTile = 291;
+constexpr int kWords = (kTile + 63) / 64;
 
-// The texture corner of s x s pixels enlarged to a tile: true where the ink is cleared.
-using TileMask = std::vector<std::uint32_t>; // 0xFFFFFFFF clears (ORs white), 0 keeps
+using Bits = std::array<std::uint64_t, kWords>;
 
-const TileMask& tileMask(int s)
+// The texture corner of s x s pixels enlarged to a tile, one bit per work pixel: set where
+// the texture is black, which clears the ink.
+const std::vector<Bits>& tileMask(int s)
 {
-    static std::array<TileMask, kTile + 1> cache;
-    TileMask& m = cache[s];
+    static std::array<std::vector<Bits>, kTile + 1> cache;
+    std::vector<Bits>& m = cache[s];
     if (m.empty()) {
         const QImage& tex = frostTexture();
-        m.resize(kTile * kTile);
+        m.assign(kTile, Bits{});
         for (int y = 0; y < kTile; ++y) {
             for (int x = 0; x < kTile; ++x) {
-                const bool black = qGray(tex.pixel(x * s / kTile, y * s / kTile)) < 128;
-                m[y * kTile + x] = black ? 0xFFFFFFFFu : 0u;
+                if (qGray(tex.pixel(x * s / kTile, y * s / kTile)) < 128)
+                    m[y][x >> 6] |= std::uint64_t(1) << (x & 63);
             }
         }
     }
     return m;
 }
 
-// new = old OR (NOT texture), only where there can be ink: white stays white.
-void orTile(QImage& img, const QRect& ink, int left, int top, const TileMask& mask)
+// ORs a tile row's bits into a row of the accumulator, starting at bit offset (may be < 0).
+void orBits(std::uint64_t* dst, int dstWords, const Bits& src, int offset)
 {
-    const QRect dest = QRect(left, top, kTile, kTile).intersected(ink);
-    for (int y = dest.top(); y <= dest.bottom(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(y));
-        const std::uint32_t* m = mask.data() + (y - top) * kTile - left;
-        for (int x = dest.left(); x <= dest.right(); ++x)
-            row[x] |= m[x];
+    for (int k = 0; k < kWords; ++k) {
+        int p = offset + 64 * k;
+        std::uint64_t w = src[k];
+        if (p + 64 <= 0 || w == 0)
+            continue;
+        if (p < 0) {
+            w >>= -p;
+            p = 0;
+        }
+        const int wi = p >> 6;
+        const int sh = p & 63;
+        if (wi >= dstWords)
+            break;
+        dst[wi] |= w << sh;
+        if (sh != 0 && wi + 1 < dstWords)
+            dst[wi + 1] |= w >> (64 - sh);
     }
 }
 
@@ -51,9 +64,13 @@ const QImage& frostTexture()
 std::vector<QPoint> frost(WorkCanvas& canvas, const IntRect& r, int repeats, int block,
                           double frameLineMm, Random& random)
 {
+    // OR with white is idempotent, so every tile of every repetition is gathered into one
+    // bit mask over the inked region first and laid over the canvas once; outside that region
+    // the canvas is white and the OR changes nothing.
     std::vector<QPoint> offsets;
-    QImage& img = canvas.mutableImage();
     const QRect ink = canvas.dirtyRegion();
+    const int words = (ink.width() + 63) / 64;
+    std::vector<std::uint64_t> acc;
     for (int rep = 0; rep < repeats; ++rep) {
         const int dx = random.next(30);
         const int dy = random.next(30);
@@ -62,13 +79,27 @@ std::vector<QPoint> frost(WorkCanvas& canvas, const IntRect& r, int repeats, int
         const int ny = (r.bottom - r.top) / kTile;
         if (nx < 0 || ink.isEmpty())
             continue;
+        acc.resize(static_cast<size_t>(words) * ink.height());
         const int s = rnd(static_cast<long double>(kTile) / block);
         const int k = rnd(static_cast<long double>(frameLineMm) * 10);
-        const TileMask& mask = tileMask(s);
-        for (int i = 0; i <= nx; ++i) {
-            for (int j = 0; j <= ny; ++j)
-                orTile(img, ink, r.left + dx - 30 - k + kTile * i, r.top + dy - 30 - k + kTile * j, mask);
+        const std::vector<Bits>& mask = tileMask(s);
+        for (int j = 0; j <= ny; ++j) {
+            const int top = r.top + dy - 30 - k + kTile * j;
+            for (int ty = std::max(0, ink.top() - top); ty < kTile && top + ty <= ink.bottom(); ++ty) {
+                std::uint64_t* row = acc.data() + static_cast<size_t>(top + ty - ink.top()) * words;
+                for (int i = 0; i <= nx; ++i)
+                    orBits(row, words, mask[ty], r.left + dx - 30 - k + kTile * i - ink.left());
+            }
         }
+    }
+    if (acc.empty())
+        return offsets;
+    QImage& img = canvas.mutableImage();
+    for (int y = 0; y < ink.height(); ++y) {
+        const std::uint64_t* bits = acc.data() + static_cast<size_t>(y) * words;
+        auto* px = reinterpret_cast<std::uint32_t*>(img.scanLine(ink.top() + y)) + ink.left();
+        for (int x = 0; x < ink.width(); ++x)
+            px[x] |= 0u - static_cast<std::uint32_t>((bits[x >> 6] >> (x & 63)) & 1);
     }
     return offsets;
 }

@@ -20,24 +20,30 @@ int blockOf(int x, int viewSize)
     return static_cast<int>(((static_cast<long long>(x) + 1) * viewSize - 1) / CanvasSize);
 }
 
-} // namespace
-
-QImage reduceCanvas(const WorkCanvas& canvas, int viewSize)
+void whiten(QImage& image, const QRect& r)
 {
-    const int V = std::clamp(viewSize, 1, CanvasSize);
-    QImage out(V, V, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    const QRect ink = canvas.dirtyRegion();
-    if (ink.isEmpty())
-        return out;
-    const QImage& src = canvas.image();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + r.left(), r.width(), 0xFFFFFFFFu);
+}
+
+// ANDs the blocks over the inked work region into the preview; returns the blocks written.
+QRect reduceInto(QImage& out, const QImage& src, const QRect& ink, int V)
+{
+    if (V == CanvasSize) { // one to one
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            std::copy_n(reinterpret_cast<const std::uint32_t*>(src.constScanLine(y)) + ink.left(), ink.width(),
+                        reinterpret_cast<std::uint32_t*>(out.scanLine(y)) + ink.left());
+        return ink;
+    }
     const int j0 = blockOf(ink.left(), V);
     const int j1 = blockOf(ink.right(), V);
     const int i0 = blockOf(ink.top(), V);
     const int i1 = blockOf(ink.bottom(), V);
     const int x0 = blockStart(j0, V);
-    const int x1 = blockStart(j1 + 1, V); // exclusive
-    std::vector<std::uint32_t> rowAnd(static_cast<size_t>(x1 - x0));
+    std::vector<int> starts; // column block starts, relative to x0
+    for (int j = j0; j <= j1 + 1; ++j)
+        starts.push_back(blockStart(j, V) - x0);
+    std::vector<std::uint32_t> rowAnd(static_cast<size_t>(starts.back()));
     for (int i = i0; i <= i1; ++i) {
         std::fill(rowAnd.begin(), rowAnd.end(), 0xFFFFFFFFu);
         for (int y = blockStart(i, V); y < blockStart(i + 1, V); ++y) {
@@ -45,14 +51,43 @@ QImage reduceCanvas(const WorkCanvas& canvas, int viewSize)
             for (size_t x = 0; x < rowAnd.size(); ++x)
                 rowAnd[x] &= row[x];
         }
-        auto* dst = reinterpret_cast<std::uint32_t*>(out.scanLine(i));
-        for (int j = j0; j <= j1; ++j) {
+        auto* dst = reinterpret_cast<std::uint32_t*>(out.scanLine(i)) + j0;
+        for (size_t b = 0; b + 1 < starts.size(); ++b) {
             std::uint32_t v = 0xFFFFFFFFu;
-            for (int x = blockStart(j, V); x < blockStart(j + 1, V); ++x)
-                v &= rowAnd[static_cast<size_t>(x - x0)];
-            dst[j] = v;
+            for (int x = starts[b]; x < starts[b + 1]; ++x)
+                v &= rowAnd[static_cast<size_t>(x)];
+            dst[b] = v;
         }
     }
+    return QRect(QPoint(j0, i0), QPoint(j1, i1));
+}
+
+} // namespace
+
+QImage PreviewReducer::reduce(const WorkCanvas& canvas, int viewSize)
+{
+    const int V = std::clamp(viewSize, 1, CanvasSize);
+    Buffer& b = buffers_[static_cast<size_t>(next_)];
+    next_ ^= 1;
+    if (b.image.size() != QSize(V, V) || !b.image.isDetached()) {
+        // New size, or the caller still holds this buffer: start a fresh one.
+        b.image = QImage(V, V, QImage::Format_RGB32);
+        b.image.fill(Qt::white);
+    } else {
+        whiten(b.image, b.inked);
+    }
+    b.inked = QRect();
+    const QRect ink = canvas.dirtyRegion();
+    if (!ink.isEmpty())
+        b.inked = reduceInto(b.image, canvas.image(), ink, V);
+    return b.image;
+}
+
+QImage reduceCanvas(const WorkCanvas& canvas, int viewSize)
+{
+    PreviewReducer reducer;
+    QImage out = reducer.reduce(canvas, viewSize);
+    out.detach(); // not the reducer's buffer any more
     return out;
 }
 

@@ -73,7 +73,7 @@ RenderResult Renderer::render(const RenderInput& in)
         Random& random = in.random ? *in.random : processRandom();
         t.frosting = frost(canvas_, t.outputRect, s.frosting, s.block, d.number(Param::SPE_W), random);
     }
-    QImage preview = reduceCanvas(canvas_, s.viewSize);
+    QImage preview = reducer_.reduce(canvas_, s.viewSize);
     t.outputSize = outputSizeText(t.outputRect, s.viewSize, s.mmPerPixel);
     return {t.outputRect, std::move(t), std::move(preview)};
 }

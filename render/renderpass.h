@@ -2,6 +2,7 @@
 
 #include "design/sealdesign.h"
 #include "render/random.h"
+#include "render/reduction.h"
 #include "render/rendertrace.h"
 #include "render/textengine.h"
 #include "render/workcanvas.h"
@@ -50,6 +51,7 @@ private:
 
     WorkCanvas canvas_;
     TextEngine text_;
+    PreviewReducer reducer_;
 };
 
 /// "当前输出:长W x 宽H": the output size in millimetres at the preview's zoom, one decimal.

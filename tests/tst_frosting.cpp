@@ -51,6 +51,7 @@ private slots:
     void reduceSinglePixel_data();
     void reduceSinglePixel();
     void reduceMatchesBruteForce();
+    void reusedPreviewsMatchFreshOnes();
 };
 
 void TstFrosting::generatorFirstDraws()
@@ -206,6 +207,30 @@ void TstFrosting::reduceMatchesBruteForce()
         const QImage fast = reduceCanvas(canvas, V);
         QVERIFY2(fast == bruteReduce(canvas.image(), V), qPrintable(QString::number(V)));
     }
+}
+
+void TstFrosting::reusedPreviewsMatchFreshOnes()
+{
+    // The reducer clears only what it wrote before; the pictures must not show it. Some
+    // previews are kept alive, as a window keeps the one it shows.
+    Renderer r;
+    QList<QImage> kept;
+    const QList<std::pair<double, int>> passes = {{40, 291}, {10, 291}, {60, 146}, {5, 291},
+                                                  {50, 2910}, {8, 2910}, {30, 291}, {12, 291}};
+    for (const auto& [size, viewSize] : passes) {
+        RenderInput in;
+        in.design.setNumber(Param::PLAN_W, size);
+        in.design.setNumber(Param::PLAN_H, size);
+        in.design.setNumber(Param::SPE_W, 2);
+        in.settings.mmPerPixel = 1.0;
+        in.settings.viewSize = viewSize;
+        const RenderResult res = r.render(in);
+        QCOMPARE(res.preview, bruteReduce(r.canvas(), viewSize));
+        if (kept.size() < 3)
+            kept << res.preview;
+    }
+    QCOMPARE(kept.first().size(), QSize(291, 291));
+    QCOMPARE(kept.first().pixel(145, 125), kInk); // still the 40 mm frame
 }
 
 QTEST_MAIN(TstFrosting)
