@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace veve {
+
+/// A figure picture read from a file, or the message to show the user instead.
+struct FigureResult {
+    QImage picture; ///< Format_RGB32, device pixel ratio 1; null when error is set
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+/// Largest picture accepted on each side and in all; 64 Mpx is 256 MiB as RGB32, far more than
+/// a figure box can show, and small enough to decode without exhausting memory.
+inline constexpr int MaxFigureSide = 16384;
+inline constexpr qint64 MaxFigurePixels = qint64(64) * 1024 * 1024;
+/// Largest file read at all (a 64 Mpx 24-bit BMP is 192 MiB).
+inline constexpr qint64 MaxFigureFileBytes = qint64(256) * 1024 * 1024;
+/// How long drawing one metafile may take; the EMF converter is killed after it.
+inline constexpr int MetafileTimeoutMs = 10000;
+
+/// Reads a picture file as the figure. The reader is chosen by the file's extension
+/// (case-insensitive, after the last dot), never by its content: JPG/JPEG, GIF (first frame),
+/// ICO, WMF, EMF and PNG by their own readers, anything else as BMP. Transparent parts come
+/// out white. Returns the picture or a message that names the file and carries the reader's
+/// own error text where there is one.
+FigureResult readFigure(const QString& path);
+
+/// The extensions readFigure has a reader for (lower case, without the dot), for file filters.
+QStringList figureSuffixes();
+
+/// The refusal message for a picture of this size (too large or empty), or an empty string.
+QString figureSizeError(QSize size, const QString& fileName);
+
+} // namespace veve

@@ -1,0 +1,502 @@
+// Figure readers: each format by its extension, the white behind transparent parts, exact
+// metafile colours, size limits before decoding, and the EMF converter run without a shell.
+// Fixtures come from data/figures/make_figures.py; oversized headers are made here.
+
+#include "output/figurereader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <utility>
+
+using namespace veve;
+
+namespace {
+
+const QRgb kWhite = qRgb(0xFF, 0xFF, 0xFF);
+const QRgb kWmfRed = qRgb(0xDC, 0x00, 0x00);
+const QRgb kEmfGreen = qRgb(0x1E, 0x8C, 0x3C);
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(VEVE_FIGURE_DATA "/") + name;
+}
+
+QByteArray fixtureBytes(const QString& name)
+{
+    QFile f(fixture(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+template <typename T> void put(QByteArray& b, T value)
+{
+    char raw[sizeof(T)];
+    qToLittleEndian(value, raw);
+    b.append(raw, sizeof(T));
+}
+
+// A 24-bit BMP; without rows only the header is there, claiming the size.
+QByteArray bmp(qint32 width, qint32 height, bool withRows)
+{
+    const qint64 stride = (qint64(width) * 3 + 3) & ~3;
+    const QByteArray rows = withRows ? QByteArray(int(stride * height), '\x40') : QByteArray();
+    QByteArray b("BM");
+    put<quint32>(b, quint32(54 + rows.size()));
+    put<quint32>(b, 0);
+    put<quint32>(b, 54);
+    put<quint32>(b, 40);
+    put<qint32>(b, width);
+    put<qint32>(b, height);
+    put<quint16>(b, 1);
+    put<quint16>(b, 24);
+    put<quint32>(b, 0);
+    put<quint32>(b, quint32(rows.size()));
+    put<qint32>(b, 2835);
+    put<qint32>(b, 2835);
+    put<quint32>(b, 0);
+    put<quint32>(b, 0);
+    return b + rows;
+}
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The signature and a header chunk claiming the size; no pixel data.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray chunk("IHDR");
+    char raw[4];
+    qToBigEndian(width, raw);
+    chunk.append(raw, 4);
+    qToBigEndian(height, raw);
+    chunk.append(raw, 4);
+    chunk.append("\x08\x02\x00\x00\x00", 5);
+    QByteArray b("\x89PNG\r\n\x1a\n", 8);
+    qToBigEndian(quint32(13), raw);
+    b.append(raw, 4);
+    b += chunk;
+    qToBigEndian(crc32(chunk), raw);
+    b.append(raw, 4);
+    return b;
+}
+
+QByteArray gifHeader(quint16 width, quint16 height)
+{
+    QByteArray b("GIF89a");
+    put<quint16>(b, width);
+    put<quint16>(b, height);
+    b.append("\x00\x00\x00;", 4);
+    return b;
+}
+
+// A placeable metafile with the given box and units per inch, and no drawing.
+QByteArray wmfPlaceable(qint16 right, qint16 bottom, quint16 inch)
+{
+    QByteArray place;
+    put<quint32>(place, 0x9AC6CDD7);
+    put<quint16>(place, 0);
+    put<qint16>(place, 0);
+    put<qint16>(place, 0);
+    put<qint16>(place, right);
+    put<qint16>(place, bottom);
+    put<quint16>(place, inch);
+    put<quint32>(place, 0);
+    quint16 sum = 0;
+    for (int i = 0; i < place.size(); i += 2)
+        sum ^= qFromLittleEndian<quint16>(place.constData() + i);
+    put<quint16>(place, sum);
+    for (quint16 w : {1, 9, 0x0300, 12, 0, 0, 3, 0, 0})
+        put<quint16>(place, w);
+    put<quint32>(place, 3); // the end record
+    put<quint16>(place, 0);
+    return place;
+}
+
+// An enhanced metafile header with the given frame (0.01 mm) and an end record.
+QByteArray emfHeaderOnly(qint32 frameRight, qint32 frameBottom)
+{
+    QByteArray b;
+    for (qint32 v :
+         {1, 88, 0, 0, 95, 47, 0, 0, frameRight, frameBottom, 0x464D4520, 0x10000, 88 + 20, 2})
+        put<qint32>(b, v);
+    put<quint16>(b, 1);
+    put<quint16>(b, 0);
+    for (qint32 v : {0, 0, 0, 1920, 1080, 508, 286})
+        put<qint32>(b, v);
+    for (qint32 v : {14, 20, 0, 0, 20})
+        put<qint32>(b, v);
+    return b;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return qMax(qAbs(qRed(a) - qRed(b)),
+                qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+}
+
+QString hex(QRgb c)
+{
+    return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+// What Qt's own reader says about a file read as one format, for comparing messages.
+QString qtReaderError(const QString& path, const QByteArray& format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.read();
+    return reader.errorString();
+}
+
+} // namespace
+
+class TestFigureReader : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void readsEachFormat_data();
+    void readsEachFormat();
+    void metafileColoursAreExact_data();
+    void metafileColoursAreExact();
+    void extensionChoosesTheReader_data();
+    void extensionChoosesTheReader();
+    void undecodableFileGivesTheReadersError_data();
+    void undecodableFileGivesTheReadersError();
+    void refusesBeforeDecoding_data();
+    void refusesBeforeDecoding();
+    void refusesAFileTooLargeToRead();
+    void emfFileNameNeverReachesTheConverter_data();
+    void emfFileNameNeverReachesTheConverter();
+    void emfWithoutTheConverterSaysWhatIsMissing();
+};
+
+void TestFigureReader::readsEachFormat_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("pointA");
+    QTest::addColumn<QRgb>("colourA");
+    QTest::addColumn<QPoint>("pointB");
+    QTest::addColumn<QRgb>("colourB");
+    QTest::addColumn<int>("tolerance");
+
+    // BMP rows run bottom-up: the blue quarter must land top left.
+    QTest::newRow("bmp") << "figure.bmp" << QSize(24, 16) << QPoint(2, 2) << qRgb(0x20, 0x40, 0xC0)
+                         << QPoint(2, 13) << qRgb(0xF0, 0xE0, 0x00) << 0;
+    QTest::newRow("jpeg") << "figure.jpg" << QSize(16, 16) << QPoint(3, 3) << qRgb(0xDC, 0, 0)
+                          << QPoint(12, 12) << kWhite << 4;
+    // The second frame is navy all over; only the first may show.
+    QTest::newRow("gif first frame") << "animated.gif" << QSize(12, 8) << QPoint(2, 2)
+                                     << qRgb(0x00, 0xA0, 0x00) << QPoint(9, 5) << kWhite << 0;
+    QTest::newRow("ico transparent white")
+        << "figure.ico" << QSize(16, 16) << QPoint(8, 2) << qRgb(0x00, 0x50, 0xDC) << QPoint(8, 12)
+        << kWhite << 0;
+    QTest::newRow("png transparent white") << "figure.png" << QSize(10, 6) << QPoint(2, 2)
+                                           << qRgb(0xFF, 0xA0, 0x00) << QPoint(8, 3) << kWhite << 0;
+    // 1440 x 720 units at 1440 per inch: 96 x 48 pixels at 96 dpi; left half filled.
+    QTest::newRow("wmf") << "figure.wmf" << QSize(96, 48) << QPoint(10, 10) << kWmfRed
+                         << QPoint(80, 24) << kWhite << 0;
+    // No placeable header: the drawn 72 x 36 units (plus libwmf's half-unit margin) at
+    // 1 unit per point.
+    QTest::newRow("wmf not placeable") << "plain.wmf" << QSize(97, 49) << QPoint(48, 24) << kWmfRed
+                                       << QPoint(2, 2) << kWmfRed << 0;
+    // A frame of 25.4 x 12.7 mm: 96 x 48 pixels at 96 dpi; left half filled.
+    QTest::newRow("emf") << "figure.emf" << QSize(96, 48) << QPoint(10, 10) << kEmfGreen
+                         << QPoint(80, 24) << kWhite << 0;
+    // Its bounds hold only the right-hand square; the frame (the whole page) is the picture.
+    QTest::newRow("emf page margin") << "margin.emf" << QSize(96, 48) << QPoint(10, 24) << kWhite
+                                     << QPoint(80, 24) << kEmfGreen << 0;
+}
+
+void TestFigureReader::readsEachFormat()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, pointA);
+    QFETCH(QRgb, colourA);
+    QFETCH(QPoint, pointB);
+    QFETCH(QRgb, colourB);
+    QFETCH(int, tolerance);
+
+    const FigureResult r = readFigure(fixture(file));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.picture.size(), size);
+    QCOMPARE(r.picture.format(), QImage::Format_RGB32);
+    QCOMPARE(r.picture.devicePixelRatio(), 1.0);
+    for (const auto& [point, colour] : {std::pair{pointA, colourA}, std::pair{pointB, colourB}}) {
+        const QRgb got = r.picture.pixel(point);
+        QVERIFY2(channelDistance(got, colour) <= tolerance,
+                 qPrintable(QStringLiteral("at (%1,%2): %3, expected %4")
+                                .arg(point.x())
+                                .arg(point.y())
+                                .arg(hex(got), hex(colour))));
+    }
+}
+
+void TestFigureReader::metafileColoursAreExact_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QRgb>("fill");
+    QTest::addColumn<QRect>("filled"); // in pixels; the rest of the picture is white
+
+    QTest::newRow("wmf") << "figure.wmf" << kWmfRed << QRect(0, 0, 48, 48);
+    QTest::newRow("emf") << "figure.emf" << kEmfGreen << QRect(0, 0, 48, 48);
+    QTest::newRow("emf page margin") << "margin.emf" << kEmfGreen << QRect(48, 0, 48, 48);
+}
+
+void TestFigureReader::metafileColoursAreExact()
+{
+    QFETCH(QString, file);
+    QFETCH(QRgb, fill);
+    QFETCH(QRect, filled);
+    const FigureResult r = readFigure(fixture(file));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.picture.size(), QSize(96, 48));
+    // Edges may be smoothed; everything two pixels or more away from one must be exact.
+    const QRect inside = filled.adjusted(2, 2, -2, -2).intersected(r.picture.rect());
+    const QRect near = filled.adjusted(-2, -2, 2, 2);
+    for (int y = 0; y < r.picture.height(); ++y) {
+        for (int x = 0; x < r.picture.width(); ++x) {
+            const QPoint p(x, y);
+            if (near.contains(p) && !inside.contains(p))
+                continue;
+            const QRgb expected = inside.contains(p) ? fill : kWhite;
+            if (r.picture.pixel(p) != expected) {
+                QFAIL(qPrintable(QStringLiteral("at (%1,%2): %3, expected %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(hex(r.picture.pixel(p)), hex(expected))));
+            }
+        }
+    }
+}
+
+void TestFigureReader::extensionChoosesTheReader_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("LOGO.jpeg") << "figure.jpg"
+                               << "LOGO.jpeg" << true << QSize(16, 16);
+    QTest::newRow("x.JpG") << "figure.jpg"
+                           << "x.JpG" << true << QSize(16, 16);
+    QTest::newRow("A.GIF") << "animated.gif"
+                           << "A.GIF" << true << QSize(12, 8);
+    QTest::newRow("ICON.Ico") << "figure.ico"
+                              << "ICON.Ico" << true << QSize(16, 16);
+    QTest::newRow("PIC.PNG") << "figure.png"
+                             << "PIC.PNG" << true << QSize(10, 6);
+    QTest::newRow("DRAW.WMF") << "figure.wmf"
+                              << "DRAW.WMF" << true << QSize(96, 48);
+    QTest::newRow("Draw.Emf") << "figure.emf"
+                              << "Draw.Emf" << true << QSize(96, 48);
+    QTest::newRow("no extension, BMP inside") << "figure.bmp"
+                                              << "LOGO" << true << QSize(24, 16);
+    QTest::newRow("unknown extension, BMP inside") << "figure.bmp"
+                                                   << "x.dat" << true << QSize(24, 16);
+    // Qt reads "@2x" names at device pixel ratio 2; a figure is plain pixels.
+    QTest::newRow("PNG named @2x") << "figure.png"
+                                   << "logo@2x.png" << true << QSize(10, 6);
+    QTest::newRow("BMP named @2x") << "figure.bmp"
+                                   << "logo@2x.bmp" << true << QSize(24, 16);
+    // Never by content: each of these decodes under its own extension.
+    QTest::newRow("no extension, PNG inside") << "figure.png"
+                                              << "LOGO" << false << QSize();
+    QTest::newRow("last dot counts") << "figure.jpg"
+                                     << "photo.jpg.bmp" << false << QSize();
+    QTest::newRow("JPEG named .png") << "figure.jpg"
+                                     << "x.png" << false << QSize();
+    QTest::newRow("BMP named .gif") << "figure.bmp"
+                                    << "x.gif" << false << QSize();
+    QTest::newRow("PNG named .ico") << "figure.png"
+                                    << "x.ico" << false << QSize();
+    QTest::newRow("WMF named .emf") << "figure.wmf"
+                                    << "x.emf" << false << QSize();
+    QTest::newRow("EMF named .wmf") << "figure.emf"
+                                    << "x.wmf" << false << QSize();
+}
+
+void TestFigureReader::extensionChoosesTheReader()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    QFETCH(bool, ok);
+    QFETCH(QSize, size);
+
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, name, fixtureBytes(source));
+    const FigureResult r = readFigure(path);
+    QVERIFY2(r.ok() == ok, qPrintable(r.error));
+    if (ok) {
+        QCOMPARE(r.picture.size(), size);
+        QCOMPARE(r.picture.devicePixelRatio(), 1.0);
+        QVERIFY(r.picture == readFigure(fixture(source)).picture); // the name changes nothing
+    } else {
+        QVERIFY(r.picture.isNull());
+        QVERIFY2(r.error.contains(name), qPrintable(r.error));
+    }
+}
+
+void TestFigureReader::undecodableFileGivesTheReadersError_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("qtFormat"); // empty: not a Qt reader
+    QTest::addColumn<QString>("phrase");
+
+    QTest::newRow("PNG named .BMP") << fixture("png_named.bmp") << QByteArray("bmp") << "BMP";
+    QTest::newRow("truncated JPEG") << fixture("truncated.jpg") << QByteArray("jpeg") << "JPEG";
+    QTest::newRow("text named .gif") << fixture("text_named.gif") << QByteArray("gif") << "GIF";
+    QTest::newRow("empty WMF box") << fixture("empty.wmf") << QByteArray() << "empty";
+    QTest::newRow("text named .wmf")
+        << writeFile(m_dir, "notes.wmf", "plain text, no metafile here\n") << QByteArray()
+        << "Windows metafile";
+    QTest::newRow("text named .emf")
+        << writeFile(m_dir, "notes.emf", "plain text, no metafile here\n") << QByteArray()
+        << "enhanced metafile";
+    QTest::newRow("empty EMF frame")
+        << writeFile(m_dir, "zero.emf", emfHeaderOnly(0, 0)) << QByteArray() << "empty";
+    QTest::newRow("zero-byte .bmp")
+        << writeFile(m_dir, "zero.bmp", QByteArray()) << QByteArray("bmp") << "BMP";
+    QTest::newRow("missing file") << m_dir.filePath("missing.jpg") << QByteArray()
+                                  << "does not exist";
+    QDir(m_dir.path()).mkdir("folder.png");
+    QTest::newRow("a folder") << m_dir.filePath("folder.png") << QByteArray() << "not a file";
+}
+
+void TestFigureReader::undecodableFileGivesTheReadersError()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, qtFormat);
+    QFETCH(QString, phrase);
+
+    const FigureResult r = readFigure(path);
+    QVERIFY(!r.ok());
+    QVERIFY(r.picture.isNull());
+    QVERIFY2(r.error.contains(QFileInfo(path).fileName()), qPrintable(r.error));
+    QVERIFY2(r.error.contains(phrase), qPrintable(r.error));
+    if (!qtFormat.isEmpty()) {
+        const QString own = qtReaderError(path, qtFormat);
+        QVERIFY(!own.isEmpty());
+        QVERIFY2(r.error.contains(own), qPrintable(r.error + " / " + own));
+    }
+}
+
+void TestFigureReader::refusesBeforeDecoding_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("tooLarge");
+
+    QTest::newRow("BMP 100000 x 100000") << "huge.bmp" << bmp(100000, 100000, false) << true;
+    QTest::newRow("BMP top-down 100000") << "huge.bmp" << bmp(100000, -100000, false) << true;
+    QTest::newRow("BMP side 16385") << "wide.bmp" << bmp(16385, 1, false) << true;
+    QTest::newRow("BMP 8192 x 8193 pixels") << "area.bmp" << bmp(8192, 8193, false) << true;
+    QTest::newRow("PNG 100000 x 100000") << "huge.png" << pngHeader(100000, 100000) << true;
+    QTest::newRow("GIF 65535 x 65535") << "huge.gif" << gifHeader(65535, 65535) << true;
+    // 32767 units at 1 unit per inch: over 3 million pixels a side at 96 dpi.
+    QTest::newRow("WMF 32767 inches") << "huge.wmf" << wmfPlaceable(32767, 32767, 1) << true;
+    QTest::newRow("EMF 20 m frame") << "huge.emf" << emfHeaderOnly(2000000, 2000000) << true;
+    // At the limit: read in full.
+    QTest::newRow("BMP side 16384") << "wide.bmp" << bmp(16384, 1, true) << false;
+}
+
+void TestFigureReader::refusesBeforeDecoding()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, tooLarge);
+
+    QTemporaryDir dir;
+    const FigureResult r = readFigure(writeFile(dir, name, bytes));
+    QCOMPARE(r.ok(), !tooLarge);
+    if (tooLarge) {
+        QVERIFY(r.picture.isNull());
+        QVERIFY2(r.error.contains(QLatin1String("too large")) && r.error.contains(name),
+                 qPrintable(r.error));
+    } else {
+        QCOMPARE(r.picture.size(), QSize(MaxFigureSide, 1));
+    }
+}
+
+void TestFigureReader::refusesAFileTooLargeToRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.png");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.write(fixtureBytes("figure.png")) > 0);
+    QVERIFY(f.resize(MaxFigureFileBytes + 1)); // sparse: costs no disk
+    f.close();
+
+    const FigureResult r = readFigure(path);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains("too large") && r.error.contains("big.png"), qPrintable(r.error));
+}
+
+void TestFigureReader::emfFileNameNeverReachesTheConverter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("spaces") << "my seal figure.emf";
+    QTest::newRow("quotes") << "a \"quoted\" o'clock.emf";
+    QTest::newRow("command substitution") << "$(touch injected) `touch injected`.emf";
+    QTest::newRow("separator") << "x; touch injected; #.emf";
+    QTest::newRow("leading dash") << "-o injected.emf";
+    QTest::newRow("Chinese") << "图符 印章.emf";
+}
+
+void TestFigureReader::emfFileNameNeverReachesTheConverter()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, name, fixtureBytes("figure.emf"));
+    const FigureResult r = readFigure(path);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.picture.pixel(10, 10), kEmfGreen | 0xFF000000);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{name});
+    QVERIFY(!QFile::exists(QDir::current().filePath("injected")));
+}
+
+void TestFigureReader::emfWithoutTheConverterSaysWhatIsMissing()
+{
+    QTemporaryDir emptyBin;
+    const QByteArray savedPath = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", savedPath); });
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+
+    const FigureResult r = readFigure(fixture("figure.emf"));
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains("emf2svg-conv") && r.error.contains("figure.emf"),
+             qPrintable(r.error));
+}
+
+QTEST_MAIN(TestFigureReader)
+#include "tst_figurereader.moc"
