@@ -32,7 +32,9 @@ int main(int argc, char** argv)
         const QImage img(item.mid(eq + 1));
         const int x = static_cast<int>(i % columns) * cell;
         const int y = static_cast<int>(i / columns) * (cell + caption);
-        p.drawImage(QRect(x, y, cell, cell), img);
+        QSize fit = img.size();
+        fit.scale(cell - 8, cell - 8, Qt::KeepAspectRatio);
+        p.drawImage(QRect(QPoint(x + (cell - fit.width()) / 2, y + (cell - fit.height()) / 2), fit), img);
         p.setPen(Qt::black);
         p.drawText(QRect(x, y + cell, cell, caption), Qt::AlignCenter, item.left(eq));
         p.setPen(Qt::lightGray);
