@@ -1,15 +1,13 @@
 // veve-render: the designer's core without a window.
 
 #include "cli/renderoptions.h"
-#include "design/designmodel.h"
 #include "output/exporter.h"
-#include "output/outputbitmap.h"
+#include "output/figurereader.h"
+#include "preview/sealsession.h"
 #include "preview/zoom.h"
-#include "render/renderpass.h"
 #include "render/systemfaces.h"
 #include "render/tracejson.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
 
@@ -74,19 +72,28 @@ bool writePng(const QString& name, const QImage& image)
     return true;
 }
 
-// What the export command writes: the seal cut from the processed preview, the colour at
-// (1, 1) counting as its background.
-bool exportSeal(const QString& file, const QImage& processed, const RenderResult& result,
-                int drawStyle, int rotation)
+// Builds the design in one batch, in a fixed order whatever the command line's order, so that
+// exactly one pass runs at its end.
+bool build(SealSession& session, const RenderOptions& o)
 {
-    const int viewSize = result.trace.viewSize;
-    const QSize nominal = nominalOutputSize(result.outputRect, viewSize, OutputSizeRule::Export);
-    const QImage bitmap = cutOutput(processed, outputCut(result.outputRect, viewSize, rotation, drawStyle, nominal));
-    const QRgb background = processed.width() > 1 && processed.height() > 1 ? processed.pixel(1, 1) : qRgb(255, 255, 255);
-    if (const std::optional<QString> error = writeExport(bitmap, background, file, *exportTypeFor(file))) {
-        say(*error);
-        return false;
+    DesignModel& model = session.model();
+    DesignBatch batch(model);
+    session.setMmPerPixel(25.4 / o.dpi);
+    model.chooseKind(o.kind);
+    for (const SetOption& s : o.sets)
+        applySet(model, s);
+    if (!o.figureFile.isEmpty()) {
+        const FigureResult figure = readFigure(o.figureFile);
+        if (!figure.ok()) {
+            say(figure.error);
+            return false;
+        }
+        model.setFigure(figure.picture);
     }
+    session.setSealColour(o.colour);
+    session.setFrosting(o.frost, o.block);
+    session.setViewSize(viewSizeForZoom(o.zoom));
+    session.setEffects(o.effects);
     return true;
 }
 
@@ -111,38 +118,23 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    DesignModel model(systemFaceCatalogue());
-    Renderer renderer(model.faces());
-    RenderSettings settings;
-    std::optional<RenderResult> result;
-    int passes = 0;
-    QObject::connect(&model, &DesignModel::redrawRequested, [&] {
-        ++passes;
-        result = renderer.render({model.design(), model.drawStyle(), model.figure(), settings});
-    });
+    SealSession session(systemFaceCatalogue());
+    if (!build(session, o))
+        return 1;
+    Q_ASSERT(session.passCount() == 1);
 
-    {
-        DesignBatch batch(model);
-        model.setMmPerPixel(25.4 / o.dpi);
-        settings.mmPerPixel = model.mmPerPixel();
-        model.chooseKind(o.kind);
-        for (const SetOption& s : o.sets)
-            applySet(model, s);
-        settings.sealColour = o.colour;
-        settings.frosting = o.frost;
-        settings.block = o.block;
-        settings.viewSize = viewSizeForZoom(o.zoom);
+    if (!o.traceFile.isEmpty() && !writeFile(o.traceFile, traceToJson(session.result().trace)))
+        return 1;
+    if (!o.canvasFile.isEmpty() && !writePng(o.canvasFile, session.canvas()))
+        return 1;
+    if (!o.previewFile.isEmpty() && !writePng(o.previewFile, session.processed()))
+        return 1;
+    if (!o.outputFile.isEmpty()) {
+        const QImage bitmap = session.outputBitmap(OutputSizeRule::Export);
+        if (const auto error = writeExport(bitmap, session.backgroundColour(), o.outputFile, *exportTypeFor(o.outputFile))) {
+            say(*error);
+            return 1;
+        }
     }
-    Q_ASSERT(passes == 1 && result);
-    const QImage& processed = result->preview;
-
-    if (!o.traceFile.isEmpty() && !writeFile(o.traceFile, traceToJson(result->trace)))
-        return 1;
-    if (!o.canvasFile.isEmpty() && !writePng(o.canvasFile, renderer.canvas()))
-        return 1;
-    if (!o.previewFile.isEmpty() && !writePng(o.previewFile, processed))
-        return 1;
-    if (!o.outputFile.isEmpty() && !exportSeal(o.outputFile, processed, *result, model.drawStyle(), 0))
-        return 1;
     return 0;
 }

@@ -48,6 +48,42 @@ std::variant<SetOption, UsageError> parseSet(const QString& arg)
     return s;
 }
 
+// NAME=VALUE of the effects tab; out-of-range numbers are clamped like the sliders.
+std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
+{
+    const qsizetype eq = arg.indexOf(u'=');
+    const QString name = arg.left(eq).toLower();
+    const std::optional<double> n = eq < 0 ? std::nullopt : parseNumber(arg.mid(eq + 1));
+    if (eq < 0 || !n || std::floor(*n) != *n)
+        return UsageError{QStringLiteral("--effect needs NAME=WHOLE NUMBER, got \"%1\"").arg(arg)};
+    const auto clamp = [&](int lo, int hi) { return static_cast<int>(std::clamp(*n, double(lo), double(hi))); };
+    const std::map<QString, std::function<void()>> numbers = {
+        {"blur", [&] { e.blur = clamp(0, 20); }},
+        {"lightness", [&] { e.lightness = clamp(0, 255); }},
+        {"contrast", [&] { e.contrast = clamp(-500, 500); }},
+        // The number the label shows; the slider sits one below it.
+        {"saturation", [&] { e.saturation = clamp(-255, 255) - 1; }},
+        {"sharpen", [&] { e.sharpen = clamp(0, 100); }},
+        {"sponge", [&] { e.sponge = clamp(0, 20); }},
+        {"rotate", [&] { e.rotation = clamp(-360, 360); }},
+    };
+    const std::map<QString, bool*> switches = {
+        {"hflip", &e.hflip}, {"vflip", &e.vflip}, {"transparent", &e.transparent},
+        {"grey", &e.grey},   {"emboss", &e.emboss}, {"invert", &e.invert},
+    };
+    if (const auto it = numbers.find(name); it != numbers.end()) {
+        it->second();
+        return std::nullopt;
+    }
+    if (const auto it = switches.find(name); it != switches.end()) {
+        if (*n != 0 && *n != 1)
+            return UsageError{QStringLiteral("--effect %1 takes 1 or 0, got \"%2\"").arg(name, arg.mid(eq + 1))};
+        *it->second = *n == 1;
+        return std::nullopt;
+    }
+    return UsageError{QStringLiteral("unknown effect: %1").arg(arg.left(eq))};
+}
+
 bool hasExtension(const QString& file, const char* ext)
 {
     return file.endsWith(QLatin1Char('.') + QLatin1String(ext), Qt::CaseInsensitive);
@@ -108,6 +144,11 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
         {"--frost", whole("--frost", 0, 10, &o.frost)},
         {"--block", whole("--block", 1, 5, &o.block)},
         {"--zoom", whole("--zoom", 1, 1000, &o.zoom)},
+        {"--effect", [&](const QString& v) { return parseEffect(v, o.effects); }},
+        {"--figure", [&](const QString& v) -> std::optional<UsageError> {
+             o.figureFile = v;
+             return std::nullopt;
+         }},
         {"--canvas", png("--canvas", &o.canvasFile)},
         {"--preview", png("--preview", &o.previewFile)},
         {"-o", [&](const QString& v) -> std::optional<UsageError> {
@@ -152,6 +193,9 @@ QString renderUsage()
         "  --frost N          frosting repetitions, 0 to 10 (default 0)\n"
         "  --block N          frosting grain, 1 to 5 (default 1)\n"
         "  --zoom PCT         preview zoom, 1 to 1000 (default 100); sets the output size\n"
+        "  --figure FILE      the figure picture (shown when CB_STYLE is 1)\n"
+        "  --effect NAME=N    blur, lightness, contrast, saturation, sharpen, sponge, rotate,\n"
+        "                     hflip, vflip, transparent, grey, emboss, invert; repeatable\n"
         "  --canvas FILE.png  write the 2910 x 2910 work canvas\n"
         "  --preview FILE.png write the preview at the zoom\n"
         "  -o FILE            export the seal as .bmp, .jpg, .jpeg or .png\n"

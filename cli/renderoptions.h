@@ -2,6 +2,7 @@
 
 #include "design/paramtable.h"
 #include "design/sealkind.h"
+#include "preview/effects.h"
 
 #include <QColor>
 #include <QString>
@@ -30,6 +31,8 @@ struct RenderOptions {
     int frost = 0;   ///< repetitions, clamped to 0 .. 10
     int block = 1;   ///< grain, clamped to 1 .. 5
     int zoom = 100;  ///< percent, clamped to 1 .. 1000
+    EffectSettings effects; ///< clamped to the controls' ranges
+    QString figureFile;
     QString canvasFile;
     QString previewFile;
     QString outputFile;

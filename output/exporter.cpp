@@ -4,45 +4,38 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <gif_lib.h>
+#include <libimagequant.h>
+
+#include <memory>
+#include <vector>
+
 namespace veve {
 
 namespace {
 
+bool isKey(QRgb pixel, QRgb transparent)
+{
+    return (pixel | 0xFF000000u) == (transparent | 0xFF000000u);
+}
+
 QImage withTransparency(const QImage& bitmap, QRgb transparent)
 {
     QImage out = bitmap.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = transparent | 0xFF000000u;
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
-            if ((row[x] | 0xFF000000u) == key)
+            if (isKey(row[x], transparent))
                 row[x] = 0;
         }
     }
     return out;
 }
 
-} // namespace
-
-std::optional<ExportType> exportTypeFor(const QString& fileName)
-{
-    const QString ext = QFileInfo(fileName).suffix().toLower();
-    if (ext == QLatin1String("bmp"))
-        return ExportType::Bmp;
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        return ExportType::Jpg;
-    if (ext == QLatin1String("png"))
-        return ExportType::Png;
-    return std::nullopt;
-}
-
-std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
+std::optional<QString> writeWithQt(const QImage& bitmap, QRgb transparent, QIODevice& device,
                                    ExportType type)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-    QImageWriter writer(&file, QByteArray());
+    QImageWriter writer(&device, QByteArray());
     bool written = false;
     switch (type) {
     case ExportType::Bmp:
@@ -60,11 +53,198 @@ std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const
         writer.setFormat("png");
         written = writer.write(withTransparency(bitmap, transparent));
         break;
+    case ExportType::Gif:
+        break; // not Qt's: see writeGif
     }
     if (!written)
-        return QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString());
+        return writer.errorString();
+    return std::nullopt;
+}
+
+// --- GIF: libimagequant picks the palette, giflib writes the file ---
+
+struct LiqFree {
+    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+    void operator()(liq_image* p) const { liq_image_destroy(p); }
+    void operator()(liq_result* p) const { liq_result_destroy(p); }
+};
+template <typename T> using LiqPtr = std::unique_ptr<T, LiqFree>;
+
+/// A picture as palette indices, row by row.
+struct Paletted {
+    std::vector<GifColorType> colours;
+    std::vector<GifPixelType> indices;
+    int transparentIndex = -1; ///< -1 when no pixel has the transparent colour
+};
+
+std::optional<QString> quantizeInto(Paletted& out, const QImage& rgba, int keyPixels,
+                                    QRgb transparent)
+{
+    LiqPtr<liq_attr> attr(liq_attr_create());
+    if (!attr)
+        return QStringLiteral("out of memory");
+    // One palette entry stays free for the transparent index.
+    liq_set_max_colors(attr.get(), keyPixels > 0 ? 255 : 256);
+    // The picture's rows are contiguous: 32-bit pixels need no padding.
+    LiqPtr<liq_image> image(
+        liq_image_create_rgba(attr.get(), rgba.constBits(), rgba.width(), rgba.height(), 0));
+    if (!image)
+        return QStringLiteral("cannot reduce the colours");
+    // The key colour as an exact entry: background pixels then carry no dithering error into
+    // the seal's edge.
+    if (keyPixels > 0)
+        liq_image_add_fixed_color(image.get(),
+                                  {static_cast<unsigned char>(qRed(transparent)),
+                                   static_cast<unsigned char>(qGreen(transparent)),
+                                   static_cast<unsigned char>(qBlue(transparent)), 255});
+    liq_result* raw = nullptr;
+    if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK)
+        return QStringLiteral("cannot reduce the colours");
+    LiqPtr<liq_result> result(raw);
+    out.indices.resize(static_cast<size_t>(rgba.width()) * static_cast<size_t>(rgba.height()));
+    if (liq_write_remapped_image(result.get(), image.get(), out.indices.data(),
+                                 out.indices.size()) != LIQ_OK)
+        return QStringLiteral("cannot reduce the colours");
+    const liq_palette* palette = liq_get_palette(result.get());
+    for (unsigned i = 0; i < palette->count; ++i) {
+        const liq_color& c = palette->entries[i];
+        out.colours.push_back({c.r, c.g, c.b});
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> toPalette(Paletted& out, const QImage& bitmap, QRgb transparent)
+{
+    const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
+    std::vector<bool> key;
+    key.reserve(static_cast<size_t>(rgb.width()) * static_cast<size_t>(rgb.height()));
+    int keyPixels = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            key.push_back(isKey(row[x], transparent));
+            keyPixels += key.back() ? 1 : 0;
+        }
+    }
+    const QImage rgba = rgb.convertToFormat(QImage::Format_RGBX8888);
+    if (keyPixels < static_cast<int>(key.size())) {
+        if (auto error = quantizeInto(out, rgba, keyPixels, transparent))
+            return error;
+    } else {
+        out.indices.assign(key.size(), 0); // nothing but background: one transparent entry
+    }
+    if (keyPixels == 0)
+        return std::nullopt;
+    // A separate entry, so that seal pixels close to the key colour stay visible.
+    out.transparentIndex = static_cast<int>(out.colours.size());
+    out.colours.push_back({static_cast<GifByteType>(qRed(transparent)),
+                           static_cast<GifByteType>(qGreen(transparent)),
+                           static_cast<GifByteType>(qBlue(transparent))});
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (key[i])
+            out.indices[i] = static_cast<GifPixelType>(out.transparentIndex);
+    }
+    return std::nullopt;
+}
+
+int writeToDevice(GifFileType* gif, const GifByteType* data, int length)
+{
+    auto* device = static_cast<QIODevice*>(gif->UserData);
+    return static_cast<int>(device->write(reinterpret_cast<const char*>(data), length));
+}
+
+struct GifClose {
+    void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
+};
+struct MapFree {
+    void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+
+std::unique_ptr<ColorMapObject, MapFree> colourMap(const std::vector<GifColorType>& colours)
+{
+    int size = 2; // GIF tables have a power-of-two size
+    while (size < static_cast<int>(colours.size()))
+        size *= 2;
+    std::vector<GifColorType> table(static_cast<size_t>(size), GifColorType{0, 0, 0});
+    std::copy(colours.begin(), colours.end(), table.begin());
+    return std::unique_ptr<ColorMapObject, MapFree>(GifMakeMapObject(size, table.data()));
+}
+
+bool putFrame(GifFileType* gif, Paletted& p, int width, int height)
+{
+    const auto map = colourMap(p.colours);
+    if (!map || EGifPutScreenDesc(gif, width, height, map->BitsPerPixel, 0, map.get()) != GIF_OK)
+        return false;
+    if (p.transparentIndex >= 0) {
+        const GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, p.transparentIndex};
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) != GIF_OK)
+            return false;
+    }
+    if (EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_OK)
+        return false;
+    for (int y = 0; y < height; ++y) {
+        if (EGifPutLine(gif, p.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(width),
+                        width) != GIF_OK)
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> writeGif(const QImage& bitmap, QRgb transparent, QIODevice& device)
+{
+    Paletted paletted;
+    if (auto error = toPalette(paletted, bitmap, transparent))
+        return error;
+    int error = 0;
+    std::unique_ptr<GifFileType, GifClose> gif(EGifOpen(&device, &writeToDevice, &error));
+    if (!gif)
+        return QString::fromUtf8(GifErrorString(error));
+    EGifSetGifVersion(gif.get(), true); // the transparency needs GIF89a
+    if (!putFrame(gif.get(), paletted, bitmap.width(), bitmap.height()))
+        return QString::fromUtf8(GifErrorString(gif->Error));
+    if (EGifCloseFile(gif.release(), &error) != GIF_OK)
+        return QString::fromUtf8(GifErrorString(error));
+    return std::nullopt;
+}
+
+QString cannotWrite(const QString& path, const QString& why)
+{
+    return QStringLiteral("Cannot write %1: %2").arg(path, why);
+}
+
+} // namespace
+
+std::optional<ExportType> exportTypeFor(const QString& fileName)
+{
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == QLatin1String("bmp"))
+        return ExportType::Bmp;
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return ExportType::Jpg;
+    if (ext == QLatin1String("gif"))
+        return ExportType::Gif;
+    if (ext == QLatin1String("png"))
+        return ExportType::Png;
+    return std::nullopt;
+}
+
+std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
+                                   ExportType type)
+{
+    if (bitmap.isNull())
+        return cannotWrite(path, QStringLiteral("the picture is empty"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite(path, file.errorString());
+    // On any error the save file is dropped unwritten.
+    const auto error = type == ExportType::Gif ? writeGif(bitmap, transparent, file)
+                                               : writeWithQt(bitmap, transparent, file, type);
+    if (error)
+        return cannotWrite(path, *error);
     if (!file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return cannotWrite(path, file.errorString());
     return std::nullopt;
 }
 

@@ -8,15 +8,17 @@
 namespace veve {
 
 /// The picture types an export writes.
-enum class ExportType { Bmp, Jpg, Png };
+enum class ExportType { Bmp, Jpg, Gif, Png };
 
 /// The type for a file name's extension (from the last dot, any case): .bmp, .jpg and .jpeg,
-/// .png; none for anything else.
+/// .gif, .png; none for anything else.
 std::optional<ExportType> exportTypeFor(const QString& fileName);
 
 /// Writes the output bitmap. BMP and JPG (quality 90, baseline, 24-bit) carry plain pixels;
-/// PNG makes the pixels of the transparent colour fully transparent. The file is replaced
-/// only when the whole picture is written. Returns an error message for the user, or none.
+/// GIF (a palette of at most 256 colours) and PNG make the pixels of the transparent colour
+/// fully transparent. The file is replaced only when the whole picture is written, so a
+/// failure leaves an older file as it was and no partial one. Returns an error message for
+/// the user, or none.
 std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
                                    ExportType type);
 

@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libbenchmark-dev
   libopencv-imgproc-dev libgif-dev libimagequant-dev libwmf-dev emf2svg
   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-urw-base35 fontconfig
-  xvfb xauth
+  xvfb xauth poppler-utils
 )
 
 missing=()

@@ -54,6 +54,7 @@ private slots:
     void zoomAndPreview();
     void exports_data();
     void exports();
+    void figureAndEffects();
 };
 
 void TstCli::roundPresetAt96Dpi()
@@ -195,6 +196,9 @@ void TstCli::usageErrors_data()
     QTest::newRow("frost not whole") << QStringList{"--frost", "1.5"} << QByteArray("1.5");
     QTest::newRow("unknown export type") << QStringList{"-o", "seal.tiff"} << QByteArray("seal.tiff");
     QTest::newRow("preview not png") << QStringList{"--preview", "p.bmp"} << QByteArray("p.bmp");
+    QTest::newRow("unknown effect") << QStringList{"--effect", "glow=1"} << QByteArray("glow");
+    QTest::newRow("switch not 0 or 1") << QStringList{"--effect", "hflip=2"} << QByteArray("hflip");
+    QTest::newRow("effect not a number") << QStringList{"--effect", "blur=x"} << QByteArray("blur=x");
 }
 
 void TstCli::usageErrors()
@@ -314,6 +318,38 @@ void TstCli::exports()
         QCOMPARE(img.depth(), 32);
         QVERIFY(!img.isGrayscale());
     }
+}
+
+void TstCli::figureAndEffects()
+{
+    QTemporaryDir dir;
+    QImage pic(8, 4, QImage::Format_RGB32);
+    pic.fill(qRgb(0, 128, 0));
+    const QString figure = dir.filePath("logo.png");
+    QVERIFY(pic.save(figure));
+
+    // The figure shows only with the figure choice; the star kind keeps the star.
+    const QJsonObject shown = trace({"--kind", "C1", "--set", "CB_STYLE=1", "--figure", figure}).trace();
+    QCOMPARE(shown["figure"].toArray().size(), 4);
+    QVERIFY(shown["star"].isNull());
+    const QJsonObject star = trace({"--kind", "C1", "--figure", figure}).trace();
+    QVERIFY(star["figure"].isNull());
+    QCOMPARE(star["star"].toArray().size(), 10);
+
+    const Run missing = run({"--figure", dir.filePath("none.png")});
+    QCOMPARE(missing.status, 1);
+    QVERIFY(missing.err.contains("none.png"));
+
+    // Effects reach the preview and the export: inverted paper is black; a rotated oval
+    // gets the rotation margin of 40 pixels at 100 %.
+    const QString preview = dir.filePath("p.png");
+    const QString out = dir.filePath("o.bmp");
+    QCOMPARE(run({"--kind", "C1", "--effect", "invert=1", "--preview", preview}).status, 0);
+    QCOMPARE(QImage(preview).pixel(0, 0) & 0xFFFFFF, 0x000000u);
+    QCOMPARE(run({"--kind", "C1", "--effect", "rotate=30", "-o", out}).status, 0);
+    QCOMPARE(run({"--kind", "C1", "-o", dir.filePath("plain.bmp")}).status, 0);
+    // 40 more than the nominal size instead of 1 more.
+    QCOMPARE(QImage(out).size(), QImage(dir.filePath("plain.bmp")).size() + QSize(39, 39));
 }
 
 QTEST_GUILESS_MAIN(TstCli)

@@ -1,0 +1,183 @@
+#include "app/exportdialog.h"
+
+#include "app/urlopener.h"
+#include "output/exporter.h"
+#include "output/printpage.h"
+#include "preview/sealsession.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace veve {
+
+namespace {
+
+QString picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? QDir::homePath() : pictures;
+}
+
+} // namespace
+
+ExportDialog::ExportDialog(QWidget* parent)
+    : QDialog(parent), name_(new QLineEdit(tr("印章"), this)), type_(new QComboBox(this)),
+      folderLabel_(new QLabel(this)), ok_(new QPushButton(tr("确定"), this))
+{
+    setWindowTitle(tr("FSel"));
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    auto* label = new QLabel(tr("文件名"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setBuddy(name_);
+    name_->setObjectName(QStringLiteral("Edit1"));
+    name_->setMinimumWidth(150);
+    type_->setObjectName(QStringLiteral("ComboBox1"));
+    type_->setEditable(true);
+    type_->setInsertPolicy(QComboBox::NoInsert);
+    type_->addItems({QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("GIF"),
+                     QStringLiteral("PNG")});
+    type_->setCurrentText(QStringLiteral("BMP"));
+    folderLabel_->setObjectName(QStringLiteral("FolderLabel"));
+    ok_->setObjectName(QStringLiteral("Button1"));
+    ok_->setDefault(true);
+    auto* cancel = new QPushButton(tr("取消"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(ok_, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(name_, 0, 1);
+    grid->addWidget(type_, 0, 2);
+    grid->addWidget(folderLabel_, 1, 0, 1, 3);
+    grid->addWidget(buttons, 2, 0, 1, 3);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(name_, &QLineEdit::textChanged, this, &ExportDialog::updateOk);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    setFolder(picturesFolder());
+}
+
+void ExportDialog::setFolder(const QString& folder)
+{
+    folder_ = folder;
+    const QString shown = QDir::toNativeSeparators(folder);
+    folderLabel_->setText(
+        folderLabel_->fontMetrics().elidedText(tr("保存到 %1").arg(shown), Qt::ElideMiddle, 280));
+    folderLabel_->setToolTip(shown);
+}
+
+QString ExportDialog::targetPath() const
+{
+    return QDir(folder_).filePath(name_->text() + QLatin1Char('.') + type_->currentText());
+}
+
+void ExportDialog::setPrompts(Question confirmReplace, Notice notify)
+{
+    confirmReplace_ = std::move(confirmReplace);
+    notify_ = std::move(notify);
+}
+
+std::optional<QString> ExportDialog::exportSeal(const SealSession& session)
+{
+    if (exec() != QDialog::Accepted)
+        return std::nullopt; // cancelled or closed: nothing is written
+    return writeSeal(session.outputBitmap(OutputSizeRule::Export), session.backgroundColour());
+}
+
+std::optional<QString> ExportDialog::writeSeal(const QImage& bitmap, QRgb transparent)
+{
+    const QString name = name_->text();
+    if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
+        notify(tr("文件名不能为空，也不能含有“/”。"));
+        return std::nullopt;
+    }
+    const QString path = targetPath();
+    const auto type = exportTypeFor(path);
+    if (!type) {
+        notify(tr("不能导出为“%1”类型。请选择 BMP、JPG、GIF 或 PNG。").arg(type_->currentText()));
+        return std::nullopt;
+    }
+    if (!ensureFolder() || (QFileInfo::exists(path) && !confirmReplace(path)))
+        return std::nullopt;
+    if (const auto error = writeExport(bitmap, transparent, path, *type)) {
+        notify(tr("导出失败：%1").arg(*error));
+        return std::nullopt;
+    }
+    UrlOpener::open(QUrl::fromLocalFile(path));
+    return path;
+}
+
+void ExportDialog::updateOk()
+{
+    ok_->setEnabled(!name_->text().isEmpty());
+}
+
+bool ExportDialog::ensureFolder()
+{
+    if (QDir().mkpath(folder_))
+        return true;
+    notify(tr("无法创建导出文件夹 %1。").arg(QDir::toNativeSeparators(folder_)));
+    return false;
+}
+
+bool ExportDialog::confirmReplace(const QString& path)
+{
+    const QString text = tr("%1 已存在。要替换它吗？").arg(QDir::toNativeSeparators(path));
+    if (confirmReplace_)
+        return confirmReplace_(text);
+    return QMessageBox::question(parentWidget(), tr("导出为图像"), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ExportDialog::notify(const QString& text)
+{
+    if (notify_)
+        notify_(text);
+    else
+        QMessageBox::warning(parentWidget(), tr("导出为图像"), text);
+}
+
+void copySealToClipboard(const SealSession& session)
+{
+    QGuiApplication::clipboard()->setImage(session.outputBitmap(OutputSizeRule::Export));
+}
+
+void preparePrintPreview(QPrintPreviewDialog& preview, const QImage& seal)
+{
+    QPrinter* printer = preview.printer();
+    printer->setPageLayout(printPageLayout());
+    printer->setFullPage(true); // coordinates from the paper's corner, as the layout has them
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [seal](QPrinter* p) {
+        QPainter painter(p);
+        drawPrintPage(painter, seal);
+    });
+}
+
+void showPrintPreview(const SealSession& session, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(ExportDialog::tr("打印预览"));
+    preparePrintPreview(preview, session.outputBitmap(OutputSizeRule::Export));
+    preview.exec();
+}
+
+} // namespace veve

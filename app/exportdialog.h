@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrintPreviewDialog;
+class QPushButton;
+
+namespace veve {
+
+class SealSession;
+
+/// The export dialog (导出为图像): a file name and a picture type, written into the export
+/// folder. Created once and reused, so the entries keep what the user typed for the run.
+class ExportDialog : public QDialog {
+    Q_OBJECT
+public:
+    /// Asks a yes/no question; true for yes.
+    using Question = std::function<bool(const QString& text)>;
+    /// Tells the user something went wrong.
+    using Notice = std::function<void(const QString& text)>;
+
+    explicit ExportDialog(QWidget* parent = nullptr);
+
+    /// The folder exports go to: the user's Pictures folder unless set otherwise.
+    QString folder() const { return folder_; }
+    void setFolder(const QString& folder);
+    /// The folder + the name + "." + the type, both as typed.
+    QString targetPath() const;
+
+    /// The menu command: shows the dialog and, on OK, writes the seal's output bitmap and
+    /// opens the file. Returns the file written; none when cancelled, refused or failed (the
+    /// user is told why).
+    std::optional<QString> exportSeal(const SealSession& session);
+    /// The part after OK: checks the entries, asks before replacing a file, writes and opens.
+    std::optional<QString> writeSeal(const QImage& bitmap, QRgb transparent);
+
+    /// Replaces the message boxes (tests, scripted runs).
+    void setPrompts(Question confirmReplace, Notice notify);
+
+private:
+    void updateOk();
+    bool ensureFolder();
+    bool confirmReplace(const QString& path);
+    void notify(const QString& text);
+
+    QString folder_;
+    QLineEdit* name_;
+    QComboBox* type_;
+    QLabel* folderLabel_;
+    QPushButton* ok_;
+    Question confirmReplace_;
+    Notice notify_;
+};
+
+/// 复制到剪贴板: the output bitmap as a plain picture.
+void copySealToClipboard(const SealSession& session);
+
+/// Makes a print preview show the print page with this seal (taken now, so a later change of
+/// the design does not reach it). Printing and PDF go from the preview.
+void preparePrintPreview(QPrintPreviewDialog& preview, const QImage& seal);
+
+/// 打印预览: the print preview of the seal's output bitmap, modal.
+void showPrintPreview(const SealSession& session, QWidget* parent);
+
+} // namespace veve

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QWindow;
+
+namespace veve {
+
+class FaceCatalogue;
+
+/// The usage notes ("使用说明"): a title picture, two blocks of text, a sample seal and a close
+/// button in a small fixed window. Pressing the left mouse button on the text or on the seal
+/// moves the window, as its title bar would.
+class HelpWindow : public QDialog {
+    Q_OBJECT
+public:
+    /// Hands a window to the platform to be moved with the mouse; returns whether the platform
+    /// took it. Tests replace it to watch the requests.
+    using MoveStarter = std::function<bool(QWindow*)>;
+
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    /// Replaces the move starter; an empty one restores QWindow::startSystemMove().
+    static void setMoveStarter(MoveStarter starter);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildPictures(const FaceCatalogue& faces);
+    QLabel* addTextBlock(const QString& name, const QString& text, const QRect& geometry);
+    void centreOnScreen();
+    void paintSeal();
+
+    QLabel* seal_ = nullptr;
+    QPushButton* close_ = nullptr;
+};
+
+/// The help command: creates the window anew, shows it modally and frees it when it closes.
+void showHelp(QWidget* parent);
+
+} // namespace veve

@@ -1,0 +1,83 @@
+#include "preview/sealsession.h"
+
+#include <algorithm>
+
+namespace veve {
+
+SealSession::SealSession(const FaceCatalogue& faces, QObject* parent)
+    : QObject(parent), model_(faces), renderer_(faces)
+{
+    connect(&model_, &DesignModel::redrawRequested, this, &SealSession::redraw);
+}
+
+void SealSession::setMmPerPixel(double mm)
+{
+    model_.setMmPerPixel(mm);
+    settings_.mmPerPixel = mm;
+}
+
+void SealSession::setSealColour(QColor colour)
+{
+    settings_.sealColour = colour;
+}
+
+void SealSession::setFrosting(int repeats, int block)
+{
+    settings_.frosting = std::clamp(repeats, 0, 10);
+    settings_.block = std::clamp(block, 1, 5);
+    redrawUnlessBatched();
+}
+
+void SealSession::setViewSize(int viewSize)
+{
+    settings_.viewSize = std::clamp(viewSize, 1, CanvasSize);
+    redrawUnlessBatched();
+}
+
+void SealSession::setEffects(const EffectSettings& effects)
+{
+    effects_ = effects;
+    applyEffects();
+}
+
+void SealSession::redrawUnlessBatched()
+{
+    // Inside a batch the model's closing request runs the one pass.
+    if (!model_.inBatch())
+        redraw();
+}
+
+void SealSession::redraw()
+{
+    ++passes_;
+    result_ = renderer_.render({model_.design(), model_.drawStyle(), model_.figure(), settings_});
+    applyEffects();
+    emit rendered();
+}
+
+void SealSession::applyEffects()
+{
+    if (result_.preview.isNull())
+        return; // no pass yet
+    // The sponge shares the process generator with the frosting.
+    processed_ = effects_.isNeutral() ? result_.preview
+                                      : veve::applyEffects(result_.preview, effects_, processRandom());
+    emit processedChanged();
+}
+
+QImage SealSession::outputBitmap(OutputSizeRule rule) const
+{
+    const int viewSize = result_.trace.viewSize;
+    const QSize nominal = nominalOutputSize(result_.outputRect, viewSize, rule);
+    return cutOutput(processed_, outputCut(result_.outputRect, viewSize, effects_.rotation,
+                                           model_.drawStyle(), nominal));
+}
+
+QRgb SealSession::backgroundColour() const
+{
+    if (processed_.width() < 2 || processed_.height() < 2)
+        return qRgb(255, 255, 255);
+    return processed_.pixel(1, 1);
+}
+
+} // namespace veve

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "design/designmodel.h"
+#include "output/outputbitmap.h"
+#include "preview/effects.h"
+#include "render/renderpass.h"
+
+#include <QObject>
+
+namespace veve {
+
+/// One designer's seal: the design model, the settings outside the design (ink colour,
+/// frosting, zoom, effects) and the result of the last render pass with the effects laid
+/// over it. Every change the model reports runs exactly one pass; the window and the
+/// headless renderer only bind to this.
+class SealSession : public QObject {
+    Q_OBJECT
+public:
+    explicit SealSession(const FaceCatalogue& faces, QObject* parent = nullptr);
+
+    DesignModel& model() { return model_; }
+    const DesignModel& model() const { return model_; }
+    const RenderSettings& settings() const { return settings_; }
+    const EffectSettings& effects() const { return effects_; }
+
+    /// Millimetres per screen pixel; set before the first pass.
+    void setMmPerPixel(double mm);
+    /// The ink colour; takes effect at the next pass.
+    void setSealColour(QColor colour);
+    /// Frosting repetitions (0 .. 10) and grain (1 .. 5); runs a pass (inside a batch of the
+    /// model, the batch's closing pass).
+    void setFrosting(int repeats, int block);
+    /// The preview's edge in pixels (see viewSizeForZoom); runs a pass.
+    void setViewSize(int viewSize);
+    /// Lays new effects over the last pass without running another one.
+    void setEffects(const EffectSettings& effects);
+
+    /// Runs one render pass now (the colour command, a loader's closing pass).
+    void redraw();
+
+    /// The last pass: work canvas, OutputRect, trace and the preview before effects.
+    const RenderResult& result() const { return result_; }
+    const QImage& canvas() const { return renderer_.canvas(); }
+    /// The preview with the effects applied: what the user sees and every output copies.
+    const QImage& processed() const { return processed_; }
+    /// The output bitmap cut from the processed preview by a size rule.
+    QImage outputBitmap(OutputSizeRule rule) const;
+    /// The colour that counts as the seal's background in exports: the processed preview's
+    /// pixel at (1, 1).
+    QRgb backgroundColour() const;
+
+    int passCount() const { return passes_; }
+
+signals:
+    /// A pass has run and the effects are laid over it.
+    void rendered();
+    /// The processed picture changed (after a pass or new effects).
+    void processedChanged();
+
+private:
+    void applyEffects();
+    void redrawUnlessBatched();
+
+    DesignModel model_;
+    Renderer renderer_;
+    RenderSettings settings_;
+    EffectSettings effects_;
+    RenderResult result_;
+    QImage processed_;
+    int passes_ = 0;
+};
+
+} // namespace veve

@@ -1,0 +1,456 @@
+// Image export (BMP, JPG, GIF, PNG) read back, and the print page rendered back from PDF.
+
+#include "design/designmodel.h"
+#include "output/exporter.h"
+#include "output/printpage.h"
+#include "preview/sealsession.h"
+#include "preview/zoom.h"
+#include "render/systemfaces.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+using namespace veve;
+
+namespace {
+
+const QRgb White = qRgb(255, 255, 255);
+
+// Red ink on white with a soft edge, and one ink pixel a step away from white.
+QImage sealFixture()
+{
+    QImage image(61, 47, QImage::Format_RGB32);
+    image.fill(White);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(220, 20, 30), 5));
+    p.drawEllipse(QRect(6, 6, 49, 35));
+    p.end();
+    image.setPixel(30, 23, qRgb(254, 255, 255));
+    return image;
+}
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+QImage readBack(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Pixels of the key colour must be fully transparent, all others opaque and close to the source.
+void checkKeyTransparency(const QImage& written, const QImage& source, QRgb key, int tolerance)
+{
+    QCOMPARE(written.size(), source.size());
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb s = source.pixel(x, y);
+            const QRgb w = written.pixel(x, y);
+            if ((s | 0xFF000000u) == (key | 0xFF000000u)) {
+                QVERIFY2(qAlpha(w) == 0,
+                         qPrintable(QStringLiteral("(%1, %2) opaque").arg(x).arg(y)));
+            } else {
+                QVERIFY2(qAlpha(w) == 255,
+                         qPrintable(QStringLiteral("(%1, %2) not opaque").arg(x).arg(y)));
+                QVERIFY2(channelDistance(s, w) <= tolerance,
+                         qPrintable(QStringLiteral("(%1, %2) colour").arg(x).arg(y)));
+            }
+        }
+    }
+}
+
+struct JpegFacts {
+    bool baseline = false;
+    bool progressive = false;
+    int components = 0;
+    int precision = 0;
+    int firstLuminanceStep = -1; ///< the DC step of quantisation table 0
+};
+
+// Walks the markers up to the start of the scan.
+JpegFacts jpegFacts(const QByteArray& d)
+{
+    JpegFacts f;
+    const auto byte = [&d](qsizetype i) { return static_cast<unsigned char>(d.at(i)); };
+    qsizetype i = 2; // after SOI
+    while (i + 4 <= d.size() && byte(i) == 0xFF) {
+        const int marker = byte(i + 1);
+        const int length = byte(i + 2) << 8 | byte(i + 3);
+        if (marker == 0xC0 || marker == 0xC2) {
+            f.baseline = marker == 0xC0;
+            f.progressive = marker == 0xC2;
+            f.precision = byte(i + 4);
+            f.components = byte(i + 9);
+        }
+        if (marker == 0xDB && (byte(i + 4) & 0x0F) == 0 && f.firstLuminanceStep < 0)
+            f.firstLuminanceStep = byte(i + 5);
+        if (marker == 0xDA)
+            break;
+        i += 2 + length;
+    }
+    return f;
+}
+
+QImage renderPdfPage(const QString& pdf, const QString& dir)
+{
+    // 91.44 dots per inch make one report unit (5/18 mm) one pixel.
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-r"), QStringLiteral("91.44"), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), pdf, dir + QStringLiteral("/page")});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    return QImage(dir + QStringLiteral("/page.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+QRect boundsOf(const QImage& page, bool (*match)(QRgb))
+{
+    QRect r;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (match(page.pixel(x, y)))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+bool near(const QRect& a, const QRect& b)
+{
+    return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1 &&
+           std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+}
+
+} // namespace
+
+class TstExport : public QObject {
+    Q_OBJECT
+private slots:
+    void typeForName_data();
+    void typeForName();
+    void roundTrip_data();
+    void roundTrip();
+    void bmpKeepsPixels();
+    void jpgIsBaseline24BitQuality90();
+    void transparency_data();
+    void transparency();
+    void gifManyColours();
+    void gifWithoutKeyColour();
+    void gifAllBackground();
+    void failedWriteLeavesNothing_data();
+    void failedWriteLeavesNothing();
+    void sessionExportFollowsZoom_data();
+    void sessionExportFollowsZoom();
+    void printPage_data();
+    void printPage();
+    void printPdfUnwritable();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TstExport::typeForName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type"); // -1: none
+    QTest::newRow("BMP") << "印章.BMP" << int(ExportType::Bmp);
+    QTest::newRow("dotted GIF") << "a.b.GIF" << int(ExportType::Gif);
+    QTest::newRow("lower-case jpg") << "my seal.jpg" << int(ExportType::Jpg);
+    QTest::newRow("JPEG") << "x.JPEG" << int(ExportType::Jpg);
+    QTest::newRow("png") << "印 章.png" << int(ExportType::Png);
+    QTest::newRow("TIF") << "x.TIF" << -1;
+    QTest::newRow("empty type") << "x." << -1;
+    QTest::newRow("no dot") << "gif" << -1;
+    QTest::newRow("trailing space") << "x.gif " << -1;
+    QTest::newRow("last dot counts") << "x.GIF.txt" << -1;
+}
+
+void TstExport::typeForName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    const auto found = exportTypeFor(name);
+    QCOMPARE(found ? int(*found) : -1, type);
+}
+
+void TstExport::roundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("CJK BMP") << "印章.BMP" << QByteArray("bmp");
+    QTest::newRow("dotted GIF") << "a.b.GIF" << QByteArray("gif");
+    QTest::newRow("space jpg") << "my seal.jpg" << QByteArray("jpeg");
+    QTest::newRow("CJK space png") << "印 章.png" << QByteArray("png");
+    QTest::newRow("JPEG") << "x.JPEG" << QByteArray("jpeg");
+}
+
+void TstExport::roundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const auto error = writeExport(sealFixture(), White, path, *exportTypeFor(name));
+    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.read().size(), sealFixture().size());
+}
+
+void TstExport::bmpKeepsPixels()
+{
+    const QString path = dir_.filePath(QStringLiteral("plain.bmp"));
+    QVERIFY(!writeExport(sealFixture(), White, path, ExportType::Bmp));
+    const QImage back = readBack(path);
+    QCOMPARE(back, sealFixture().convertToFormat(QImage::Format_ARGB32)); // white stays white
+}
+
+void TstExport::jpgIsBaseline24BitQuality90()
+{
+    const QString path = dir_.filePath(QStringLiteral("seal.jpg"));
+    QVERIFY(!writeExport(sealFixture(), White, path, ExportType::Jpg));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const JpegFacts facts = jpegFacts(f.readAll());
+    QVERIFY(facts.baseline);
+    QVERIFY(!facts.progressive);
+    QCOMPARE(facts.components, 3);
+    QCOMPARE(facts.precision, 8);
+    // Quality 90 scales the standard luminance DC step 16 to 20 %: 3.
+    QCOMPARE(facts.firstLuminanceStep, 3);
+    const QRgb corner = readBack(path).pixel(0, 0);
+    QCOMPARE(qAlpha(corner), 255); // white stays white
+    QVERIFY(channelDistance(corner, White) <= 8);
+}
+
+void TstExport::transparency_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QRgb>("key");
+    QTest::addColumn<int>("tolerance");
+    QTest::newRow("GIF on white") << int(ExportType::Gif) << White << 8;
+    QTest::newRow("PNG on white") << int(ExportType::Png) << White << 0;
+    // An effect may leave another background; the key is whatever (1, 1) shows.
+    QTest::newRow("GIF, key is the ink") << int(ExportType::Gif) << qRgb(220, 20, 30) << 8;
+    QTest::newRow("PNG, key is the ink") << int(ExportType::Png) << qRgb(220, 20, 30) << 0;
+}
+
+void TstExport::transparency()
+{
+    QFETCH(int, type);
+    QFETCH(QRgb, key);
+    QFETCH(int, tolerance);
+    const QString path = dir_.filePath(QStringLiteral("key%1.img").arg(QTest::currentDataTag()));
+    QVERIFY(!writeExport(sealFixture(), key, path, ExportType(type)));
+    checkKeyTransparency(readBack(path), sealFixture(), key, tolerance);
+}
+
+void TstExport::gifManyColours()
+{
+    // Far more than 256 colours around a white patch.
+    QImage image(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 255 / 299, y * 255 / 199, (x + y) % 256));
+    for (int y = 80; y < 120; ++y)
+        for (int x = 100; x < 200; ++x)
+            image.setPixel(x, y, White);
+    const QString path = dir_.filePath(QStringLiteral("gradient.gif"));
+    QVERIFY(!writeExport(image, White, path, ExportType::Gif));
+    QImageReader reader(path);
+    const QImage indexed = reader.read();
+    QVERIFY(indexed.colorCount() <= 256);
+    checkKeyTransparency(indexed.convertToFormat(QImage::Format_ARGB32), image, White, 64);
+    // The palette is chosen for the picture, not a fixed cube: small average error.
+    const QImage back = indexed.convertToFormat(QImage::Format_RGB32);
+    qint64 total = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            total += channelDistance(image.pixel(x, y), back.pixel(x, y));
+    QVERIFY2(total < 8LL * image.width() * image.height(), qPrintable(QString::number(total)));
+}
+
+void TstExport::gifWithoutKeyColour()
+{
+    // No pixel has the key colour: every pixel stays opaque.
+    const QRgb blue = qRgb(0, 0, 255);
+    const QString path = dir_.filePath(QStringLiteral("nokey.gif"));
+    QVERIFY(!writeExport(sealFixture(), blue, path, ExportType::Gif));
+    checkKeyTransparency(readBack(path), sealFixture(), blue, 8);
+}
+
+void TstExport::gifAllBackground()
+{
+    QImage blank(20, 10, QImage::Format_RGB32);
+    blank.fill(White);
+    const QString path = dir_.filePath(QStringLiteral("blank.gif"));
+    QVERIFY(!writeExport(blank, White, path, ExportType::Gif));
+    checkKeyTransparency(readBack(path), blank, White, 0);
+}
+
+void TstExport::failedWriteLeavesNothing_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("emptyPicture");
+    QTest::newRow("folder is a file") << "file.txt/a.BMP" << false;
+    QTest::newRow("folder is a file, GIF") << "file.txt/a.GIF" << false;
+    QTest::newRow("missing folder") << "none/a.PNG" << false;
+    QTest::newRow("empty picture over an old file") << "file.txt" << true;
+}
+
+void TstExport::failedWriteLeavesNothing()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, emptyPicture);
+    QTemporaryDir dir;
+    QFile old(dir.filePath(QStringLiteral("file.txt")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const QString path = dir.filePath(relative);
+    const QImage picture = emptyPicture ? QImage() : sealFixture();
+    const auto type = exportTypeFor(path).value_or(ExportType::Bmp);
+    const auto error = writeExport(picture, White, path, type);
+    QVERIFY(error);
+    QVERIFY(error->contains(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("file.txt")});
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+}
+
+void TstExport::sessionExportFollowsZoom_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("BMP") << int(ExportType::Bmp);
+    QTest::newRow("GIF") << int(ExportType::Gif);
+    QTest::newRow("PNG") << int(ExportType::Png);
+}
+
+void TstExport::sessionExportFollowsZoom()
+{
+    QFETCH(int, type);
+    SealSession session(systemFaceCatalogue());
+    {
+        DesignBatch batch(session.model());
+        session.setMmPerPixel(25.4 / 96);
+        session.model().chooseKind(KindItem::C0);
+        session.setViewSize(viewSizeForZoom(100));
+    }
+    QSize sizes[2];
+    for (int i = 0; i < 2; ++i) {
+        session.setViewSize(viewSizeForZoom(100 * (i + 1)));
+        const QImage bitmap = session.outputBitmap(OutputSizeRule::Export);
+        const QSize nominal = nominalOutputSize(
+            session.result().outputRect, session.result().trace.viewSize, OutputSizeRule::Export);
+        const QString path = dir_.filePath(QStringLiteral("zoom%1-%2.img").arg(i).arg(type));
+        QVERIFY(!writeExport(bitmap, session.backgroundColour(), path, ExportType(type)));
+        const QImage back = readBack(path);
+        QCOMPARE(back.size(), nominal + QSize(1, 1));
+        sizes[i] = back.size();
+        if (ExportType(type) != ExportType::Bmp) {
+            checkKeyTransparency(back, bitmap, session.backgroundColour(),
+                                 ExportType(type) == ExportType::Gif ? 8 : 0);
+            QCOMPARE(qAlpha(back.pixel(0, 0)), 0); // the seal's white corner
+        }
+    }
+    QVERIFY2(std::abs(sizes[1].width() - 2 * sizes[0].width()) <= 1,
+             qPrintable(QString::number(sizes[1].width())));
+    QVERIFY(std::abs(sizes[1].height() - 2 * sizes[0].height()) <= 1);
+}
+
+void TstExport::printPage_data()
+{
+    QTest::addColumn<QSize>("sealSize");
+    QTest::addColumn<QRect>("expected"); // in report units, one per pixel at 91.44 dpi
+    QTest::newRow("100 % seal, unscaled") << QSize(200, 120) << QRect(28, 52, 200, 120);
+    // A seal larger than its box (high zoom) is cut at the box.
+    QTest::newRow("larger than the box") << QSize(900, 800) << QRect(28, 52, 704, 704);
+}
+
+void TstExport::printPage()
+{
+    QFETCH(QSize, sealSize);
+    QFETCH(QRect, expected);
+    QImage seal(sealSize, QImage::Format_RGB32);
+    seal.fill(qRgb(0, 0, 255));
+    QPainter(&seal).fillRect(0, 0, 10, 10, QColor(255, 0, 0)); // marks the top-left corner
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("印章 page.pdf"));
+    const auto error = writePrintPdf(seal, pdf);
+    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    const QImage page = renderPdfPage(pdf, dir.path());
+    QVERIFY2(!page.isNull(), "pdftoppm could not render the page");
+    // A4 portrait: 210 x 297 mm at 3.6 pixels per millimetre.
+    QCOMPARE(page.width(), 756);
+    QVERIFY(std::abs(page.height() - 1069) <= 1);
+
+    const QRect ink = boundsOf(page, [](QRgb c) { return isBlue(c) || isRed(c); });
+    QVERIFY2(near(ink, expected), qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                                 .arg(ink.x())
+                                                 .arg(ink.y())
+                                                 .arg(ink.width())
+                                                 .arg(ink.height())));
+    QVERIFY(near(boundsOf(page, isRed), QRect(28, 52, 10, 10)));
+
+    // Everything else on the page lies in the marks' and the text lines' boxes, and each of
+    // them holds something.
+    using namespace printpage;
+    const QList<QRect> furniture{MarkBox1, MarkBox2, TextBox1, TextBox2};
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            if (c == White || expected.adjusted(-1, -1, 1, 1).contains(x, y))
+                continue;
+            const bool inside =
+                std::any_of(furniture.begin(), furniture.end(), [x, y](const QRect& r) {
+                    return r.adjusted(-1, -1, 1, 1).contains(x, y);
+                });
+            QVERIFY2(inside, qPrintable(QStringLiteral("stray ink at (%1, %2)").arg(x).arg(y)));
+        }
+    }
+    for (const QRect& box : {TextBox1, TextBox2}) {
+        QVERIFY(boundsOf(page.copy(box), [](QRgb c) { return qGray(c) < 100; }).isValid());
+    }
+}
+
+void TstExport::printPdfUnwritable()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("file.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QImage seal(10, 10, QImage::Format_RGB32);
+    seal.fill(White);
+    const auto error = writePrintPdf(seal, dir.filePath(QStringLiteral("file.txt/page.pdf")));
+    QVERIFY(error);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("file.txt")});
+}
+
+QTEST_MAIN(TstExport)
+#include "tst_export.moc"

@@ -1,0 +1,413 @@
+// The export dialog and command, the clipboard copy and the print preview, on the offscreen
+// platform with the desktop opener and the message boxes replaced.
+
+#include "app/exportdialog.h"
+#include "app/urlopener.h"
+#include "design/designmodel.h"
+#include "output/printpage.h"
+#include "preview/sealsession.h"
+#include "preview/zoom.h"
+#include "render/systemfaces.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace veve;
+
+namespace {
+
+enum class Act { Ok, Cancel, Close, Escape };
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QImage renderPdfPage(const QString& pdf, const QString& dir)
+{
+    // 91.44 dots per inch make one report unit (5/18 mm) one pixel.
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-r"), QStringLiteral("91.44"), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), pdf, dir + QStringLiteral("/page")});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    return QImage(dir + QStringLiteral("/page.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TstExportDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void initialEntries();
+    void okNeedsAName();
+    void exportWritesAndOpens_data();
+    void exportWritesAndOpens();
+    void cancelWritesNothing_data();
+    void cancelWritesNothing();
+    void unknownTypeRefused_data();
+    void unknownTypeRefused();
+    void replaceOnlyAfterConfirming_data();
+    void replaceOnlyAfterConfirming();
+    void failureReportedNothingOpened_data();
+    void failureReportedNothingOpened();
+    void clipboardHoldsTheOutputBitmap();
+    void printFromPreviewToPdf();
+
+private:
+    std::optional<QString> run(ExportDialog& dialog, Act act);
+    void prepare(ExportDialog& dialog, const QString& name, const QString& type);
+
+    std::unique_ptr<SealSession> session_;
+    QList<QUrl> opened_;
+    QStringList notices_;
+    QStringList questions_;
+    bool answer_ = false;
+};
+
+void TstExportDialog::initTestCase()
+{
+    session_ = std::make_unique<SealSession>(systemFaceCatalogue());
+    DesignBatch batch(session_->model());
+    session_->setMmPerPixel(25.4 / 96);
+    session_->model().chooseKind(KindItem::C0);
+    session_->setViewSize(viewSizeForZoom(100));
+    UrlOpener::setHandler([this](const QUrl& url) {
+        opened_.append(url);
+        return true;
+    });
+}
+
+void TstExportDialog::cleanupTestCase()
+{
+    UrlOpener::setHandler({});
+}
+
+void TstExportDialog::init()
+{
+    opened_.clear();
+    notices_.clear();
+    questions_.clear();
+    answer_ = false;
+}
+
+// Runs the menu command; the act happens once the dialog is up.
+std::optional<QString> TstExportDialog::run(ExportDialog& dialog, Act act)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, act] {
+        QVERIFY(dialog.isVisible());
+        switch (act) {
+        case Act::Ok:
+            dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            break;
+        case Act::Cancel:
+            dialog.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+            break;
+        case Act::Close:
+            dialog.close();
+            break;
+        case Act::Escape:
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            break;
+        }
+    });
+    return dialog.exportSeal(*session_);
+}
+
+void TstExportDialog::prepare(ExportDialog& dialog, const QString& name, const QString& type)
+{
+    dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(name);
+    dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentText(type);
+    dialog.setPrompts(
+        [this](const QString& text) {
+            questions_.append(text);
+            return answer_;
+        },
+        [this](const QString& text) { notices_.append(text); });
+}
+
+void TstExportDialog::initialEntries()
+{
+    ExportDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("FSel"));
+    QVERIFY(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("文件名"));
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("印章"));
+    auto* type = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    QVERIFY(type->isEditable());
+    QCOMPARE(type->currentText(), QStringLiteral("BMP"));
+    QStringList items;
+    for (int i = 0; i < type->count(); ++i)
+        items << type->itemText(i);
+    QCOMPARE(items, (QStringList{"BMP", "JPG", "GIF", "PNG"}));
+    QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->text(),
+             QStringLiteral("确定"));
+    QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("CancelButton"))->text(),
+             QStringLiteral("取消"));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QCOMPARE(dialog.folder(), pictures.isEmpty() ? QDir::homePath() : pictures);
+    QTemporaryDir dir;
+    dialog.setFolder(dir.path());
+    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("FolderLabel"))->toolTip() ==
+            QDir::toNativeSeparators(dir.path()));
+    QCOMPARE(dialog.targetPath(), dir.filePath(QStringLiteral("印章.BMP")));
+}
+
+void TstExportDialog::okNeedsAName()
+{
+    ExportDialog dialog;
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
+    QVERIFY(ok->isEnabled());
+    name->clear();
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClicks(name, QStringLiteral(" "));
+    QVERIFY(ok->isEnabled()); // taken as typed, not trimmed
+}
+
+void TstExportDialog::exportWritesAndOpens_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("initial entries") << "印章"
+                                     << "BMP"
+                                     << "印章.BMP" << QByteArray("bmp");
+    QTest::newRow("dotted name, GIF") << "a.b"
+                                      << "GIF"
+                                      << "a.b.GIF" << QByteArray("gif");
+    QTest::newRow("lower-case jpg, space") << "my seal"
+                                           << "jpg"
+                                           << "my seal.jpg" << QByteArray("jpeg");
+    QTest::newRow("CJK with space, PNG") << "印 章"
+                                         << "PNG"
+                                         << "印 章.PNG" << QByteArray("png");
+}
+
+void TstExportDialog::exportWritesAndOpens()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, format);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("home/Pictures")); // made when missing
+    ExportDialog dialog;
+    dialog.setFolder(folder);
+    prepare(dialog, name, type);
+    const auto written = run(dialog, Act::Ok);
+    const QString path = QDir(folder).filePath(file);
+    QCOMPARE(written, std::optional<QString>(path));
+    QCOMPARE(filesIn(folder), QStringList{file});
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.read().size(), session_->outputBitmap(OutputSizeRule::Export).size());
+    QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QVERIFY(notices_.isEmpty());
+    QVERIFY(questions_.isEmpty());
+}
+
+void TstExportDialog::cancelWritesNothing_data()
+{
+    QTest::addColumn<int>("act");
+    QTest::newRow("Cancel button") << int(Act::Cancel);
+    QTest::newRow("close box") << int(Act::Close);
+    QTest::newRow("Escape") << int(Act::Escape);
+}
+
+void TstExportDialog::cancelWritesNothing()
+{
+    QFETCH(int, act);
+    QTemporaryDir dir;
+    ExportDialog dialog;
+    dialog.setFolder(dir.path());
+    prepare(dialog, QStringLiteral("kept"), QStringLiteral("GIF"));
+    QCOMPARE(run(dialog, Act(act)), std::nullopt);
+    QVERIFY(filesIn(dir.path()).isEmpty());
+    QVERIFY(opened_.isEmpty());
+    QVERIFY(notices_.isEmpty());
+    // The same dialog comes back with what was typed.
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("kept"));
+    QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText(),
+             QStringLiteral("GIF"));
+    QCOMPARE(run(dialog, Act::Ok),
+             std::optional<QString>(dir.filePath(QStringLiteral("kept.GIF"))));
+}
+
+void TstExportDialog::unknownTypeRefused_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("TIF") << "TIF";
+    QTest::newRow("empty") << "";
+    QTest::newRow("trailing space") << "PNG ";
+    QTest::newRow("JPG2") << "JPG2";
+}
+
+void TstExportDialog::unknownTypeRefused()
+{
+    QFETCH(QString, type);
+    QTemporaryDir dir;
+    // A file of that name from before is neither touched nor opened.
+    const QString stale = dir.filePath(QStringLiteral("印章.") + type);
+    writeText(stale, "stale");
+    ExportDialog dialog;
+    dialog.setFolder(dir.path());
+    prepare(dialog, QStringLiteral("印章"), type);
+    QCOMPARE(run(dialog, Act::Ok), std::nullopt);
+    QCOMPARE(notices_.size(), 1);
+    QVERIFY(notices_.first().contains(QStringLiteral("“%1”").arg(type)));
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(filesIn(dir.path()).size(), 1);
+    QCOMPARE(readAll(stale), QByteArray("stale"));
+}
+
+void TstExportDialog::replaceOnlyAfterConfirming_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no: kept") << false;
+    QTest::newRow("yes: replaced") << true;
+}
+
+void TstExportDialog::replaceOnlyAfterConfirming()
+{
+    QFETCH(bool, answer);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("印章.PNG"));
+    writeText(path, "old");
+    ExportDialog dialog;
+    dialog.setFolder(dir.path());
+    prepare(dialog, QStringLiteral("印章"), QStringLiteral("PNG"));
+    answer_ = answer;
+    const auto written = dialog.writeSeal(session_->outputBitmap(OutputSizeRule::Export),
+                                          session_->backgroundColour());
+    QCOMPARE(questions_.size(), 1);
+    QVERIFY(questions_.first().contains(QStringLiteral("印章.PNG")));
+    QCOMPARE(written.has_value(), answer);
+    QCOMPARE(readAll(path) == "old", !answer);
+    QCOMPARE(QImageReader(path).canRead(), answer);
+    QCOMPARE(opened_.size(), answer ? 1 : 0);
+    QVERIFY(notices_.isEmpty());
+}
+
+void TstExportDialog::failureReportedNothingOpened_data()
+{
+    // Under a temporary folder that holds the file "file.txt" and the folder "sub.BMP".
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("folder cannot be made") << "file.txt/Pictures"
+                                           << "印章";
+    QTest::newRow("target is a folder") << ""
+                                        << "sub";
+    QTest::newRow("name leaves the folder") << "pics"
+                                            << "../escape";
+}
+
+void TstExportDialog::failureReportedNothingOpened()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    writeText(dir.filePath(QStringLiteral("file.txt")), "text");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub.BMP")));
+    ExportDialog dialog;
+    dialog.setFolder(dir.filePath(folder));
+    prepare(dialog, name, QStringLiteral("BMP"));
+    answer_ = true;
+    QCOMPARE(run(dialog, Act::Ok), std::nullopt);
+    QCOMPARE(notices_.size(), 1);
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(filesIn(dir.path()), (QStringList{"file.txt", "sub.BMP"}));
+    QVERIFY(filesIn(dir.filePath(QStringLiteral("sub.BMP"))).isEmpty());
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("file.txt"))), QByteArray("text"));
+}
+
+void TstExportDialog::clipboardHoldsTheOutputBitmap()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    copySealToClipboard(*session_);
+    const QImage expected = session_->outputBitmap(OutputSizeRule::Export);
+    QVERIFY(!expected.isNull());
+    const QImage held = QGuiApplication::clipboard()->image();
+    QCOMPARE(held.convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
+}
+
+void TstExportDialog::printFromPreviewToPdf()
+{
+    QImage seal(150, 100, QImage::Format_RGB32);
+    seal.fill(qRgb(0, 0, 255));
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer);
+    preparePrintPreview(preview, seal);
+    // What the preview's print button does once the print dialog chose a PDF file.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("印章.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    const QPageLayout layout = printer.pageLayout();
+    QCOMPARE(layout.pageSize().id(), QPageSize::A4);
+    QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+    QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(0, 0, 0, 0));
+    auto* widget = preview.findChild<QPrintPreviewWidget*>();
+    QVERIFY(widget);
+    widget->print();
+    const QImage page = renderPdfPage(pdf, dir.path());
+    QVERIFY2(!page.isNull(), "pdftoppm could not render the page");
+    QCOMPARE(page.width(), 756);
+    QRect blue;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qBlue(page.pixel(x, y)) > 200 && qRed(page.pixel(x, y)) < 60)
+                blue |= QRect(x, y, 1, 1);
+    const QRect expected(printpage::SealBox.topLeft(), seal.size());
+    QVERIFY2(std::abs(blue.left() - expected.left()) <= 1 &&
+                 std::abs(blue.top() - expected.top()) <= 1 &&
+                 std::abs(blue.right() - expected.right()) <= 1 &&
+                 std::abs(blue.bottom() - expected.bottom()) <= 1,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(blue.x())
+                            .arg(blue.y())
+                            .arg(blue.width())
+                            .arg(blue.height())));
+}
+
+QTEST_MAIN(TstExportDialog)
+#include "tst_exportdialog.moc"
