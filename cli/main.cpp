@@ -3,6 +3,7 @@
 #include "cli/renderoptions.h"
 #include "output/exporter.h"
 #include "output/figurereader.h"
+#include "output/printpage.h"
 #include "preview/sealsession.h"
 #include "preview/zoom.h"
 #include "render/systemfaces.h"
@@ -132,6 +133,12 @@ int main(int argc, char** argv)
     if (!o.outputFile.isEmpty()) {
         const QImage bitmap = session.outputBitmap(OutputSizeRule::Export);
         if (const auto error = writeExport(bitmap, session.backgroundColour(), o.outputFile, *exportTypeFor(o.outputFile))) {
+            say(*error);
+            return 1;
+        }
+    }
+    if (!o.printPdfFile.isEmpty()) {
+        if (const auto error = writePrintPdf(session.outputBitmap(OutputSizeRule::Export), o.printPdfFile)) {
             say(*error);
             return 1;
         }

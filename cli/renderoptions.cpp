@@ -153,8 +153,14 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
         {"--preview", png("--preview", &o.previewFile)},
         {"-o", [&](const QString& v) -> std::optional<UsageError> {
              if (!exportTypeFor(v))
-                 return UsageError{QStringLiteral("-o writes .bmp, .jpg, .jpeg or .png: %1").arg(v)};
+                 return UsageError{QStringLiteral("-o writes .bmp, .jpg, .jpeg, .gif or .png: %1").arg(v)};
              o.outputFile = v;
+             return std::nullopt;
+         }},
+        {"--print-pdf", [&](const QString& v) -> std::optional<UsageError> {
+             if (!hasExtension(v, "pdf"))
+                 return UsageError{QStringLiteral("--print-pdf writes PDF only: %1").arg(v)};
+             o.printPdfFile = v;
              return std::nullopt;
          }},
         {"--trace", [&](const QString& v) -> std::optional<UsageError> {
@@ -198,7 +204,8 @@ QString renderUsage()
         "                     hflip, vflip, transparent, grey, emboss, invert; repeatable\n"
         "  --canvas FILE.png  write the 2910 x 2910 work canvas\n"
         "  --preview FILE.png write the preview at the zoom\n"
-        "  -o FILE            export the seal as .bmp, .jpg, .jpeg or .png\n"
+        "  -o FILE            export the seal as .bmp, .jpg, .jpeg, .gif or .png\n"
+        "  --print-pdf FILE   the print page as PDF\n"
         "  --trace FILE|-     write the render trace as JSON (- for standard output)\n"
         "\n"
         "Exit status: 0 done, 1 a file could not be read or written, 2 bad command line.\n");

@@ -36,6 +36,7 @@ struct RenderOptions {
     QString canvasFile;
     QString previewFile;
     QString outputFile;
+    QString printPdfFile;
     QString traceFile; ///< "-" for standard output
     bool help = false;
 };

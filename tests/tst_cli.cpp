@@ -55,6 +55,7 @@ private slots:
     void exports_data();
     void exports();
     void figureAndEffects();
+    void printPdf();
 };
 
 void TstCli::roundPresetAt96Dpi()
@@ -195,6 +196,7 @@ void TstCli::usageErrors_data()
     QTest::newRow("zoom not a number") << QStringList{"--zoom", "abc"} << QByteArray("abc");
     QTest::newRow("frost not whole") << QStringList{"--frost", "1.5"} << QByteArray("1.5");
     QTest::newRow("unknown export type") << QStringList{"-o", "seal.tiff"} << QByteArray("seal.tiff");
+    QTest::newRow("print page not pdf") << QStringList{"--print-pdf", "page.png"} << QByteArray("page.png");
     QTest::newRow("preview not png") << QStringList{"--preview", "p.bmp"} << QByteArray("p.bmp");
     QTest::newRow("unknown effect") << QStringList{"--effect", "glow=1"} << QByteArray("glow");
     QTest::newRow("switch not 0 or 1") << QStringList{"--effect", "hflip=2"} << QByteArray("hflip");
@@ -288,6 +290,7 @@ void TstCli::exports_data()
     QTest::newRow("jpeg") << "seal.jpeg" << "100" << QSize(157, 157) << false;
     QTest::newRow("png") << "a.b.png" << "100" << QSize(157, 157) << true;
     QTest::newRow("png at 200 %") << "big.png" << "200" << QSize(313, 313) << true;
+    QTest::newRow("gif") << "seal.gif" << "100" << QSize(157, 157) << true;
 }
 
 void TstCli::exports()
@@ -318,6 +321,17 @@ void TstCli::exports()
         QCOMPARE(img.depth(), 32);
         QVERIFY(!img.isGrayscale());
     }
+}
+
+void TstCli::printPdf()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    QCOMPARE(run({"--kind", "C3", "--print-pdf", pdf}).status, 0);
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+    QCOMPARE(run({"--print-pdf", dir.filePath("no/such/page.pdf")}).status, 1);
 }
 
 void TstCli::figureAndEffects()
