@@ -1,0 +1,23 @@
+#pragma once
+
+#include "library/libraryprompts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace veve {
+
+/// The library's questions and notices as modal boxes over a window.
+class WidgetPrompts : public LibraryPrompts {
+public:
+    explicit WidgetPrompts(QWidget* parent = nullptr);
+
+    QString askText(const QString& caption, const QString& prompt, const QString& text) override;
+    bool askYesNo(const QString& caption, const QString& question) override;
+    void notify(const QString& caption, const QString& message) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+} // namespace veve

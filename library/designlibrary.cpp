@@ -1,0 +1,155 @@
+#include "library/designlibrary.h"
+
+#include "library/librarypicture.h"
+#include "preview/sealsession.h"
+
+#include <QCoreApplication>
+
+namespace veve {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("veve::DesignLibrary", text);
+}
+
+StoreResult failure(const QString& message)
+{
+    return {StoreResult::Status::Failed, 0, message, {}};
+}
+
+} // namespace
+
+QString DesignLibrary::noticeCaption()
+{
+    return tr("提示");
+}
+
+QString DesignLibrary::failureCaption()
+{
+    return tr("警告");
+}
+
+QString DesignLibrary::startupWarning()
+{
+    return tr("连接图章库错误,程序将无法保存和提取图章方案!");
+}
+
+QString DesignLibrary::removedMessage()
+{
+    return tr("此图章方案已先移除!");
+}
+
+bool DesignLibrary::open(const QString& path, const StoreOptions& options)
+{
+    return store_.open(path, options);
+}
+
+bool DesignLibrary::openAtStartup(LibraryPrompts& prompts, const QString& path)
+{
+    if (open(path))
+        return true;
+    prompts.notify(noticeCaption(), startupWarning());
+    return false;
+}
+
+QList<LibraryEntry> DesignLibrary::list(QString* error) const
+{
+    if (!isReady()) {
+        if (error)
+            *error = tr("No library is open.");
+        return {};
+    }
+    return store_.entries(false, error);
+}
+
+StampRow DesignLibrary::rowFor(const SealSession& session, const QString& name) const
+{
+    const DesignModel& model = session.model();
+    StampRow row;
+    row.name = name;
+    row.drawStyle = model.drawStyle();
+    // The picture goes with a custom figure only; a star design keeps what the row had.
+    if (model.design().choice(Param::CB_STYLE) != 0 && !model.figure().isNull())
+        row.figure = encodeLibraryPicture(model.figure());
+    row.thumbnail = encodeLibraryPicture(session.outputBitmap(OutputSizeRule::Thumbnail));
+    row.parameters = designColumns(model.design());
+    return row;
+}
+
+StoreResult DesignLibrary::save(const SealSession& session, const QString& name, bool replace)
+{
+    if (!isReady())
+        return failure(tr("No library is open."));
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return failure(tr("The design name is empty."));
+    StoreResult r = store_.write(rowFor(session, trimmed), replace);
+    if (r.status == StoreResult::Status::NameTaken)
+        r.message = tr("A design named \"%1\" is already in the library.").arg(trimmed);
+    return r;
+}
+
+StoreResult DesignLibrary::load(DesignModel& model, qint64 id)
+{
+    if (!isReady())
+        return failure(tr("No library is open."));
+    StoreResult r = store_.read(id);
+    if (r.status == StoreResult::Status::Missing)
+        r.message = removedMessage();
+    if (!r.ok())
+        return r;
+    // Decoded first: a picture that cannot be read must not leave a half-loaded design.
+    FigureResult figure;
+    const QByteArray picture = r.row.value(QStringLiteral("PLAN_PIC")).toByteArray();
+    if (!picture.isEmpty()) {
+        figure = decodeLibraryPicture(picture, QStringLiteral("PLAN_PIC"));
+        if (!figure.ok()) {
+            r.message = tr("The design \"%1\" is loaded without its figure picture. %2")
+                            .arg(r.row.value(QStringLiteral("名称")).toString(), figure.error);
+        }
+    }
+    DesignBatch batch(model);
+    const int style = r.row.value(QStringLiteral("DRAWSTYLE")).toInt();
+    model.setDrawStyle(style);
+    model.checkKindOfLoadedDesign(style);
+    readDesignColumns(r.row, model);
+    model.setFigure(figure.picture);
+    return r;
+}
+
+void DesignLibrary::saveCommand(const SealSession& session, LibraryPrompts& prompts)
+{
+    if (!isReady())
+        return;
+    const QString name =
+        prompts.askText(tr("保存图章方案"), tr("请输入方案名称　　"), QString()).trimmed();
+    if (name.isEmpty())
+        return;
+    const StampRow row = rowFor(session, name);
+    StoreResult r = store_.write(row, false);
+    if (r.status == StoreResult::Status::NameTaken) {
+        // Asked with no lock held; the second write replaces whatever holds the name then.
+        if (!prompts.askYesNo(noticeCaption(), tr("该图章方案已经存在，是否覆盖？")))
+            return;
+        r = store_.write(row, true);
+    }
+    if (r.ok())
+        prompts.notify(noticeCaption(), name + QChar(13) + tr("图章保存成功!"));
+    else
+        prompts.notify(failureCaption(), r.message);
+}
+
+void DesignLibrary::loadCommand(DesignModel& model, qint64 id, LibraryPrompts& prompts)
+{
+    if (!isReady())
+        return;
+    const StoreResult r = load(model, id);
+    if (r.status == StoreResult::Status::Failed)
+        prompts.notify(failureCaption(), r.message);
+    else if (!r.message.isEmpty())
+        prompts.notify(noticeCaption(), r.message);
+}
+
+} // namespace veve

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "library/libraryprompts.h"
+#include "library/librarystore.h"
+
+namespace veve {
+
+class DesignModel;
+class SealSession;
+
+/// The designer's library of named designs ("图章方案"): saving the current design with its
+/// figure and thumbnail, loading one back, and the commands that ask and tell the user.
+class DesignLibrary {
+public:
+    DesignLibrary() = default;
+
+    /// Opens (or creates) a library file; on failure errorString() says why.
+    bool open(const QString& path, const StoreOptions& options = {});
+    /// The designer's start-up: opens the library and, when that fails, shows the warning
+    /// that the program runs without one.
+    bool openAtStartup(LibraryPrompts& prompts, const QString& path = LibraryStore::defaultPath());
+    bool isReady() const { return store_.isOpen(); }
+    const QString& errorString() const { return store_.errorString(); }
+    LibraryStore& store() { return store_; }
+    const LibraryStore& store() const { return store_; }
+
+    /// Every design as (ID, name), in ID order.
+    QList<LibraryEntry> list(QString* error = nullptr) const;
+    /// Stores the session's design, its figure and thumbnail under the trimmed name. With
+    /// `replace` unset a name already there (letter case ignored) gives NameTaken.
+    StoreResult save(const SealSession& session, const QString& name, bool replace = true);
+    /// Loads a stored design in one batch (one pass at its end): kind, kind menu check, every
+    /// parameter, figure. Missing carries "此图章方案已先移除!". A figure picture that cannot
+    /// be read is left out; the load is then Done with a message saying so.
+    StoreResult load(DesignModel& model, qint64 id);
+
+    /// The save command (Ctrl+S): asks for a name, asks before replacing, tells the outcome.
+    /// Does nothing without a library.
+    void saveCommand(const SealSession& session, LibraryPrompts& prompts);
+    /// Loads the design the library editor opened, telling the user what went wrong.
+    /// Does nothing without a library.
+    void loadCommand(DesignModel& model, qint64 id, LibraryPrompts& prompts);
+
+    /// The fixed user texts of the library commands.
+    static QString noticeCaption();  ///< "提示"
+    static QString failureCaption(); ///< "警告"
+    static QString startupWarning(); ///< the library could not be opened
+    static QString removedMessage(); ///< the design is no longer there
+
+private:
+    StampRow rowFor(const SealSession& session, const QString& name) const;
+
+    LibraryStore store_;
+};
+
+} // namespace veve

@@ -1,0 +1,85 @@
+#pragma once
+
+// Small fixtures shared by the library tests.
+
+#include "library/designlibrary.h"
+#include "library/librarypicture.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+inline const QString Notice = QStringLiteral("提示");
+inline const QString Failure = QStringLiteral("警告");
+
+inline QImage testPicture()
+{
+    QImage picture(23, 17, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.fillRect(2, 3, 9, 5, QColor(200, 10, 30));
+    p.fillRect(12, 8, 7, 7, QColor(10, 90, 250));
+    return picture;
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QStringList names(const veve::DesignLibrary& library)
+{
+    QStringList list;
+    for (const veve::LibraryEntry& e : library.list())
+        list.append(e.name);
+    return list;
+}
+
+// A row with the initial design and a small thumbnail, written without a session.
+inline veve::StampRow plainRow(const QString& name)
+{
+    return {name, 0, std::nullopt, veve::encodeLibraryPicture(testPicture()),
+            veve::designColumns(veve::SealDesign())};
+}
+
+// Another program's connection to a library file, for looking and tampering.
+class RawConnection {
+public:
+    explicit RawConnection(const QString& path)
+    {
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db_.setDatabaseName(path);
+        db_.open();
+    }
+    ~RawConnection()
+    {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool exec(const QString& sql)
+    {
+        QSqlQuery q(db_);
+        return q.exec(sql);
+    }
+    QStringList column(const QString& sql, int index = 0)
+    {
+        QSqlQuery q(db_);
+        QStringList values;
+        if (q.exec(sql)) {
+            while (q.next())
+                values.append(q.value(index).toString());
+        }
+        return values;
+    }
+
+private:
+    QString name_ = QStringLiteral("raw-%1").arg(quintptr(this));
+    QSqlDatabase db_;
+};

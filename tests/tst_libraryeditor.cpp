@@ -1,0 +1,385 @@
+// The library editor window: the grid, its caption, delete, rename, open and close.
+
+#include "fakeprompts.h"
+#include "testfaces.h"
+
+#include "app/libraryeditor.h"
+#include "library/librarypicture.h"
+#include "preview/sealsession.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace veve;
+
+namespace {
+
+const QString Notice = QStringLiteral("提示");
+const QString Plain = QStringLiteral("编辑图单库");
+
+QString caption(int row, int count)
+{
+    return QStringLiteral("编辑图单库   -   ( %1 / %2 )").arg(row).arg(count);
+}
+
+QImage thumbnail(int n)
+{
+    QImage picture(30 + n, 20, QImage::Format_RGB32);
+    picture.fill(QColor(255, 10 * n, 0));
+    return picture;
+}
+
+QPushButton* button(const LibraryEditor& editor, const QString& text)
+{
+    for (QPushButton* b : editor.findChildren<QPushButton*>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+QStringList gridNames(const LibraryEditor& editor)
+{
+    QStringList names;
+    for (int r = 0; r < editor.grid()->rowCount(); ++r)
+        names.append(editor.grid()->item(r, 1)->text());
+    return names;
+}
+
+} // namespace
+
+class TstLibraryEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void grid();
+    void caption();
+    void emptyLibrary();
+    void deleteOne_data();
+    void deleteOne();
+    void deleteOnly();
+    void deleteAll_data();
+    void deleteAll();
+    void closing_data();
+    void closing();
+    void rename_data();
+    void rename();
+    void run_data();
+    void run();
+
+private:
+    QList<qint64> fill(const QStringList& names);
+    std::unique_ptr<LibraryEditor> editor();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<DesignLibrary> library_;
+    FakePrompts prompts_;
+};
+
+void TstLibraryEditor::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    library_ = std::make_unique<DesignLibrary>();
+    QVERIFY(library_->open(dir_->filePath(QStringLiteral("RUR.mb"))));
+    prompts_ = FakePrompts();
+}
+
+void TstLibraryEditor::cleanup()
+{
+    library_.reset();
+    dir_.reset();
+}
+
+QList<qint64> TstLibraryEditor::fill(const QStringList& names)
+{
+    QList<qint64> ids;
+    for (const QString& name : names) {
+        const StampRow row{name, 0, std::nullopt, encodeLibraryPicture(thumbnail(int(ids.size()))),
+                           designColumns(SealDesign())};
+        ids.append(library_->store().write(row, false).id);
+    }
+    return ids;
+}
+
+std::unique_ptr<LibraryEditor> TstLibraryEditor::editor()
+{
+    auto e = std::make_unique<LibraryEditor>(*library_, prompts_);
+    e->show();
+    return e;
+}
+
+void TstLibraryEditor::grid()
+{
+    const QList<qint64> ids =
+        fill({QStringLiteral("甲"), QStringLiteral("O'Brien"), QStringLiteral("丙 丁")});
+    QVERIFY(library_->store().remove(ids[0]).ok());
+    const auto e = editor();
+    QTableWidget* g = e->grid();
+    QCOMPARE(g->columnCount(), 3);
+    QCOMPARE(g->horizontalHeaderItem(0)->text(), QStringLiteral("ID"));
+    QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("名称"));
+    QCOMPARE(g->horizontalHeaderItem(2)->text(), QStringLiteral("预览"));
+    QCOMPARE(g->rowCount(), 2);
+    QCOMPARE(g->rowHeight(0), 115);
+    QCOMPARE(g->item(0, 0)->text(), QString::number(ids[1]));
+    QCOMPARE(gridNames(*e), (QStringList{QStringLiteral("O'Brien"), QStringLiteral("丙 丁")}));
+    QCOMPARE(g->item(1, 2)->data(Qt::DecorationRole).value<QPixmap>().toImage(), thumbnail(2));
+    QVERIFY(!(g->item(0, 1)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(e->selectedId(), ids[1]);
+}
+
+void TstLibraryEditor::caption()
+{
+    QStringList names;
+    for (int i = 1; i <= 12; ++i)
+        names.append(QStringLiteral("design %1").arg(i));
+    const QList<qint64> ids = fill(names);
+    const auto e = editor();
+    QCOMPARE(e->windowTitle(), ::caption(1, 12));
+    e->grid()->setCurrentCell(2, 1);
+    QCOMPARE(e->windowTitle(), ::caption(3, 12));
+    QCOMPARE(e->selectedId(), ids[2]);
+    QTest::keyClick(e->grid(), Qt::Key_Down);
+    QCOMPARE(e->windowTitle(), ::caption(4, 12));
+    QCOMPARE(e->selectedId(), ids[3]);
+}
+
+void TstLibraryEditor::emptyLibrary()
+{
+    const auto e = editor();
+    QCOMPARE(e->windowTitle(), Plain);
+    QVERIFY(!e->selectedId());
+    button(*e, QStringLiteral("删除(&D)"))->click();
+    button(*e, QStringLiteral("全部删除"))->click();
+    QTest::keyClick(e->grid(), Qt::Key_Delete);
+    QVERIFY(prompts_.questions.isEmpty());
+    QVERIFY(e->isVisible());
+    QCOMPARE(e->windowTitle(), Plain);
+    button(*e, QStringLiteral("打开(&O)"))->click();
+    QCOMPARE(e->result(), int(QDialog::Accepted));
+    QVERIFY(!e->selectedId());
+}
+
+void TstLibraryEditor::deleteOne_data()
+{
+    QTest::addColumn<bool>("key");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("button, yes") << false << true;
+    QTest::newRow("button, no") << false << false;
+    QTest::newRow("Delete key, yes") << true << true;
+    QTest::newRow("Delete key, no") << true << false;
+}
+
+void TstLibraryEditor::deleteOne()
+{
+    QFETCH(bool, key);
+    QFETCH(bool, yes);
+    const QList<qint64> ids = fill({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const auto e = editor();
+    e->grid()->setCurrentCell(1, 0);
+    prompts_.yesAnswers = {yes};
+    if (key)
+        QTest::keyClick(e->grid(), Qt::Key_Delete);
+    else
+        button(*e, QStringLiteral("删除(&D)"))->click();
+    QCOMPARE(prompts_.questions,
+             (QList<QPair<QString, QString>>{{Notice, QStringLiteral("确定删除?")}}));
+    const QStringList left =
+        yes ? QStringList{QStringLiteral("a"), QStringLiteral("c")}
+            : QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QCOMPARE(gridNames(*e), left);
+    QCOMPARE(library_->list().size(), left.size());
+    // The row after the deleted one becomes current.
+    QCOMPARE(e->selectedId(), yes ? ids[2] : ids[1]);
+    QCOMPARE(e->windowTitle(), ::caption(2, int(left.size())));
+    QVERIFY(e->isVisible());
+}
+
+void TstLibraryEditor::deleteOnly()
+{
+    fill({QStringLiteral("only")});
+    const auto e = editor();
+    prompts_.yesAnswers = {true};
+    button(*e, QStringLiteral("删除(&D)"))->click();
+    QCOMPARE(e->windowTitle(), ::caption(-1, 0));
+    QVERIFY(!e->selectedId());
+    QVERIFY(library_->list().isEmpty());
+}
+
+void TstLibraryEditor::deleteAll_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TstLibraryEditor::deleteAll()
+{
+    QFETCH(bool, yes);
+    fill({QStringLiteral("a"), QStringLiteral("b")});
+    const auto e = editor();
+    QSignalSpy finished(e.get(), &QDialog::finished);
+    prompts_.yesAnswers = {yes};
+    button(*e, QStringLiteral("全部删除"))->click();
+    QCOMPARE(prompts_.questions,
+             (QList<QPair<QString, QString>>{{Notice, QStringLiteral("确定全部删除?")}}));
+    QCOMPARE(library_->list().size(), yes ? 0 : 2);
+    if (yes) {
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toInt(), int(QDialog::Rejected)); // nothing is opened
+    } else {
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(e->isVisible());
+    }
+}
+
+void TstLibraryEditor::closing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("open button") << QStringLiteral("打开(&O)") << int(QDialog::Accepted);
+    QTest::newRow("Enter") << QStringLiteral("Enter") << int(QDialog::Accepted);
+    QTest::newRow("close button") << QStringLiteral("关闭(&X)") << int(QDialog::Rejected);
+    QTest::newRow("Esc") << QStringLiteral("Esc") << int(QDialog::Rejected);
+}
+
+void TstLibraryEditor::closing()
+{
+    QFETCH(QString, how);
+    QFETCH(int, result);
+    const QList<qint64> ids = fill({QStringLiteral("a"), QStringLiteral("b")});
+    const auto e = editor();
+    e->grid()->setCurrentCell(1, 0);
+    QSignalSpy finished(e.get(), &QDialog::finished);
+    if (how == u"Enter")
+        QTest::keyClick(e->grid(), Qt::Key_Return);
+    else if (how == u"Esc")
+        QTest::keyClick(e->grid(), Qt::Key_Escape);
+    else
+        button(*e, how)->click();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][0].toInt(), result);
+    QCOMPARE(e->selectedId(), ids[1]);
+    QCOMPARE(library_->list().size(), 2);
+}
+
+void TstLibraryEditor::rename_data()
+{
+    QTest::addColumn<QString>("answer"); // null: the box is cancelled
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("current");
+    const QString a = QStringLiteral("Alpha");
+    const QString g = QStringLiteral("Gamma");
+    QTest::newRow("new name, trimmed")
+        << QStringLiteral("  Delta 四 ") << QStringList{a, QStringLiteral("Delta 四"), g} << false
+        << 1;
+    QTest::newRow("apostrophes") << QStringLiteral("O'Neil's")
+                                 << QStringList{a, QStringLiteral("O'Neil's"), g} << false << 1;
+    QTest::newRow("own name") << QStringLiteral("Beta") << QStringList{a, QStringLiteral("Beta"), g}
+                              << false << 1;
+    QTest::newRow("cancelled") << QString() << QStringList{a, QStringLiteral("Beta"), g} << false
+                               << 1;
+    QTest::newRow("blank") << QStringLiteral("   ") << QStringList{a, QStringLiteral("Beta"), g}
+                           << false << 1;
+    QTest::newRow("another design's")
+        << g << QStringList{a, QStringLiteral("Beta"), g} << true << 2;
+    QTest::newRow("another design's, letter case")
+        << QStringLiteral("alpha") << QStringList{a, QStringLiteral("Beta"), g} << true << 0;
+    QTest::newRow("own name, letter case")
+        << QStringLiteral("BETA") << QStringList{a, QStringLiteral("BETA"), g} << false << 1;
+}
+
+void TstLibraryEditor::rename()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, names);
+    QFETCH(bool, taken);
+    QFETCH(int, current);
+    const QList<qint64> ids =
+        fill({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+    const auto e = editor();
+    if (!answer.isNull())
+        prompts_.textAnswers = {answer};
+    QTableWidget* g = e->grid();
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {},
+                       g->visualItemRect(g->item(1, 1)).center());
+
+    QCOMPARE(prompts_.inputs,
+             (QList<QStringList>{{QStringLiteral("修改图章方案名称"),
+                                  QStringLiteral("请输入新名称　　"), QStringLiteral("Beta")}}));
+    QCOMPARE(gridNames(*e), names);
+    QStringList stored;
+    for (const LibraryEntry& entry : library_->list())
+        stored.append(entry.name);
+    QCOMPARE(stored, names);
+    if (taken)
+        QCOMPARE(prompts_.notices, (QList<QPair<QString, QString>>{
+                                       {Notice, QStringLiteral("该图章方案名称已存在!")}}));
+    else
+        QVERIFY(prompts_.notices.isEmpty());
+    QCOMPARE(e->selectedId(), ids[current]);
+    QCOMPARE(e->windowTitle(), ::caption(current + 1, 3));
+}
+
+void TstLibraryEditor::run_data()
+{
+    QTest::addColumn<bool>("designs");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("open") << true << true << true;
+    QTest::newRow("close") << true << false << false;
+    QTest::newRow("open an empty library") << false << true << false;
+}
+
+void TstLibraryEditor::run()
+{
+    QFETCH(bool, designs);
+    QFETCH(bool, open);
+    QFETCH(bool, loaded);
+    SealSession source(testFaces());
+    source.model().chooseKind(KindItem::C3);
+    source.model().writeText(Param::LE_TXT, QStringLiteral("打开我"));
+    if (designs) {
+        fill({QStringLiteral("first")});
+        QVERIFY(library_->save(source, QStringLiteral("second")).ok());
+    }
+    SealSession target(testFaces());
+    target.model().chooseKind(KindItem::C0);
+    const SealDesign before = target.model().design();
+    bool shown = false;
+    // Answers the modal window once its loop runs.
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* e = qobject_cast<LibraryEditor*>(w);
+            if (!e || !e->isVisible())
+                continue;
+            shown = true;
+            if (e->grid()->rowCount() > 1)
+                e->grid()->setCurrentCell(1, 0);
+            open ? e->accept() : e->reject();
+        }
+    });
+    LibraryEditor::run(*library_, target.model(), prompts_);
+    QVERIFY(shown);
+    QVERIFY(prompts_.notices.isEmpty());
+    if (loaded) {
+        QCOMPARE(target.model().design().string(Param::LE_TXT), QStringLiteral("打开我"));
+        QCOMPARE(target.model().drawStyle(), 3);
+    } else {
+        QCOMPARE(target.model().design(), before);
+    }
+}
+
+QTEST_MAIN(TstLibraryEditor)
+#include "tst_libraryeditor.moc"
