@@ -1,6 +1,7 @@
 // veve-render: the designer's core without a window.
 
 #include "cli/renderoptions.h"
+#include "library/designlibrary.h"
 #include "output/exporter.h"
 #include "output/figurereader.h"
 #include "output/printpage.h"
@@ -75,12 +76,21 @@ bool writePng(const QString& name, const QImage& image)
 
 // Builds the design in one batch, in a fixed order whatever the command line's order, so that
 // exactly one pass runs at its end.
-bool build(SealSession& session, const RenderOptions& o)
+bool build(SealSession& session, DesignLibrary& library, const RenderOptions& o)
 {
     DesignModel& model = session.model();
     DesignBatch batch(model);
     session.setMmPerPixel(25.4 / o.dpi);
     model.chooseKind(o.kind);
+    if (o.loadId) {
+        const StoreResult loaded = library.load(model, *o.loadId);
+        if (!loaded.ok()) {
+            say(loaded.message);
+            return false;
+        }
+        if (!loaded.message.isEmpty())
+            say(QStringLiteral("warning: ") + loaded.message);
+    }
     for (const SetOption& s : o.sets)
         applySet(model, s);
     if (!o.figureFile.isEmpty()) {
@@ -119,10 +129,26 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    DesignLibrary library;
+    if (!o.libraryFile.isEmpty()) {
+        // Only a save may create or change the file.
+        if (!library.open(o.libraryFile, StoreOptions{o.saveName.isEmpty()})) {
+            say(QStringLiteral("cannot open the library %1: %2").arg(o.libraryFile, library.errorString()));
+            return 1;
+        }
+    }
     SealSession session(systemFaceCatalogue());
-    if (!build(session, o))
+    if (!build(session, library, o))
         return 1;
     Q_ASSERT(session.passCount() == 1);
+
+    if (!o.saveName.isEmpty()) {
+        const StoreResult saved = library.save(session, o.saveName, true);
+        if (!saved.ok()) {
+            say(QStringLiteral("cannot save \"%1\": %2").arg(o.saveName, saved.message));
+            return 1;
+        }
+    }
 
     if (!o.traceFile.isEmpty() && !writeFile(o.traceFile, traceToJson(session.result().trace)))
         return 1;
@@ -142,6 +168,16 @@ int main(int argc, char** argv)
             say(*error);
             return 1;
         }
+    }
+    if (o.list) {
+        QString error;
+        const QList<LibraryEntry> entries = library.list(&error);
+        if (!error.isEmpty()) {
+            say(error);
+            return 1;
+        }
+        for (const LibraryEntry& e : entries)
+            std::printf("%lld\t%s\n", static_cast<long long>(e.id), e.name.toUtf8().constData());
     }
     return 0;
 }

@@ -163,6 +163,24 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
              o.printPdfFile = v;
              return std::nullopt;
          }},
+        {"--library", [&](const QString& v) -> std::optional<UsageError> {
+             o.libraryFile = v;
+             return std::nullopt;
+         }},
+        {"--load", [&](const QString& v) -> std::optional<UsageError> {
+             bool ok = false;
+             const qint64 id = v.trimmed().toLongLong(&ok);
+             if (!ok)
+                 return UsageError{QStringLiteral("--load needs a design ID, got \"%1\"").arg(v)};
+             o.loadId = id;
+             return std::nullopt;
+         }},
+        {"--save", [&](const QString& v) -> std::optional<UsageError> {
+             if (v.trimmed().isEmpty())
+                 return UsageError{QStringLiteral("--save needs a name")};
+             o.saveName = v;
+             return std::nullopt;
+         }},
         {"--trace", [&](const QString& v) -> std::optional<UsageError> {
              o.traceFile = v;
              return std::nullopt;
@@ -174,6 +192,10 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
             o.help = true;
             continue;
         }
+        if (opt == QLatin1String("--list")) {
+            o.list = true;
+            continue;
+        }
         const auto h = handlers.find(opt);
         if (h == handlers.end())
             return UsageError{QStringLiteral("unknown option: %1").arg(opt)};
@@ -182,6 +204,8 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
         if (const std::optional<UsageError> e = h->second(args.at(++i)))
             return *e;
     }
+    if (o.libraryFile.isEmpty() && (o.loadId || !o.saveName.isEmpty() || o.list))
+        return UsageError{QStringLiteral("--load, --save and --list need --library FILE")};
     return o;
 }
 
@@ -202,6 +226,10 @@ QString renderUsage()
         "  --figure FILE      the figure picture (shown when CB_STYLE is 1)\n"
         "  --effect NAME=N    blur, lightness, contrast, saturation, sharpen, sponge, rotate,\n"
         "                     hflip, vflip, transparent, grey, emboss, invert; repeatable\n"
+        "  --library FILE     the design library (an SQLite file)\n"
+        "  --load ID          load a stored design, as the library editor opens it\n"
+        "  --save NAME        store the design under NAME, replacing one of that name\n"
+        "  --list             print the library's designs: ID, a tab, the name\n"
         "  --canvas FILE.png  write the 2910 x 2910 work canvas\n"
         "  --preview FILE.png write the preview at the zoom\n"
         "  -o FILE            export the seal as .bmp, .jpg, .jpeg, .gif or .png\n"

@@ -33,6 +33,10 @@ struct RenderOptions {
     int zoom = 100;  ///< percent, clamped to 1 .. 1000
     EffectSettings effects; ///< clamped to the controls' ranges
     QString figureFile;
+    QString libraryFile;
+    std::optional<qint64> loadId;
+    QString saveName;
+    bool list = false;
     QString canvasFile;
     QString previewFile;
     QString outputFile;

@@ -56,6 +56,7 @@ private slots:
     void exports();
     void figureAndEffects();
     void printPdf();
+    void library();
 };
 
 void TstCli::roundPresetAt96Dpi()
@@ -197,6 +198,8 @@ void TstCli::usageErrors_data()
     QTest::newRow("frost not whole") << QStringList{"--frost", "1.5"} << QByteArray("1.5");
     QTest::newRow("unknown export type") << QStringList{"-o", "seal.tiff"} << QByteArray("seal.tiff");
     QTest::newRow("print page not pdf") << QStringList{"--print-pdf", "page.png"} << QByteArray("page.png");
+    QTest::newRow("save without library") << QStringList{"--save", "x"} << QByteArray("--library");
+    QTest::newRow("load not an ID") << QStringList{"--library", "l.mb", "--load", "one"} << QByteArray("one");
     QTest::newRow("preview not png") << QStringList{"--preview", "p.bmp"} << QByteArray("p.bmp");
     QTest::newRow("unknown effect") << QStringList{"--effect", "glow=1"} << QByteArray("glow");
     QTest::newRow("switch not 0 or 1") << QStringList{"--effect", "hflip=2"} << QByteArray("hflip");
@@ -332,6 +335,45 @@ void TstCli::printPdf()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
     QCOMPARE(run({"--print-pdf", dir.filePath("no/such/page.pdf")}).status, 1);
+}
+
+void TstCli::library()
+{
+    QTemporaryDir dir;
+    const QString lib = dir.filePath("RUR.mb");
+    // Saving creates the library; a name with an apostrophe is stored as it is.
+    QCOMPARE(run({"--library", lib, "--kind", "C4", "--set", "LE_TXT=O'Brien 科技", "--save", "甲'方"}).status, 0);
+    QCOMPARE(run({"--library", lib, "--kind", "C1", "--save", "second"}).status, 0);
+    // Saving under a name again replaces that design.
+    QCOMPARE(run({"--library", lib, "--kind", "C3", "--save", "SECOND"}).status, 0);
+    const Run listed = run({"--library", lib, "--list"});
+    QCOMPARE(listed.status, 0);
+    const QStringList lines = QString::fromUtf8(listed.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].endsWith(QStringLiteral("\t甲'方")));
+    QVERIFY(lines[1].endsWith(QStringLiteral("\tSECOND")));
+
+    // Loading comes after the kind and before the sets.
+    const QString id = lines[0].section('\t', 0, 0);
+    const QJsonObject t = trace({"--library", lib, "--kind", "C0", "--load", id, "--set", "SPE_W=1"}).trace();
+    QCOMPARE(t["drawStyle"].toInt(), 4);
+    QCOMPARE(t["params"]["LE_TXT"].toString(), QStringLiteral("O'Brien 科技"));
+    QCOMPARE(t["params"]["SPE_W"].toDouble(), 1.0);
+
+    const Run missing = run({"--library", lib, "--load", "999"});
+    QCOMPARE(missing.status, 1);
+    QVERIFY(missing.err.contains(QStringLiteral("此图章方案已先移除!").toUtf8()));
+
+    // A file that is no library is refused and left as it was; listing creates nothing.
+    const QString junk = dir.filePath("junk.mb");
+    QFile f(junk);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a database");
+    f.close();
+    QCOMPARE(run({"--library", junk, "--list"}).status, 1);
+    QCOMPARE(QFileInfo(junk).size(), qint64(14));
+    QCOMPARE(run({"--library", dir.filePath("none.mb"), "--list"}).status, 1);
+    QVERIFY(!QFile::exists(dir.filePath("none.mb")));
 }
 
 void TstCli::figureAndEffects()
