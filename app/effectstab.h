@@ -1,0 +1,48 @@
+#pragma once
+
+#include "preview/effects.h"
+
+#include <QScrollArea>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QSlider;
+class QVBoxLayout;
+
+namespace veve {
+
+class RotationBox;
+class SealSession;
+
+/// The tab "特效": six effect sliders, six switches and the rotation angle laid over the
+/// preview without a pass, and the two frosting sliders, which run one.
+class EffectsTab : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit EffectsTab(SealSession& session, QWidget* parent = nullptr);
+
+    /// The settings the controls hold now.
+    EffectSettings settings() const;
+
+private:
+    void addSwitches(QVBoxLayout* column);
+    void addRotation(QVBoxLayout* column);
+    void addSliders(QVBoxLayout* column);
+    void addFrosting(QVBoxLayout* column);
+    void applyEffects();
+    void applyFrosting();
+
+    SealSession& session_;
+    std::array<QCheckBox*, 6> switches_{};
+    std::array<QSlider*, 6> sliders_{};
+    std::array<QLabel*, 6> labels_{};
+    RotationBox* rotation_ = nullptr;
+    QSlider* frosting_ = nullptr;
+    QSlider* block_ = nullptr;
+    QLabel* frostingLabel_ = nullptr;
+    QLabel* blockLabel_ = nullptr;
+};
+
+} // namespace veve

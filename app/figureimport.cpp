@@ -1,0 +1,52 @@
+#include "app/figureimport.h"
+
+#include "app/messages.h"
+#include "design/designmodel.h"
+#include "output/figurereader.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace veve {
+
+FigureImport::FigureImport(DesignModel& model) : model_(model) {}
+
+void FigureImport::setChooser(Chooser chooser)
+{
+    chooser_ = std::move(chooser);
+}
+
+bool FigureImport::run(QWidget* parent)
+{
+    const QString path = choose(parent);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false; // cancelled: the figure stays as it was
+    const FigureResult read = readFigure(path);
+    if (!read.ok()) {
+        Messages::notice(parent, read.error);
+        return false;
+    }
+    model_.setFigure(read.picture);
+    return true;
+}
+
+QString FigureImport::fileFilter()
+{
+    QStringList patterns;
+    for (const QString& suffix : figureSuffixes())
+        patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
+    return QCoreApplication::translate("veve::FigureImport", "图片文件") + QStringLiteral(" (") +
+           patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+QString FigureImport::choose(QWidget* parent) const
+{
+    if (chooser_)
+        return chooser_(parent);
+    return QFileDialog::getOpenFileName(
+        parent, QCoreApplication::translate("veve::FigureImport", "打开图片"), QString(),
+        fileFilter(), nullptr, QFileDialog::ReadOnly);
+}
+
+} // namespace veve

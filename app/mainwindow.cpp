@@ -1,0 +1,239 @@
+#include "app/mainwindow.h"
+
+#include "app/compacttabstyle.h"
+#include "app/effectstab.h"
+#include "app/helpwindow.h"
+#include "app/kindmenu.h"
+#include "app/messages.h"
+#include "app/panelsplitter.h"
+#include "app/parametertabs.h"
+#include "app/previewpane.h"
+#include "app/urlopener.h"
+
+#include <QColorDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace veve {
+
+namespace {
+
+constexpr QSize InitialSize(552, 426);
+constexpr int DefaultDpi = 96;
+
+QColor askColour(QWidget* parent, QColor current)
+{
+    return QColorDialog::getColor(current, parent);
+}
+
+} // namespace
+
+MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
+    : QMainWindow(parent), session_(faces), figureImport_(session_.model())
+{
+    setWindowTitle(tr("Tavrin图章制作"));
+    QFont f(faces.family(QStringLiteral("宋体")));
+    f.setPixelSize(12);
+    setFont(f);
+    createLayout();
+    createFileMenu();
+    createOptionsMenu();
+    createHelpMenu();
+    createPreviewPopup();
+    resize(InitialSize);
+
+    connect(&session_, &SealSession::rendered, this, &MainWindow::onRendered);
+    connect(parameters_, &ParameterTabs::figureButtonClicked, this, &MainWindow::importFigure);
+    connect(parameters_, &ParameterTabs::linkClicked, this, &MainWindow::openProductPage);
+    // A user's choice of the custom figure: the choice's own write closes with the pass.
+    connect(&session_.model(), &DesignModel::figureImportRequested, this,
+            [this] { figureImport_.run(this); });
+}
+
+MainWindow::~MainWindow()
+{
+    // The controls go while the session they write into still exists: a control losing the
+    // focus on the way out may still react.
+    delete takeCentralWidget();
+}
+
+void MainWindow::createLayout()
+{
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName(QStringLiteral("PageCont"));
+    tabs_->setMinimumWidth(PanelSplitter::PanelWidth);
+    tabs_->tabBar()->setStyle(new CompactTabStyle(tabs_->tabBar()));
+    parameters_ = new ParameterTabs(session_.model(), tabs_);
+    effects_ = new EffectsTab(session_);
+    effects_->setObjectName(QStringLiteral("TabEffects"));
+    tabs_->addTab(effects_, tr("特效"));
+    tabs_->setCurrentIndex(0);
+
+    preview_ = new PreviewPane(session_);
+    splitter_ = new PanelSplitter;
+    splitter_->addWidget(tabs_);
+    splitter_->addWidget(preview_);
+    splitter_->setCollapsible(0, true);
+    splitter_->setCollapsible(1, false);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes(
+        {PanelSplitter::PanelWidth, InitialSize.width() - PanelSplitter::PanelWidth});
+    setCentralWidget(splitter_);
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& caption,
+                                const QKeySequence& shortcut, void (MainWindow::*command)())
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(shortcut);
+    connect(a, &QAction::triggered, this,
+            [this, command] { Messages::guard(this, [&] { (this->*command)(); }); });
+    return a;
+}
+
+void MainWindow::createFileMenu()
+{
+    QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
+    const QList<QAction*> waiting = {
+        addCommand(file, "N18", tr("导出为图像"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                   &MainWindow::exportImage),
+        addCommand(file, "O1", tr("存入印章库"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                   &MainWindow::saveToLibrary),
+        addCommand(file, "N11", tr("复制到剪贴板"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                   &MainWindow::copyToClipboard),
+    };
+    file->addSeparator();
+    QMenu* zoom = file->addMenu(tr("缩放预览"));
+    zoom->menuAction()->setObjectName(QStringLiteral("NZoom"));
+    preview_->addZoomSteps(zoom, PreviewPane::ZoomMenu::Main);
+    QAction* print = addCommand(file, "N_PRN", tr("打印预览"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                &MainWindow::printPreview);
+    file->addSeparator();
+    addCommand(file, "X1", tr("退出(&X)"), QKeySequence(), &MainWindow::exitProgram);
+    for (QAction* a : waiting)
+        a->setEnabled(false);
+    print->setEnabled(false);
+}
+
+void MainWindow::createOptionsMenu()
+{
+    QMenu* options = menuBar()->addMenu(tr("选项(&O)"));
+    kinds_ = new KindMenu(session_.model(), options);
+    options->addSeparator();
+    addCommand(options, "N21", tr("设定颜色"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+               &MainWindow::chooseColour);
+    addCommand(options, "N17", tr("编辑印章库"), QKeySequence(Qt::CTRL | Qt::Key_D),
+               &MainWindow::editLibrary)
+        ->setEnabled(false);
+}
+
+void MainWindow::createHelpMenu()
+{
+    QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
+    addCommand(help, "N_HowUse", tr("使用说明"), QKeySequence(Qt::Key_F1), &MainWindow::showUsage);
+    help->addSeparator();
+    addCommand(help, "N22", tr("关于"), QKeySequence(Qt::CTRL | Qt::Key_H),
+               &MainWindow::openProductPage);
+}
+
+void MainWindow::createPreviewPopup()
+{
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("PopupM"));
+    preview_->addZoomSteps(popup, PreviewPane::ZoomMenu::Popup);
+    popup->addSeparator();
+    copyFromPopup_ = addCommand(popup, "N_Copy", tr("复制到剪贴板"), QKeySequence(),
+                                &MainWindow::copyToClipboard);
+    copyFromPopup_->setEnabled(false);
+    preview_->setPopupMenu(popup);
+}
+
+void MainWindow::centreOnScreen()
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (started_)
+        return; // only the first showing starts the design
+    started_ = true;
+    const double dpi = screen() ? screen()->logicalDotsPerInch() : DefaultDpi;
+    session_.setMmPerPixel(25.4 / dpi);
+    Messages::guard(this, [this] { session_.model().chooseKind(KindItem::C0); });
+}
+
+void MainWindow::onRendered()
+{
+    parameters_->applyEnabling(session_.model().design());
+    parameters_->showOutputSize(session_.result().trace.outputSize);
+}
+
+void MainWindow::exportImage()
+{
+    // Filled by the export command (the export dialog).
+}
+
+void MainWindow::saveToLibrary()
+{
+    // Filled by the library's save command.
+}
+
+void MainWindow::copyToClipboard()
+{
+    // Filled by the clipboard command.
+}
+
+void MainWindow::printPreview()
+{
+    // Filled by the print command.
+}
+
+void MainWindow::editLibrary()
+{
+    // Filled by the library editor.
+}
+
+void MainWindow::chooseColour()
+{
+    const QColor current = session_.settings().sealColour;
+    const std::optional<QColor> chosen = colourChooser_
+                                             ? colourChooser_(this, current)
+                                             : std::optional<QColor>(askColour(this, current));
+    if (chosen && chosen->isValid())
+        session_.setSealColour(*chosen);
+    session_.redraw(); // also after a cancel, as the command always redraws
+}
+
+void MainWindow::openProductPage()
+{
+    UrlOpener::open(QUrl(QString::fromLatin1(ProductWebPage))); // a failure is silent
+}
+
+void MainWindow::exitProgram()
+{
+    close(); // as the window's close box does
+}
+
+void MainWindow::showUsage()
+{
+    showHelp(this);
+}
+
+void MainWindow::importFigure()
+{
+    Messages::guard(this, [this] { figureImport_.run(this); });
+}
+
+} // namespace veve

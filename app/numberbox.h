@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDoubleSpinBox>
+
+namespace veve {
+
+/// A spin box for one length or integer parameter. It holds the value exactly (to the 15
+/// significant digits the design keeps) while it shows a tidy number: a stored 39.6875 mm
+/// shows as "39.7" and, left untouched, reads back as 39.6875, never as its own rounding.
+class NumberBox : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    /// shownDecimals: digits after the point on screen (1 for millimetres, 0 for integers).
+    explicit NumberBox(int shownDecimals, QWidget* parent = nullptr);
+
+    QString textFromValue(double value) const override;
+    double valueFromText(const QString& text) const override;
+
+signals:
+    /// The user edited the text (also into text that reads as no number).
+    void textEdited(const QString& text);
+
+private:
+    int shownDecimals_;
+};
+
+} // namespace veve

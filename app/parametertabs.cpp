@@ -1,0 +1,319 @@
+#include "app/parametertabs.h"
+
+#include "app/linklabel.h"
+#include "app/messages.h"
+#include "app/numberbox.h"
+#include "app/urlopener.h"
+#include "design/enabling.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace veve {
+
+namespace {
+
+constexpr const char* ParameterTabNames[] = {QT_TR_NOOP("外框"), QT_TR_NOOP("文本1"),
+                                             QT_TR_NOOP("文本2"), QT_TR_NOOP("文本3")};
+constexpr int GridColumns = 4; // label, editor, label, editor
+constexpr int ShortLabel = 2;  // characters
+constexpr int BoxWidth = 58;   // a number or choice box; "-291.0" fits
+constexpr int EditorHeight = 21;
+
+QString utf8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The notes under the frame groups are navy Arial.
+void makeNote(QLabel* label)
+{
+    QFont f = label->font();
+    f.setFamily(QStringLiteral("Arial"));
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(p);
+}
+
+bool readableNumber(const QLocale& locale, const QString& text)
+{
+    bool ok = false;
+    locale.toDouble(text, &ok);
+    return ok;
+}
+
+} // namespace
+
+ParameterTabs::ParameterTabs(DesignModel& model, QTabWidget* tabs) : QObject(tabs), model_(model)
+{
+    for (const char* tab : ParameterTabNames)
+        tabs->addTab(buildPage(utf8(tab)), tr(tab));
+    for (const ParamSpec& s : paramTable())
+        showValue(s.param);
+    applyEnabling(model_.design());
+    connect(&model_, &DesignModel::parameterChanged, this, [this](Param p) {
+        if (p != writer_)
+            showValue(p);
+    });
+}
+
+QWidget* ParameterTabs::buildPage(const QString& tab)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+    QString group;
+    QGridLayout* grid = nullptr;
+    int cell = 0;
+    for (const ParamSpec& s : paramTable()) {
+        if (utf8(s.tab) != tab)
+            continue;
+        if (!grid || utf8(s.group) != group) {
+            group = utf8(s.group);
+            grid = addGroup(column, group);
+            cell = 0;
+        }
+        placeEditor(grid, cell, s);
+        if (s.param == Param::SPB_T) // the last of the figure group, then its import button
+            addFigureButton(grid, cell);
+    }
+    if (tab == utf8(ParameterTabNames[0]))
+        addFrameNotes(column);
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
+QGridLayout* ParameterTabs::addGroup(QVBoxLayout* column, const QString& caption)
+{
+    QWidget* holder = caption.isEmpty() ? new QWidget : new QGroupBox(caption);
+    column->addWidget(holder);
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(caption.isEmpty() ? 2 : 3, 1, 2, 2);
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(1);
+    grid->setColumnStretch(GridColumns, 1); // spare width goes to the right
+    return grid;
+}
+
+void ParameterTabs::addFigureButton(QGridLayout* grid, int& cell)
+{
+    figureButton_ = new QPushButton(tr("图符"));
+    figureButton_->setObjectName(QStringLiteral("Btn_TH"));
+    connect(figureButton_, &QPushButton::clicked, this, &ParameterTabs::figureButtonClicked);
+    grid->addWidget(figureButton_, cell / GridColumns, 1, 1, GridColumns - 1, Qt::AlignLeft);
+    cell += GridColumns;
+}
+
+void ParameterTabs::addFrameNotes(QVBoxLayout* column)
+{
+    outputSize_ = new QLabel(tr("当前输出:长350 x 宽150"));
+    outputSize_->setObjectName(QStringLiteral("ST_MJ"));
+    auto* unit = new QLabel(tr("设置单位:mm(毫米)"));
+    makeNote(outputSize_);
+    makeNote(unit);
+    auto* link = new LinkLabel(QString::fromLatin1(ProductWebPage));
+    link->setObjectName(QStringLiteral("Label46"));
+    connect(link, &LinkLabel::clicked, this, &ParameterTabs::linkClicked);
+    column->addWidget(outputSize_);
+    column->addWidget(unit);
+    column->addWidget(link);
+}
+
+void ParameterTabs::placeEditor(QGridLayout* grid, int& cell, const ParamSpec& s)
+{
+    QWidget* editor = createEditor(s);
+    editor->setObjectName(QString::fromLatin1(s.control));
+    editors_[static_cast<int>(s.param)] = editor;
+    const QString label = utf8(s.label);
+    // Two short-labelled boxes share a row; a long label or a face or text box needs the row.
+    const bool wide = s.kind == ParamKind::Face || s.kind == ParamKind::Text;
+    const bool fullRow = wide || label.size() > ShortLabel;
+    if (fullRow && cell % GridColumns != 0)
+        cell += GridColumns - cell % GridColumns;
+    const int row = cell / GridColumns;
+    const int col = cell % GridColumns;
+    cell += fullRow ? GridColumns : 2;
+    editor->setFixedHeight(EditorHeight);
+    if (label.isEmpty()) {
+        grid->addWidget(editor, row, 0, 1, GridColumns + 1);
+        return;
+    }
+    auto* caption = new QLabel(label);
+    caption->setBuddy(editor);
+    if (!fullRow) {
+        grid->addWidget(caption, row, col);
+        grid->addWidget(editor, row, col + 1);
+        return;
+    }
+    // A row of its own, so that a long label does not widen the short labels' column.
+    auto* line = new QHBoxLayout;
+    line->setSpacing(grid->horizontalSpacing());
+    line->addWidget(caption);
+    line->addWidget(editor, wide ? 1 : 0);
+    if (!wide)
+        line->addStretch(1);
+    grid->addLayout(line, row, 0, 1, GridColumns + 1);
+}
+
+QWidget* ParameterTabs::createEditor(const ParamSpec& s)
+{
+    switch (s.kind) {
+    case ParamKind::Length:
+    case ParamKind::Integer:
+        return createNumberBox(s);
+    case ParamKind::Choice:
+        return createChoiceBox(s);
+    case ParamKind::Face:
+        return createFaceBox(s);
+    case ParamKind::Text:
+        break;
+    }
+    return createTextBox(s);
+}
+
+NumberBox* ParameterTabs::createNumberBox(const ParamSpec& s)
+{
+    auto* box = new NumberBox(s.kind == ParamKind::Length ? 1 : 0);
+    box->setRange(s.lower, s.upper);
+    box->setSingleStep(s.step());
+    box->setFixedWidth(BoxWidth);
+    const Param p = s.param;
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this, box, p](double v) {
+        if (showing_)
+            return;
+        writeFrom(p, [&] { model_.writeNumber(p, v); });
+        // A stepped value settles on what the model keeps; typed text is left alone.
+        if (box->text() == box->textFromValue(box->value()))
+            showNumber(box, p);
+    });
+    connect(box, &NumberBox::textEdited, this, [this, box, p](const QString& text) {
+        // Text the box cannot read (cleared, a lone sign) reads as the lower bound.
+        if (!showing_ && !readableNumber(box->locale(), text))
+            writeFrom(p, [&] { model_.writeNumberText(p, text); });
+    });
+    connect(box, &QDoubleSpinBox::editingFinished, this, [this, box, p] { showNumber(box, p); });
+    return box;
+}
+
+QComboBox* ParameterTabs::createChoiceBox(const ParamSpec& s)
+{
+    auto* box = new QComboBox;
+    box->addItems(s.items());
+    box->setMinimumWidth(BoxWidth);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const Param p = s.param;
+    connect(box, &QComboBox::activated, this, [this, p](int item) {
+        // One pass for the selection, whatever its reaction (a figure import) did.
+        writeFrom(p, [&] {
+            DesignBatch batch(model_);
+            model_.writeChoice(p, item, WriteOrigin::User);
+        });
+    });
+    return box;
+}
+
+QComboBox* ParameterTabs::createFaceBox(const ParamSpec& s)
+{
+    auto* box = new QComboBox;
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(model_.faces().names());
+    box->setMinimumContentsLength(6);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    const Param p = s.param;
+    connect(box, &QComboBox::currentTextChanged, this, [this, p](const QString& name) {
+        if (!showing_)
+            writeFrom(p, [&] { model_.writeFace(p, name); });
+    });
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, p] { showValue(p); });
+    return box;
+}
+
+QLineEdit* ParameterTabs::createTextBox(const ParamSpec& s)
+{
+    auto* box = new QLineEdit;
+    const Param p = s.param;
+    connect(box, &QLineEdit::textEdited, this,
+            [this, p](const QString& text) { writeFrom(p, [&] { model_.writeText(p, text); }); });
+    return box;
+}
+
+void ParameterTabs::writeFrom(Param p, const std::function<void()>& write)
+{
+    const std::optional<Param> outer = writer_;
+    writer_ = p;
+    Messages::guard(editor(p), write);
+    writer_ = outer;
+}
+
+void ParameterTabs::showValue(Param p)
+{
+    QWidget* w = editor(p);
+    const SealDesign& d = model_.design();
+    const bool outer = showing_;
+    showing_ = true;
+    switch (spec(p).kind) {
+    case ParamKind::Length:
+    case ParamKind::Integer:
+        static_cast<NumberBox*>(w)->setValue(d.number(p));
+        break;
+    case ParamKind::Choice:
+        static_cast<QComboBox*>(w)->setCurrentIndex(d.choice(p));
+        break;
+    case ParamKind::Face: {
+        auto* box = static_cast<QComboBox*>(w);
+        const int item = box->findText(d.string(p), Qt::MatchFixedString);
+        box->setCurrentIndex(item);
+        if (item < 0)
+            box->setEditText(d.string(p));
+        break;
+    }
+    case ParamKind::Text: {
+        auto* box = static_cast<QLineEdit*>(w);
+        if (box->text() != d.string(p))
+            box->setText(d.string(p));
+        break;
+    }
+    }
+    showing_ = outer;
+}
+
+void ParameterTabs::showNumber(NumberBox* box, Param p)
+{
+    const double held = model_.design().number(p);
+    if (box->value() == held && box->text() == box->textFromValue(held))
+        return;
+    const bool outer = showing_;
+    showing_ = true;
+    box->setValue(held); // rewrites the text even when the value is unchanged
+    showing_ = outer;
+}
+
+void ParameterTabs::applyEnabling(const SealDesign& d)
+{
+    for (const ParamSpec& s : paramTable())
+        editors_[static_cast<int>(s.param)]->setEnabled(inEffect(d, s.param));
+    figureButton_->setEnabled(figureButtonEnabled(d));
+}
+
+void ParameterTabs::showOutputSize(const QString& text)
+{
+    outputSize_->setText(text);
+}
+
+} // namespace veve

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "design/designmodel.h"
+
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace veve {
+
+class NumberBox;
+
+/// The four parameter tabs, generated from the parameter table and bound to the model: a
+/// user's edit writes the model, a model change updates the control without writing back.
+/// Each control is named after its parameter's control name (PLAN_H, CB_Style, FontD ...).
+class ParameterTabs : public QObject {
+    Q_OBJECT
+public:
+    /// Adds the tabs "外框", "文本1", "文本2" and "文本3" to `tabs`.
+    ParameterTabs(DesignModel& model, QTabWidget* tabs);
+
+    QWidget* editor(Param p) const { return editors_[static_cast<int>(p)]; }
+    QPushButton* figureButton() const { return figureButton_; }
+
+    /// Enables each governed control exactly while its parameter is in effect.
+    void applyEnabling(const SealDesign& d);
+    void showOutputSize(const QString& text);
+
+signals:
+    void figureButtonClicked();
+    void linkClicked();
+
+private:
+    QWidget* buildPage(const QString& tab);
+    QGridLayout* addGroup(QVBoxLayout* column, const QString& caption);
+    void addFigureButton(QGridLayout* grid, int& cell);
+    void addFrameNotes(QVBoxLayout* column);
+    void placeEditor(QGridLayout* grid, int& cell, const ParamSpec& s);
+    QWidget* createEditor(const ParamSpec& s);
+    NumberBox* createNumberBox(const ParamSpec& s);
+    QComboBox* createChoiceBox(const ParamSpec& s);
+    QComboBox* createFaceBox(const ParamSpec& s);
+    QLineEdit* createTextBox(const ParamSpec& s);
+
+    /// Writes the model on behalf of the control of `p`; the model's echo skips that control.
+    void writeFrom(Param p, const std::function<void()>& write);
+    void showValue(Param p);
+    void showNumber(NumberBox* box, Param p);
+
+    DesignModel& model_;
+    std::array<QWidget*, ParamCount> editors_{};
+    QPushButton* figureButton_ = nullptr;
+    QLabel* outputSize_ = nullptr;
+    bool showing_ = false;        // a control is being set from the model
+    std::optional<Param> writer_; // the control whose edit is being written
+};
+
+} // namespace veve

@@ -1,0 +1,418 @@
+// The designer window: start-up, the menus, the parameter tabs generated from the parameter
+// table and their binding to the model, and the kind menu's check marks.
+
+#include "app/appsetup.h"
+#include "app/mainwindow.h"
+#include "app/messages.h"
+#include "app/numberbox.h"
+#include "app/panelsplitter.h"
+#include "testfaces.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace veve;
+
+using WindowAction = std::function<void(MainWindow&)>;
+Q_DECLARE_METATYPE(WindowAction)
+
+namespace {
+
+std::unique_ptr<MainWindow> shownWindow()
+{
+    auto w = std::make_unique<MainWindow>(testFaces());
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        qFatal("the window was not shown");
+    return w;
+}
+
+template <class T = QWidget> T* child(const QObject& w, const char* name)
+{
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
+QAction* action(const QObject& w, const char* name)
+{
+    return child<QAction>(w, name);
+}
+
+// What a menu shows, separators as empty captions.
+QStringList captions(const QMenu* menu)
+{
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        out << (a->isSeparator() ? QString() : a->text());
+    return out;
+}
+
+// Selects an item of a drop-down list as the user does, by the keyboard.
+void pickWithKeyboard(QComboBox* box, int item)
+{
+    box->setFocus();
+    while (box->currentIndex() < item)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > item)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+void retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+QLineEdit* editOf(QWidget* w)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit;
+    return w->findChild<QLineEdit*>();
+}
+
+void leave(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+double number(MainWindow& w, Param p)
+{
+    return w.session().model().design().number(p);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void startUp();
+    void showingAgainStartsNothing();
+    void menus();
+    void commandShortcuts_data();
+    void commandShortcuts();
+    void onePassPerChange_data();
+    void onePassPerChange();
+    void enablingFollowsChoices_data();
+    void enablingFollowsChoices();
+    void kindMenuChecks();
+    void presetValueKeptExactly();
+    void emptyNumberBoxReadsLowerBound_data();
+    void emptyNumberBoxReadsLowerBound();
+    void modelWritesShowWithoutEcho();
+    void outputSizeText();
+};
+
+void TestMainWindow::initTestCase()
+{
+    setUpApplication();
+    Messages::setHandler(
+        [](QWidget*, const Message& m) { qWarning() << "unexpected message" << m.text; });
+}
+
+void TestMainWindow::startUp()
+{
+    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Kesto图章制作"));
+    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+
+    MainWindow w(testFaces());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tavrin图章制作"));
+    QCOMPARE(w.size(), QSize(552, 426));
+    QCOMPARE(w.session().passCount(), 0); // nothing is drawn before the pixel density is known
+    QCOMPARE(child<QLabel>(w, "ST_MJ")->text(), QStringLiteral("当前输出:长350 x 宽150"));
+
+    w.show();
+    QCOMPARE(w.session().passCount(), 1);
+    auto* tabs = child<QTabWidget>(w, "PageCont");
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    QCOMPARE(titles, (QStringList{"外框", "文本1", "文本2", "文本3", "特效"}));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(tabs->width(), PanelSplitter::PanelWidth);
+
+    QVERIFY(action(w, "C0")->isChecked());
+    for (const char* other : {"C1", "C2", "C3", "C4", "C5", "N1", "NF_4"})
+        QVERIFY2(!action(w, other)->isChecked(), other);
+    QCOMPARE(child<QComboBox>(w, "CB_View")->currentText(), QStringLiteral("100"));
+    QVERIFY(action(w, "N1001")->isChecked());
+    QVERIFY(action(w, "NS100")->isChecked());
+
+    // The round preset at the screen's density (the offscreen screen has 96 dpi).
+    QCOMPARE(w.session().model().mmPerPixel(), 25.4 / 96);
+    QCOMPARE(number(w, Param::PLAN_H), 39.6875);
+    QCOMPARE(w.session().model().drawStyle(), 0);
+    QCOMPARE(w.session().processed().size(), QSize(291, 291));
+}
+
+void TestMainWindow::showingAgainStartsNothing()
+{
+    auto w = shownWindow();
+    auto* plan = child<NumberBox>(*w, "PLAN_H");
+    plan->setValue(50);
+    const int passes = w->session().passCount();
+    w->hide();
+    w->show();
+    QCOMPARE(w->session().passCount(), passes);
+    QCOMPARE(number(*w, Param::PLAN_H), 50.0); // the round preset was not applied again
+}
+
+void TestMainWindow::menus()
+{
+    MainWindow w(testFaces());
+    const QList<QAction*> top = w.menuBar()->actions();
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top[0]->text(), QStringLiteral("文件(&F)"));
+    QCOMPARE(top[1]->text(), QStringLiteral("选项(&O)"));
+    QCOMPARE(top[2]->text(), QStringLiteral("帮助(&H)"));
+    QCOMPARE(captions(top[0]->menu()), (QStringList{"导出为图像", "存入印章库", "复制到剪贴板", "",
+                                                    "缩放预览", "打印预览", "", "退出(&X)"}));
+    QCOMPARE(captions(top[1]->menu()),
+             (QStringList{"圆形章", "椭圆章", "方形章", "扁形章", "菱形章", "三角章", "",
+                          "设定颜色", "编辑印章库"}));
+    QCOMPARE(captions(action(w, "C2")->menu()),
+             (QStringList{"财务专用章", "", "四字方章", "左一右二方章", "左二右一方章",
+                          "上一下二方章", "上二下一方章"}));
+    QCOMPARE(captions(top[2]->menu()), (QStringList{"使用说明", "", "关于"}));
+
+    QStringList steps{"500%", "400%", "300%", "200%", "100%", "90%", "80%",
+                      "70%",  "60%",  "50%",  "40%",  "30%",  "20%", "10%"};
+    QCOMPARE(captions(action(w, "NZoom")->menu()), steps);
+    steps << QString() << QStringLiteral("复制到剪贴板");
+    QCOMPARE(captions(child<QMenu>(w, "PopupM")), steps);
+}
+
+void TestMainWindow::commandShortcuts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    // The commands other parts fill in stay present but disabled.
+    QTest::newRow("export") << "N18" << QKeySequence("Ctrl+A") << false;
+    QTest::newRow("save") << "O1" << QKeySequence("Ctrl+S") << false;
+    QTest::newRow("copy") << "N11" << QKeySequence("Ctrl+C") << false;
+    QTest::newRow("popup copy") << "N_Copy" << QKeySequence() << false;
+    QTest::newRow("print") << "N_PRN" << QKeySequence("Ctrl+P") << false;
+    QTest::newRow("exit") << "X1" << QKeySequence() << true;
+    QTest::newRow("colour") << "N21" << QKeySequence("Ctrl+Y") << true;
+    QTest::newRow("library") << "N17" << QKeySequence("Ctrl+D") << false;
+    QTest::newRow("help") << "N_HowUse" << QKeySequence("F1") << true;
+    QTest::newRow("about") << "N22" << QKeySequence("Ctrl+H") << true;
+}
+
+void TestMainWindow::commandShortcuts()
+{
+    QFETCH(QString, name);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, enabled);
+    MainWindow w(testFaces());
+    QAction* a = action(w, name.toLatin1().constData());
+    QCOMPARE(a->shortcut(), shortcut);
+    QCOMPARE(a->isEnabled(), enabled);
+}
+
+void TestMainWindow::onePassPerChange_data()
+{
+    QTest::addColumn<WindowAction>("change");
+    QTest::addColumn<int>("passes");
+    QTest::newRow("spin step, coupled sizes")
+        << WindowAction([](MainWindow& w) { child<NumberBox>(w, "PLAN_H")->stepUp(); }) << 1;
+    QTest::newRow("integer step") << WindowAction([](MainWindow& w) {
+        child<NumberBox>(w, "SPE_JD")->stepDown();
+    }) << 1;
+    QTest::newRow("typed digit") << WindowAction([](MainWindow& w) {
+        auto* edit = editOf(child(w, "SPE_F_H"));
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }) << 1;
+    QTest::newRow("text") << WindowAction([](MainWindow& w) {
+        QTest::keyClicks(child<QLineEdit>(w, "SPE_TXT_2"), QStringLiteral("A"));
+    }) << 1;
+    QTest::newRow("choice") << WindowAction([](MainWindow& w) {
+        pickWithKeyboard(child<QComboBox>(w, "CB_F1_Style"), 1);
+    }) << 1;
+    QTest::newRow("face") << WindowAction([](MainWindow& w) {
+        child<QComboBox>(w, "Font_Code")->setCurrentIndex(0);
+    }) << 1;
+    QTest::newRow("frosting") << WindowAction([](MainWindow& w) {
+        child<QAbstractSlider>(w, "TB_MS")->setValue(2);
+    }) << 1;
+    QTest::newRow("effect slider, no pass") << WindowAction([](MainWindow& w) {
+        child<QAbstractSlider>(w, "TB_Gaussianblur")->setValue(3);
+    }) << 0;
+    QTest::newRow("effect switch, no pass")
+        << WindowAction([](MainWindow& w) { child<QCheckBox>(w, "CB_GrayScale")->click(); }) << 0;
+}
+
+void TestMainWindow::onePassPerChange()
+{
+    QFETCH(WindowAction, change);
+    QFETCH(int, passes);
+    auto w = shownWindow();
+    const SealDesign before = w->session().model().design();
+    const int start = w->session().passCount();
+    change(*w);
+    QCOMPARE(w->session().passCount() - start, passes);
+    if (passes > 0 && w->session().settings().frosting == 0)
+        QVERIFY(!(w->session().model().design() == before));
+}
+
+void TestMainWindow::enablingFollowsChoices_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("text 1 flat") << "CB_F1_Style" << 1 << QStringList{"F1_L", "F1_T"}
+                                 << QStringList{"SPE_JD", "SPE_F_R"};
+    QTest::newRow("text 3 flat") << "Code_Style" << 1 << QStringList{"Code_L", "Code_T"}
+                                 << QStringList{"Code_JD", "Code_R"};
+    QTest::newRow("custom figure")
+        << "CB_Style" << 1 << QStringList{"SPB_H", "SPB_W", "SPB_L", "SPB_T", "Btn_TH"}
+        << QStringList{"SPE_Star"};
+}
+
+void TestMainWindow::enablingFollowsChoices()
+{
+    QFETCH(QString, choice);
+    QFETCH(int, item);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, disabled);
+    auto w = shownWindow();
+    w->figureImport().setChooser([](QWidget*) { return QString(); });
+    for (const QString& name : enabled) // the round preset's choices: ring, ring, star
+        QVERIFY2(!child(*w, name.toLatin1().constData())->isEnabled(), qPrintable(name));
+    pickWithKeyboard(child<QComboBox>(*w, choice.toLatin1().constData()), item);
+    for (const QString& name : enabled)
+        QVERIFY2(child(*w, name.toLatin1().constData())->isEnabled(), qPrintable(name));
+    for (const QString& name : disabled)
+        QVERIFY2(!child(*w, name.toLatin1().constData())->isEnabled(), qPrintable(name));
+}
+
+void TestMainWindow::kindMenuChecks()
+{
+    auto w = shownWindow();
+    action(*w, "NF_4")->trigger();
+    QVERIFY(action(*w, "NF_4")->isChecked());
+    QVERIFY(action(*w, "C2")->isChecked());
+    QVERIFY(!action(*w, "C0")->isChecked());
+    QCOMPARE(w->session().model().drawStyle(), 2);
+
+    action(*w, "C1")->trigger();
+    QVERIFY(!action(*w, "NF_4")->isChecked());
+    QVERIFY(action(*w, "C1")->isChecked());
+    QVERIFY(!action(*w, "C2")->isChecked());
+    QVERIFY(!action(*w, "C0")->isChecked());
+    QCOMPARE(w->session().model().drawStyle(), 1);
+
+    // Choosing the checked entry again keeps its mark.
+    action(*w, "C1")->trigger();
+    QVERIFY(action(*w, "C1")->isChecked());
+}
+
+void TestMainWindow::presetValueKeptExactly()
+{
+    auto w = shownWindow();
+    auto* box = child<NumberBox>(*w, "PLAN_H");
+    QCOMPARE(box->text(), QStringLiteral("39.7"));
+    QCOMPARE(box->value(), 39.6875);
+
+    // Passing through the box without typing keeps the exact value.
+    leave(box);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(number(*w, Param::PLAN_H), 39.6875);
+    QCOMPARE(box->value(), 39.6875);
+
+    // A step moves from the exact value.
+    box->stepUp();
+    QCOMPARE(number(*w, Param::PLAN_H), 39.7875);
+    QCOMPARE(number(*w, Param::PLAN_W), 39.7875);
+
+    // Typing writes the model; the coupled width box follows.
+    retype(editOf(box), QStringLiteral("50.25"));
+    QCOMPARE(number(*w, Param::PLAN_H), 50.25);
+    QCOMPARE(number(*w, Param::PLAN_W), 50.25);
+    QCOMPARE(child<NumberBox>(*w, "PLAN_W")->text(), QStringLiteral("50.3"));
+    QCOMPARE(box->text(), QStringLiteral("50.25")); // the typed text is left alone
+}
+
+void TestMainWindow::emptyNumberBoxReadsLowerBound_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("param");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("held");
+    QTest::newRow("cleared size") << "SPE_F2_W" << int(Param::SPE_F2_W) << "" << 1.0;
+    QTest::newRow("cleared offset") << "CL_T" << int(Param::CL_T) << "" << -291.0;
+    QTest::newRow("lone minus") << "CL_T" << int(Param::CL_T) << "-" << -291.0;
+    QTest::newRow("cleared integer") << "SPE_JD" << int(Param::SPE_JD) << "" << 0.0;
+}
+
+void TestMainWindow::emptyNumberBoxReadsLowerBound()
+{
+    QFETCH(QString, box);
+    QFETCH(int, param);
+    QFETCH(QString, typed);
+    QFETCH(double, held);
+    auto w = shownWindow();
+    auto* spin = child<NumberBox>(*w, box.toLatin1().constData());
+    retype(editOf(spin), typed);
+    QCOMPARE(number(*w, Param(param)), held);
+    QCOMPARE(editOf(spin)->text(), typed); // not rewritten while the user is typing
+    leave(spin);
+    QCOMPARE(spin->value(), held); // on leaving, the box shows what the model holds
+}
+
+void TestMainWindow::modelWritesShowWithoutEcho()
+{
+    auto w = shownWindow();
+    DesignModel& m = w->session().model();
+    int writes = 0;
+    connect(&m, &DesignModel::parameterChanged, this, [&] { ++writes; });
+    m.writeNumber(Param::SPE_F2_H, 12.5);
+    m.writeText(Param::LE_TXT, QStringLiteral("样章"));
+    m.writeChoice(Param::CODE_STYLE, 1);
+    m.writeFace(Param::FONTD2, QStringLiteral("DejaVu Sans"));
+    QCOMPARE(writes, 4); // the controls showed the values without writing them back
+    QCOMPARE(child<NumberBox>(*w, "SPE_F2_H")->value(), 12.5);
+    QCOMPARE(child<QLineEdit>(*w, "LE_TXT")->text(), QStringLiteral("样章"));
+    QCOMPARE(child<QComboBox>(*w, "Code_Style")->currentIndex(), 1);
+    QCOMPARE(child<QComboBox>(*w, "FontD2")->currentText(), QStringLiteral("DejaVu Sans"));
+
+    m.writeFace(Param::FONTD2, QStringLiteral("No Such Face"));
+    QCOMPARE(child<QComboBox>(*w, "FontD2")->currentText(), QString());
+    m.writeChoice(Param::CODE_STYLE, 5);
+    QCOMPARE(child<QComboBox>(*w, "Code_Style")->currentIndex(), -1);
+}
+
+void TestMainWindow::outputSizeText()
+{
+    auto w = shownWindow();
+    auto* label = child<QLabel>(*w, "ST_MJ");
+    const QString first = label->text();
+    QCOMPARE(first, w->session().result().trace.outputSize);
+    QVERIFY(first.startsWith(QStringLiteral("当前输出:长")));
+    child<NumberBox>(*w, "SPE_W")->setValue(5);
+    QCOMPARE(label->text(), w->session().result().trace.outputSize);
+    QVERIFY(label->text() != first);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,376 @@
+// The designer window's commands: colour, web page, exit, the figure import, the splitter
+// rule, the text meaning of Ctrl+A and Ctrl+C inside text boxes, and the general error report.
+
+#include "app/appsetup.h"
+#include "app/mainwindow.h"
+#include "app/messages.h"
+#include "app/panelsplitter.h"
+#include "app/urlopener.h"
+#include "output/figurereader.h"
+#include "testfaces.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitterHandle>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace veve;
+
+namespace {
+
+std::unique_ptr<MainWindow> shownWindow()
+{
+    auto w = std::make_unique<MainWindow>(testFaces());
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        qFatal("the window was not shown");
+    return w;
+}
+
+template <class T = QWidget> T* child(const QObject& w, const char* name)
+{
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
+QAction* action(const QObject& w, const char* name)
+{
+    return child<QAction>(w, name);
+}
+
+// Selects an item of a drop-down list as the user does, by the keyboard.
+void pickWithKeyboard(QComboBox* box, int item)
+{
+    box->setFocus();
+    while (box->currentIndex() < item)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > item)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+QLineEdit* editOf(QWidget* w)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit;
+    return w->findChild<QLineEdit*>();
+}
+
+// Brings the tab that holds `w` to the front.
+void showTabOf(MainWindow& window, QWidget* w)
+{
+    auto* tabs = child<QTabWidget>(window, "PageCont");
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(w))
+            tabs->setCurrentIndex(i);
+    }
+}
+
+// The first inked pixel from the top of the preview's middle column.
+QColor firstInk(const QImage& preview)
+{
+    const int x = preview.width() / 2;
+    for (int y = 0; y < preview.height(); ++y) {
+        if (preview.pixelColor(x, y) != QColor(Qt::white))
+            return preview.pixelColor(x, y);
+    }
+    return {};
+}
+
+QImage figurePicture(QColor c)
+{
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+} // namespace
+
+class TestWindowCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void colourCommand_data();
+    void colourCommand();
+    void webCommands();
+    void exitCommand();
+    void figureImport_data();
+    void figureImport();
+    void figureFilter();
+    void splitterRule_data();
+    void splitterRule();
+    void splitterDrag();
+    void textBoxesKeepCtrlAC_data();
+    void textBoxesKeepCtrlAC();
+    void commandErrorIsReported();
+
+private:
+    QList<Message> messages_;
+    QList<QUrl> opened_;
+    QTemporaryDir dir_;
+};
+
+void TestWindowCommands::initTestCase()
+{
+    setUpApplication();
+    Messages::setHandler([this](QWidget*, const Message& m) { messages_ << m; });
+    UrlOpener::setHandler([this](const QUrl& url) {
+        opened_ << url;
+        return true;
+    });
+    QVERIFY(dir_.isValid());
+}
+
+void TestWindowCommands::init()
+{
+    messages_.clear();
+    opened_.clear();
+}
+
+void TestWindowCommands::cleanupTestCase()
+{
+    Messages::setHandler({});
+    UrlOpener::setHandler({});
+}
+void TestWindowCommands::colourCommand_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QColor>("ink");
+    QTest::newRow("cancelled") << false << QColor(255, 0, 0);
+    QTest::newRow("confirmed") << true << QColor(0, 0, 255);
+}
+
+void TestWindowCommands::colourCommand()
+{
+    QFETCH(bool, confirm);
+    QFETCH(QColor, ink);
+    auto w = shownWindow();
+    QColor offered;
+    w->setColourChooser([&](QWidget*, QColor current) -> std::optional<QColor> {
+        offered = current;
+        if (!confirm)
+            return std::nullopt;
+        return QColor(0, 0, 255);
+    });
+    const int passes = w->session().passCount();
+    action(*w, "N21")->trigger();
+    QCOMPARE(offered, QColor(255, 0, 0));           // preselected with the current ink
+    QCOMPARE(w->session().passCount(), passes + 1); // always redrawn
+    QCOMPARE(w->session().settings().sealColour, ink);
+    QCOMPARE(firstInk(w->session().processed()), ink);
+}
+
+void TestWindowCommands::webCommands()
+{
+    auto w = shownWindow();
+    action(*w, "N22")->trigger();
+    QTest::mouseClick(child(*w, "Label46"), Qt::LeftButton);
+    const QUrl page(QString::fromLatin1(ProductWebPage));
+    QCOMPARE(opened_, (QList<QUrl>{page, page}));
+    QCOMPARE(child<QLabel>(*w, "Label46")->text(), page.toString());
+}
+
+void TestWindowCommands::exitCommand()
+{
+    auto w = shownWindow();
+    QVERIFY(w->isVisible());
+    action(*w, "X1")->trigger();
+    QVERIFY(!w->isVisible());
+}
+
+void TestWindowCommands::figureImport_data()
+{
+    QTest::addColumn<bool>("byChoice");
+    QTest::addColumn<QString>("file"); // "" cancels; "bad.bmp" is not a bitmap; "good.png" is
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<int>("passes");
+    QTest::newRow("button, cancelled") << false << "" << false << 0;
+    QTest::newRow("button, unreadable") << false << "bad.bmp" << false << 0;
+    QTest::newRow("button, read") << false << "good.png" << true << 1;
+    QTest::newRow("choice, cancelled") << true << "" << false << 1;
+    QTest::newRow("choice, unreadable") << true << "bad.bmp" << false << 1;
+    QTest::newRow("choice, read") << true << "good.png" << true << 1;
+}
+
+void TestWindowCommands::figureImport()
+{
+    QFETCH(bool, byChoice);
+    QFETCH(QString, file);
+    QFETCH(bool, replaced);
+    QFETCH(int, passes);
+    const QString bad = dir_.filePath(QStringLiteral("bad.bmp"));
+    const QString good = dir_.filePath(QStringLiteral("good.png"));
+    {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a bitmap");
+    }
+    QVERIFY(figurePicture(Qt::blue).save(good));
+
+    auto w = shownWindow();
+    DesignModel& m = w->session().model();
+    const QImage old = figurePicture(Qt::green);
+    m.setFigure(old);
+    int asked = 0;
+    w->figureImport().setChooser([&](QWidget*) {
+        ++asked;
+        return file.isEmpty() ? QString() : dir_.filePath(file);
+    });
+    const int start = w->session().passCount();
+    if (byChoice)
+        pickWithKeyboard(child<QComboBox>(*w, "CB_Style"), 1); // although Btn_TH is disabled
+    else
+        w->importFigure();
+    QCOMPARE(asked, 1);
+    QCOMPARE(w->session().passCount() - start, passes);
+    QCOMPARE(m.figure() == old, !replaced);
+    if (replaced)
+        QCOMPARE(m.figure().pixelColor(0, 0), QColor(Qt::blue));
+    if (file == QLatin1String("bad.bmp")) {
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_[0].caption, QStringLiteral("提示"));
+        QCOMPARE(messages_[0].icon, QMessageBox::Warning);
+        QCOMPARE(messages_[0].text, readFigure(bad).error);
+    } else {
+        QVERIFY(messages_.isEmpty());
+    }
+}
+
+void TestWindowCommands::figureFilter()
+{
+    const QString filter = FigureImport::fileFilter();
+    for (const QString& suffix : figureSuffixes()) {
+        QVERIFY2(filter.contains(QStringLiteral("*.") + suffix + QLatin1Char(' ')),
+                 qPrintable(suffix));
+        QVERIFY2(filter.contains(QStringLiteral("*.") + suffix.toUpper()), qPrintable(suffix));
+    }
+}
+
+void TestWindowCommands::splitterRule_data()
+{
+    QTest::addColumn<int>("proposed");
+    QTest::addColumn<int>("width");
+    QTest::newRow("between, refused") << 150 << 209;
+    QTest::newRow("just below, refused") << 208 << 209;
+    QTest::newRow("3, refused") << 3 << 209;
+    QTest::newRow("2, collapses") << 2 << 0;
+    QTest::newRow("0, collapses") << 0 << 0;
+    QTest::newRow("wider") << 250 << 250;
+}
+
+void TestWindowCommands::splitterRule()
+{
+    QFETCH(int, proposed);
+    QFETCH(int, width);
+    auto w = shownWindow();
+    w->splitter().proposePanelWidth(proposed);
+    QCOMPARE(w->splitter().sizes().at(0), width);
+}
+
+void TestWindowCommands::splitterDrag()
+{
+    auto w = shownWindow();
+    QSplitterHandle* handle = w->splitter().handle(1);
+    const QPoint grab(4, handle->height() / 2);
+    auto drag = [&](int panelWidth) {
+        const QPoint from = handle->mapToGlobal(grab);
+        const QPoint to = w->splitter().mapToGlobal(QPoint(panelWidth + grab.x(), grab.y()));
+        QMouseEvent press(QEvent::MouseButtonPress, handle->mapFromGlobal(from), from,
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(to), to, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, handle->mapFromGlobal(to), to,
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &press);
+        QApplication::sendEvent(handle, &move);
+        QApplication::sendEvent(handle, &release);
+        return w->splitter().sizes().at(0);
+    };
+    QCOMPARE(drag(150), 209);
+    QCOMPARE(drag(260), 260);
+    QCOMPARE(drag(0), 0);
+}
+
+void TestWindowCommands::textBoxesKeepCtrlAC_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("textBox");
+    QTest::newRow("text box") << "LE_TXT" << true;
+    QTest::newRow("face list") << "FontD" << true;
+    QTest::newRow("zoom box") << "CB_View" << true;
+    QTest::newRow("number box") << "PLAN_H" << true;
+    QTest::newRow("check box") << "CB_Embossed" << false;
+}
+
+void TestWindowCommands::textBoxesKeepCtrlAC()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, textBox);
+    auto w = shownWindow();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    // The commands are enabled here so that a wrongly routed key would run them.
+    QAction* exportCommand = action(*w, "N18");
+    QAction* copyCommand = action(*w, "N11");
+    exportCommand->setEnabled(true);
+    copyCommand->setEnabled(true);
+    int exports = 0;
+    int copies = 0;
+    connect(exportCommand, &QAction::triggered, this, [&] { ++exports; });
+    connect(copyCommand, &QAction::triggered, this, [&] { ++copies; });
+
+    QWidget* target = child(*w, focus.toLatin1().constData());
+    showTabOf(*w, target);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QLineEdit* edit = textBox ? editOf(target) : nullptr;
+    if (edit) {
+        edit->setText(QStringLiteral("123"));
+        edit->deselect();
+    }
+    QWidget* receiver = QApplication::focusWidget();
+    QTest::keyClick(receiver, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(receiver, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(exports, textBox ? 0 : 1);
+    QCOMPARE(copies, textBox ? 0 : 1);
+    if (edit)
+        QCOMPARE(edit->selectedText(), QStringLiteral("123")); // Ctrl+A selected the text
+}
+
+void TestWindowCommands::commandErrorIsReported()
+{
+    auto w = shownWindow();
+    bool fail = true;
+    w->setColourChooser([&](QWidget*, QColor) -> std::optional<QColor> {
+        if (fail)
+            throw std::runtime_error("the colour dialog broke");
+        return QColor(Qt::green);
+    });
+    action(*w, "N21")->trigger();
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_[0].text, QStringLiteral("the colour dialog broke"));
+    QCOMPARE(messages_[0].icon, QMessageBox::Critical);
+    QCOMPARE(messages_[0].caption, QStringLiteral("Kesto图章制作"));
+
+    // The window goes on working.
+    fail = false;
+    const int passes = w->session().passCount();
+    action(*w, "N21")->trigger();
+    QCOMPARE(w->session().passCount(), passes + 1);
+    QCOMPARE(w->session().settings().sealColour, QColor(Qt::green));
+}
+
+QTEST_MAIN(TestWindowCommands)
+#include "tst_windowcommands.moc"
