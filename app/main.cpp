@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     setUpApplication();
     MainWindow window(systemFaceCatalogue());
+    window.openLibrary(); // a warning, if any, comes before the window shows
     window.centreOnScreen();
     window.show(); // the first showing sets the pixel density and draws the round seal
     return app.exec();

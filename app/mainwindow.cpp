@@ -2,6 +2,8 @@
 
 #include "app/compacttabstyle.h"
 #include "app/effectstab.h"
+#include "app/exportdialog.h"
+#include "app/libraryeditor.h"
 #include "app/helpwindow.h"
 #include "app/kindmenu.h"
 #include "app/messages.h"
@@ -32,7 +34,7 @@ QColor askColour(QWidget* parent, QColor current)
 } // namespace
 
 MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
-    : QMainWindow(parent), session_(faces), figureImport_(session_.model())
+    : QMainWindow(parent), session_(faces), prompts_(this), figureImport_(session_.model())
 {
     setWindowTitle(tr("Tavrin图章制作"));
     QFont f(faces.family(QStringLiteral("宋体")));
@@ -44,6 +46,8 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
     createHelpMenu();
     createPreviewPopup();
     resize(InitialSize);
+    // Created once and kept, so its entries last for the run.
+    exportDialog_ = new ExportDialog(this);
 
     connect(&session_, &SealSession::rendered, this, &MainWindow::onRendered);
     connect(parameters_, &ParameterTabs::figureButtonClicked, this, &MainWindow::importFigure);
@@ -99,25 +103,20 @@ QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& ca
 void MainWindow::createFileMenu()
 {
     QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
-    const QList<QAction*> waiting = {
-        addCommand(file, "N18", tr("导出为图像"), QKeySequence(Qt::CTRL | Qt::Key_A),
-                   &MainWindow::exportImage),
-        addCommand(file, "O1", tr("存入印章库"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                   &MainWindow::saveToLibrary),
-        addCommand(file, "N11", tr("复制到剪贴板"), QKeySequence(Qt::CTRL | Qt::Key_C),
-                   &MainWindow::copyToClipboard),
-    };
+    addCommand(file, "N18", tr("导出为图像"), QKeySequence(Qt::CTRL | Qt::Key_A),
+               &MainWindow::exportImage);
+    addCommand(file, "O1", tr("存入印章库"), QKeySequence(Qt::CTRL | Qt::Key_S),
+               &MainWindow::saveToLibrary);
+    addCommand(file, "N11", tr("复制到剪贴板"), QKeySequence(Qt::CTRL | Qt::Key_C),
+               &MainWindow::copyToClipboard);
     file->addSeparator();
     QMenu* zoom = file->addMenu(tr("缩放预览"));
     zoom->menuAction()->setObjectName(QStringLiteral("NZoom"));
     preview_->addZoomSteps(zoom, PreviewPane::ZoomMenu::Main);
-    QAction* print = addCommand(file, "N_PRN", tr("打印预览"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                                &MainWindow::printPreview);
+    addCommand(file, "N_PRN", tr("打印预览"), QKeySequence(Qt::CTRL | Qt::Key_P),
+               &MainWindow::printPreview);
     file->addSeparator();
     addCommand(file, "X1", tr("退出(&X)"), QKeySequence(), &MainWindow::exitProgram);
-    for (QAction* a : waiting)
-        a->setEnabled(false);
-    print->setEnabled(false);
 }
 
 void MainWindow::createOptionsMenu()
@@ -128,8 +127,7 @@ void MainWindow::createOptionsMenu()
     addCommand(options, "N21", tr("设定颜色"), QKeySequence(Qt::CTRL | Qt::Key_Y),
                &MainWindow::chooseColour);
     addCommand(options, "N17", tr("编辑印章库"), QKeySequence(Qt::CTRL | Qt::Key_D),
-               &MainWindow::editLibrary)
-        ->setEnabled(false);
+               &MainWindow::editLibrary);
 }
 
 void MainWindow::createHelpMenu()
@@ -149,7 +147,6 @@ void MainWindow::createPreviewPopup()
     popup->addSeparator();
     copyFromPopup_ = addCommand(popup, "N_Copy", tr("复制到剪贴板"), QKeySequence(),
                                 &MainWindow::copyToClipboard);
-    copyFromPopup_->setEnabled(false);
     preview_->setPopupMenu(popup);
 }
 
@@ -180,29 +177,34 @@ void MainWindow::onRendered()
     parameters_->showOutputSize(session_.result().trace.outputSize);
 }
 
+void MainWindow::openLibrary(const QString& path)
+{
+    library_.openAtStartup(prompts_, path);
+}
+
 void MainWindow::exportImage()
 {
-    // Filled by the export command (the export dialog).
+    exportDialog_->exportSeal(session_); // the dialog tells the user what went wrong
 }
 
 void MainWindow::saveToLibrary()
 {
-    // Filled by the library's save command.
+    library_.saveCommand(session_, prompts_);
 }
 
 void MainWindow::copyToClipboard()
 {
-    // Filled by the clipboard command.
+    copySealToClipboard(session_);
 }
 
 void MainWindow::printPreview()
 {
-    // Filled by the print command.
+    showPrintPreview(session_, this);
 }
 
 void MainWindow::editLibrary()
 {
-    // Filled by the library editor.
+    LibraryEditor::run(library_, session_.model(), prompts_, this);
 }
 
 void MainWindow::chooseColour()

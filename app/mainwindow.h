@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/figureimport.h"
+#include "app/widgetprompts.h"
+#include "library/designlibrary.h"
 #include "preview/sealsession.h"
 
 #include <QColor>
@@ -16,6 +18,7 @@ class QTabWidget;
 namespace veve {
 
 class EffectsTab;
+class ExportDialog;
 class KindMenu;
 class PanelSplitter;
 class ParameterTabs;
@@ -45,9 +48,13 @@ public:
 
     void centreOnScreen();
 
+    /// Opens the design library; when it cannot be opened the user is told, and saving,
+    /// loading and the library editor do nothing.
+    void openLibrary(const QString& path = LibraryStore::defaultPath());
+    DesignLibrary& library() { return library_; }
+    ExportDialog& exportDialog() { return *exportDialog_; }
+
 public slots:
-    // Commands that other parts of the program fill in; their menu entries stay disabled
-    // until then.
     void exportImage();
     void saveToLibrary();
     void copyToClipboard();
@@ -74,6 +81,9 @@ private:
     void onRendered();
 
     SealSession session_;
+    DesignLibrary library_;
+    WidgetPrompts prompts_;
+    ExportDialog* exportDialog_ = nullptr;
     FigureImport figureImport_;
     ColourChooser colourChooser_;
     QTabWidget* tabs_ = nullptr;

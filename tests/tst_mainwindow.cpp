@@ -203,15 +203,14 @@ void TestMainWindow::commandShortcuts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("enabled");
-    // The commands other parts fill in stay present but disabled.
-    QTest::newRow("export") << "N18" << QKeySequence("Ctrl+A") << false;
-    QTest::newRow("save") << "O1" << QKeySequence("Ctrl+S") << false;
-    QTest::newRow("copy") << "N11" << QKeySequence("Ctrl+C") << false;
-    QTest::newRow("popup copy") << "N_Copy" << QKeySequence() << false;
-    QTest::newRow("print") << "N_PRN" << QKeySequence("Ctrl+P") << false;
+    QTest::newRow("export") << "N18" << QKeySequence("Ctrl+A") << true;
+    QTest::newRow("save") << "O1" << QKeySequence("Ctrl+S") << true;
+    QTest::newRow("copy") << "N11" << QKeySequence("Ctrl+C") << true;
+    QTest::newRow("popup copy") << "N_Copy" << QKeySequence() << true;
+    QTest::newRow("print") << "N_PRN" << QKeySequence("Ctrl+P") << true;
     QTest::newRow("exit") << "X1" << QKeySequence() << true;
     QTest::newRow("colour") << "N21" << QKeySequence("Ctrl+Y") << true;
-    QTest::newRow("library") << "N17" << QKeySequence("Ctrl+D") << false;
+    QTest::newRow("library") << "N17" << QKeySequence("Ctrl+D") << true;
     QTest::newRow("help") << "N_HowUse" << QKeySequence("F1") << true;
     QTest::newRow("about") << "N22" << QKeySequence("Ctrl+H") << true;
 }
