@@ -267,7 +267,7 @@ void ParameterTabs::showValue(Param p)
     const SealDesign& d = model_.design();
     const bool outer = showing_;
     showing_ = true;
-    switch (spec(p).kind) {
+    switch (paramSpec(p).kind) {
     case ParamKind::Length:
     case ParamKind::Integer:
         static_cast<NumberBox*>(w)->setValue(d.number(p));

@@ -31,7 +31,7 @@ void applySet(DesignModel& model, const SetOption& s)
         model.setDrawStyle(static_cast<int>(s.number));
         return;
     }
-    switch (spec(*s.param).kind) {
+    switch (paramSpec(*s.param).kind) {
     case ParamKind::Length:
     case ParamKind::Integer:
         model.writeNumber(*s.param, s.number);

@@ -37,7 +37,7 @@ std::variant<SetOption, UsageError> parseSet(const QString& arg)
         if (!s.param)
             return UsageError{QStringLiteral("unknown key in --set: %1").arg(s.key)};
     }
-    const ParamKind kind = s.param ? spec(*s.param).kind : ParamKind::Integer;
+    const ParamKind kind = s.param ? paramSpec(*s.param).kind : ParamKind::Integer;
     if (kind == ParamKind::Face || kind == ParamKind::Text)
         return s;
     const std::optional<double> n = parseNumber(s.value);

@@ -46,7 +46,7 @@ bool DesignModel::writeNumber(Param p, double v)
 
 bool DesignModel::writeNumberText(Param p, const QString& text)
 {
-    return writeNumber(p, readNumberText(spec(p), text));
+    return writeNumber(p, readNumberText(paramSpec(p), text));
 }
 
 bool DesignModel::writeChoice(Param p, int item, WriteOrigin origin)

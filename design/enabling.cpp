@@ -44,7 +44,7 @@ std::array<GovernedControl, GovernedControlCount> governedControls(const SealDes
     std::array<GovernedControl, GovernedControlCount> out{};
     int i = 0;
     for (Param p : governed)
-        out[i++] = {spec(p).key, inEffect(d, p)};
+        out[i++] = {paramSpec(p).key, inEffect(d, p)};
     out[i] = {"BTN_TH", figureButtonEnabled(d)};
     return out;
 }

@@ -94,7 +94,7 @@ std::optional<Param> paramByKey(const QString& key)
 
 QString keyOf(Param p)
 {
-    return QString::fromLatin1(spec(p).key);
+    return QString::fromLatin1(paramSpec(p).key);
 }
 
 long double roundHalfEven(long double v)

@@ -49,7 +49,7 @@ struct ParamSpec {
 /// The table in canonical order; paramTable()[i].param == Param(i).
 const std::array<ParamSpec, ParamCount>& paramTable();
 
-inline const ParamSpec& spec(Param p)
+inline const ParamSpec& paramSpec(Param p)
 {
     return paramTable()[static_cast<int>(p)];
 }

@@ -17,7 +17,7 @@ SealDesign::SealDesign()
 
 bool SealDesign::setNumber(Param p, double v)
 {
-    const ParamSpec& s = spec(p);
+    const ParamSpec& s = paramSpec(p);
     Q_ASSERT(s.isNumber());
     const double held = normaliseNumber(s, v);
     if (held == numbers_[index(p)])
@@ -28,7 +28,7 @@ bool SealDesign::setNumber(Param p, double v)
 
 bool SealDesign::setChoice(Param p, int item)
 {
-    const ParamSpec& s = spec(p);
+    const ParamSpec& s = paramSpec(p);
     Q_ASSERT(s.kind == ParamKind::Choice);
     const double held = normaliseChoice(s, item);
     if (held == numbers_[index(p)])
@@ -39,7 +39,7 @@ bool SealDesign::setChoice(Param p, int item)
 
 bool SealDesign::setString(Param p, const QString& v)
 {
-    Q_ASSERT(spec(p).isString());
+    Q_ASSERT(paramSpec(p).isString());
     if (strings_[index(p)] == v)
         return false;
     strings_[index(p)] = v;
@@ -48,7 +48,7 @@ bool SealDesign::setString(Param p, const QString& v)
 
 QString SealDesign::valueText(Param p) const
 {
-    switch (spec(p).kind) {
+    switch (paramSpec(p).kind) {
     case ParamKind::Length:
         return QString::number(number(p), 'g', 15);
     case ParamKind::Integer:
