@@ -1,8 +1,9 @@
 #include "preview/effects.h"
 
 #include <QRegularExpression>
-#include <QtEndian>
+#include <QtGlobal>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -101,7 +102,7 @@ QImage pooledPicture(QSize size)
 class Plane {
 public:
     Plane(cv::Size size, int type)
-        : block_(BlockPool::instance().take(size.area() * CV_ELEM_SIZE(type))),
+        : block_(BlockPool::instance().take(static_cast<size_t>(size.area()) * CV_ELEM_SIZE(type))),
           mat(size, type, block_)
     {
     }
@@ -150,13 +151,18 @@ public:
         current_ = target;
     }
 
+    // Qt expects 0xFF in the unused byte of RGB32. The steps keep it, except for a step that
+    // scales all four channels alike and says so here.
+    void markAlphaScaled() { alphaScaled_ = true; }
+
     QImage result()
     {
         if (current_ < 0)
             return source_;
-        // Qt expects 0xFF in the unused byte of RGB32; contrast and saturation scale all four.
-        cv::Mat m = wrap(buffers_[current_]);
-        cv::bitwise_or(m, cv::Scalar(0, 0, 0, 255), m);
+        if (alphaScaled_) {
+            cv::Mat m = wrap(buffers_[current_]);
+            cv::bitwise_or(m, cv::Scalar(0, 0, 0, 255), m);
+        }
         return buffers_[current_];
     }
 
@@ -164,6 +170,7 @@ private:
     QImage source_;
     QImage buffers_[2];
     int current_ = -1; // -1: the source
+    bool alphaScaled_ = false;
 };
 
 void greyscale(const cv::Mat& in, cv::Mat& out)
@@ -207,8 +214,8 @@ void sponge(cv::Mat& img, int radius, Random& random)
                     other = row + x + jumps[k];
                 } else {
                     const auto [dx, dy] = offsets[k];
-                    other = data + std::clamp(y + dy, 0, h - 1) * stride +
-                            std::clamp(x + dx, 0, w - 1);
+                    other =
+                        data + std::clamp(y + dy, 0, h - 1) * stride + std::clamp(x + dx, 0, w - 1);
                 }
                 std::swap(row[x], *other);
             }
@@ -258,7 +265,8 @@ void gaussianBlur(const cv::Mat& in, cv::Mat& out, double sigma)
             cv::pyrUp(level, out, out.size());
             break;
         }
-        up.push_back(std::make_unique<Plane>(down[static_cast<size_t>(i) - 1]->mat.size(), in.type()));
+        up.push_back(
+            std::make_unique<Plane>(down[static_cast<size_t>(i) - 1]->mat.size(), in.type()));
         cv::pyrUp(level, up.back()->mat, up.back()->mat.size());
         level = up.back()->mat;
     }
@@ -287,13 +295,26 @@ void contrast(const cv::Mat& in, cv::Mat& out, int value)
 }
 
 // Unsharp mask against the 3 x 3 mean, folded into one kernel: the picture plus `amount`
-// times its difference from the local mean.
-void sharpen(const cv::Mat& in, cv::Mat& out, double amount)
+// times its difference from the local mean. Strength 100 adds four times the difference: an
+// amount of one barely shows on the hard edges of a seal.
+void sharpen(const cv::Mat& in, cv::Mat& out, int strength)
 {
+    const double amount = strength / 25.0;
     cv::Matx33f kernel;
     kernel = kernel.all(static_cast<float>(-amount / 9.0));
     kernel(1, 1) = static_cast<float>(1.0 + amount - amount / 9.0);
-    cv::filter2D(in, out, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+    // filter2D uses one thread; bands of rows use them all. A band is a view into the whole
+    // picture, so it reads the real rows beyond its edges and the seams do not show.
+    const int bands = std::max(1, cv::getNumThreads() * 4);
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        const int top = range.start * in.rows / bands;
+        const int bottom = range.end * in.rows / bands;
+        if (top == bottom)
+            return;
+        cv::Mat band = out.rowRange(top, bottom);
+        cv::filter2D(in.rowRange(top, bottom), band, -1, kernel, cv::Point(-1, -1), 0,
+                     cv::BORDER_REPLICATE);
+    });
 }
 
 // Positive angles turn clockwise as seen on screen (OpenCV's positive angle turns the other
@@ -368,10 +389,12 @@ QImage applyEffects(const QImage& preview, const EffectSettings& settings, Rando
         p.run(true, [](const cv::Mat& in, cv::Mat& out) {
             cv::bitwise_xor(in, cv::Scalar(255, 255, 255, 0), out);
         });
-    if (s.contrast != 0)
+    if (s.contrast != 0) {
         p.run(true, [&](const cv::Mat& in, cv::Mat& out) { contrast(in, out, s.contrast); });
+        p.markAlphaScaled();
+    }
     if (s.sharpen > 0)
-        p.run(false, [&](const cv::Mat& in, cv::Mat& out) { sharpen(in, out, s.sharpen / 25.0); });
+        p.run(false, [&](const cv::Mat& in, cv::Mat& out) { sharpen(in, out, s.sharpen); });
     // Mirroring both ways at once is the same picture as one after the other.
     if (s.hflip || s.vflip)
         p.run(false, [&](const cv::Mat& in, cv::Mat& out) {

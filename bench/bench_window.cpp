@@ -1,0 +1,67 @@
+// The designer window: start-up to the first drawn seal, and one pass started by a spin box
+// change, both measured through the window as a user would cause them.
+
+#include "app/appsetup.h"
+#include "app/mainwindow.h"
+#include "app/parametertabs.h"
+#include "render/systemfaces.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace veve;
+
+namespace {
+
+// The catalogue is built per process, as the program does once at start; it is timed too.
+void BM_StartUpToFirstSeal(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto window = std::make_unique<MainWindow>(systemFaceCatalogue());
+        window->show(); // the first showing runs the round preset and its pass
+        QCoreApplication::processEvents();
+        if (window->session().passCount() != 1)
+            state.SkipWithError("no seal drawn");
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstSeal)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SpinBoxChangeToPass(benchmark::State& state)
+{
+    MainWindow window(systemFaceCatalogue());
+    window.show();
+    QCoreApplication::processEvents();
+    auto* box = qobject_cast<QDoubleSpinBox*>(window.parameters().editor(Param::SPE_F_H));
+    if (!box) {
+        state.SkipWithError("no spin box for SPE_F_H");
+        return;
+    }
+    int passes = window.session().passCount();
+    for (auto _ : state) {
+        box->stepBy(box->value() > 8 ? -1 : 1); // one arrow click: one pass
+        if (window.session().passCount() != ++passes)
+            state.SkipWithError("not exactly one pass");
+    }
+}
+BENCHMARK(BM_SpinBoxChangeToPass)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUpApplication();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
