@@ -133,7 +133,8 @@ int main(int argc, char** argv)
     if (!o.libraryFile.isEmpty()) {
         // Only a save may create or change the file.
         if (!library.open(o.libraryFile, StoreOptions{o.saveName.isEmpty()})) {
-            say(QStringLiteral("cannot open the library %1: %2").arg(o.libraryFile, library.errorString()));
+            say(QStringLiteral("cannot open the library %1: %2")
+                    .arg(o.libraryFile, library.errorString()));
             return 1;
         }
     }
@@ -158,13 +159,15 @@ int main(int argc, char** argv)
         return 1;
     if (!o.outputFile.isEmpty()) {
         const QImage bitmap = session.outputBitmap(OutputSizeRule::Export);
-        if (const auto error = writeExport(bitmap, session.backgroundColour(), o.outputFile, *exportTypeFor(o.outputFile))) {
+        if (const auto error = writeExport(bitmap, session.backgroundColour(), o.outputFile,
+                                           *exportTypeFor(o.outputFile))) {
             say(*error);
             return 1;
         }
     }
     if (!o.printPdfFile.isEmpty()) {
-        if (const auto error = writePrintPdf(session.outputBitmap(OutputSizeRule::Export), o.printPdfFile)) {
+        if (const auto error =
+                writePrintPdf(session.outputBitmap(OutputSizeRule::Export), o.printPdfFile)) {
             say(*error);
             return 1;
         }

@@ -56,7 +56,9 @@ std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
     const std::optional<double> n = eq < 0 ? std::nullopt : parseNumber(arg.mid(eq + 1));
     if (eq < 0 || !n || std::floor(*n) != *n)
         return UsageError{QStringLiteral("--effect needs NAME=WHOLE NUMBER, got \"%1\"").arg(arg)};
-    const auto clamp = [&](int lo, int hi) { return static_cast<int>(std::clamp(*n, double(lo), double(hi))); };
+    const auto clamp = [&](int lo, int hi) {
+        return static_cast<int>(std::clamp(*n, double(lo), double(hi)));
+    };
     const std::map<QString, std::function<void()>> numbers = {
         {"blur", [&] { e.blur = clamp(0, 20); }},
         {"lightness", [&] { e.lightness = clamp(0, 255); }},
@@ -68,7 +70,7 @@ std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
         {"rotate", [&] { e.rotation = clamp(-360, 360); }},
     };
     const std::map<QString, bool*> switches = {
-        {"hflip", &e.hflip}, {"vflip", &e.vflip}, {"transparent", &e.transparent},
+        {"hflip", &e.hflip}, {"vflip", &e.vflip},   {"transparent", &e.transparent},
         {"grey", &e.grey},   {"emboss", &e.emboss}, {"invert", &e.invert},
     };
     if (const auto it = numbers.find(name); it != numbers.end()) {
@@ -77,7 +79,8 @@ std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
     }
     if (const auto it = switches.find(name); it != switches.end()) {
         if (*n != 0 && *n != 1)
-            return UsageError{QStringLiteral("--effect %1 takes 1 or 0, got \"%2\"").arg(name, arg.mid(eq + 1))};
+            return UsageError{
+                QStringLiteral("--effect %1 takes 1 or 0, got \"%2\"").arg(name, arg.mid(eq + 1))};
         *it->second = *n == 1;
         return std::nullopt;
     }
@@ -99,7 +102,8 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
         return [=](const QString& v) -> std::optional<UsageError> {
             const std::optional<double> n = parseNumber(v);
             if (!n || std::floor(*n) != *n)
-                return UsageError{QStringLiteral("%1 needs a whole number, got \"%2\"").arg(opt, v)};
+                return UsageError{
+                    QStringLiteral("%1 needs a whole number, got \"%2\"").arg(opt, v)};
             *into = static_cast<int>(std::clamp(*n, double(lo), double(hi)));
             return std::nullopt;
         };
@@ -113,28 +117,33 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
         };
     };
     const std::map<QString, Handler> handlers = {
-        {"--dpi", [&](const QString& v) -> std::optional<UsageError> {
+        {"--dpi",
+         [&](const QString& v) -> std::optional<UsageError> {
              const std::optional<double> dpi = parseNumber(v);
              if (!dpi || !(*dpi > 0) || std::isinf(*dpi))
-                 return UsageError{QStringLiteral("--dpi needs a positive number, got \"%1\"").arg(v)};
+                 return UsageError{
+                     QStringLiteral("--dpi needs a positive number, got \"%1\"").arg(v)};
              o.dpi = *dpi;
              return std::nullopt;
          }},
-        {"--kind", [&](const QString& v) -> std::optional<UsageError> {
+        {"--kind",
+         [&](const QString& v) -> std::optional<UsageError> {
              const std::optional<KindItem> k = kindItemByName(v);
              if (!k)
                  return UsageError{QStringLiteral("unknown --kind item: %1").arg(v)};
              o.kind = *k;
              return std::nullopt;
          }},
-        {"--set", [&](const QString& v) -> std::optional<UsageError> {
+        {"--set",
+         [&](const QString& v) -> std::optional<UsageError> {
              auto s = parseSet(v);
              if (auto* e = std::get_if<UsageError>(&s))
                  return *e;
              o.sets.push_back(std::get<SetOption>(s));
              return std::nullopt;
          }},
-        {"--colour", [&](const QString& v) -> std::optional<UsageError> {
+        {"--colour",
+         [&](const QString& v) -> std::optional<UsageError> {
              static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
              if (!rgb.match(v).hasMatch())
                  return UsageError{QStringLiteral("--colour needs #RRGGBB, got \"%1\"").arg(v)};
@@ -145,29 +154,35 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
         {"--block", whole("--block", 1, 5, &o.block)},
         {"--zoom", whole("--zoom", 1, 1000, &o.zoom)},
         {"--effect", [&](const QString& v) { return parseEffect(v, o.effects); }},
-        {"--figure", [&](const QString& v) -> std::optional<UsageError> {
+        {"--figure",
+         [&](const QString& v) -> std::optional<UsageError> {
              o.figureFile = v;
              return std::nullopt;
          }},
         {"--canvas", png("--canvas", &o.canvasFile)},
         {"--preview", png("--preview", &o.previewFile)},
-        {"-o", [&](const QString& v) -> std::optional<UsageError> {
+        {"-o",
+         [&](const QString& v) -> std::optional<UsageError> {
              if (!exportTypeFor(v))
-                 return UsageError{QStringLiteral("-o writes .bmp, .jpg, .jpeg, .gif or .png: %1").arg(v)};
+                 return UsageError{
+                     QStringLiteral("-o writes .bmp, .jpg, .jpeg, .gif or .png: %1").arg(v)};
              o.outputFile = v;
              return std::nullopt;
          }},
-        {"--print-pdf", [&](const QString& v) -> std::optional<UsageError> {
+        {"--print-pdf",
+         [&](const QString& v) -> std::optional<UsageError> {
              if (!hasExtension(v, "pdf"))
                  return UsageError{QStringLiteral("--print-pdf writes PDF only: %1").arg(v)};
              o.printPdfFile = v;
              return std::nullopt;
          }},
-        {"--library", [&](const QString& v) -> std::optional<UsageError> {
+        {"--library",
+         [&](const QString& v) -> std::optional<UsageError> {
              o.libraryFile = v;
              return std::nullopt;
          }},
-        {"--load", [&](const QString& v) -> std::optional<UsageError> {
+        {"--load",
+         [&](const QString& v) -> std::optional<UsageError> {
              bool ok = false;
              const qint64 id = v.trimmed().toLongLong(&ok);
              if (!ok)
@@ -175,13 +190,15 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
              o.loadId = id;
              return std::nullopt;
          }},
-        {"--save", [&](const QString& v) -> std::optional<UsageError> {
+        {"--save",
+         [&](const QString& v) -> std::optional<UsageError> {
              if (v.trimmed().isEmpty())
                  return UsageError{QStringLiteral("--save needs a name")};
              o.saveName = v;
              return std::nullopt;
          }},
-        {"--trace", [&](const QString& v) -> std::optional<UsageError> {
+        {"--trace",
+         [&](const QString& v) -> std::optional<UsageError> {
              o.traceFile = v;
              return std::nullopt;
          }},

@@ -28,9 +28,9 @@ struct RenderOptions {
     KindItem kind = KindItem::C0;
     std::vector<SetOption> sets; ///< in command-line order
     QColor colour = QColor(255, 0, 0);
-    int frost = 0;   ///< repetitions, clamped to 0 .. 10
-    int block = 1;   ///< grain, clamped to 1 .. 5
-    int zoom = 100;  ///< percent, clamped to 1 .. 1000
+    int frost = 0;          ///< repetitions, clamped to 0 .. 10
+    int block = 1;          ///< grain, clamped to 1 .. 5
+    int zoom = 100;         ///< percent, clamped to 1 .. 1000
     EffectSettings effects; ///< clamped to the controls' ranges
     QString figureFile;
     QString libraryFile;

@@ -177,7 +177,8 @@ void DesignModel::paintValue(const QStringList& lines)
         case ParamKind::Length: {
             const double pixels = v.toDouble(&ok);
             if (ok)
-                writeNumber(s.param, toSignificant15(static_cast<long double>(pixels) * mmPerPixel_));
+                writeNumber(s.param,
+                            toSignificant15(static_cast<long double>(pixels) * mmPerPixel_));
             break;
         }
         case ParamKind::Integer: {

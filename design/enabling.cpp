@@ -37,8 +37,8 @@ bool figureButtonEnabled(const SealDesign& d)
 std::array<GovernedControl, GovernedControlCount> governedControls(const SealDesign& d)
 {
     static constexpr Param governed[] = {
-        Param::SPE_STAR, Param::SPB_H,   Param::SPB_W,   Param::SPB_L,  Param::SPB_T,
-        Param::SPE_JD,   Param::SPE_F_R, Param::F1_L,    Param::F1_T,   Param::CODE_JD,
+        Param::SPE_STAR, Param::SPB_H,   Param::SPB_W,  Param::SPB_L, Param::SPB_T,
+        Param::SPE_JD,   Param::SPE_F_R, Param::F1_L,   Param::F1_T,  Param::CODE_JD,
         Param::CODE_R,   Param::CODE_L,  Param::CODE_T,
     };
     std::array<GovernedControl, GovernedControlCount> out{};

@@ -4,7 +4,8 @@
 
 namespace veve {
 
-FaceCatalogue::FaceCatalogue(const QStringList& families, const QHash<QString, QString>& substitutes)
+FaceCatalogue::FaceCatalogue(const QStringList& families,
+                             const QHash<QString, QString>& substitutes)
     : names_(families)
 {
     for (auto it = substitutes.cbegin(); it != substitutes.cend(); ++it) {

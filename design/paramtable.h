@@ -10,6 +10,7 @@ namespace veve {
 
 /// The 46 design parameters in their canonical order. The enumerator names are the
 /// parameters' keys; the order is the order in which presets and stored designs are applied.
+// clang-format off
 enum class Param : int {
     PLAN_H, SPE_W, PLAN_W,
     SPE_STAR, CB_STYLE, SPB_H, SPB_W, SPB_L, SPB_T,
@@ -20,6 +21,7 @@ enum class Param : int {
     CODE_WT, CODE_JD, CODE_R, CODE_W, CODE_H, TXT_CODE, FONT_CODE, CODE_STYLE,
     CODE_L, CODE_WIDTH, CODE_T, CODE_HEIGHT,
 };
+// clang-format on
 
 inline constexpr int ParamCount = 46;
 
@@ -32,13 +34,13 @@ struct ParamSpec {
     const char* key;     ///< upper case, as presets and library columns name it
     const char* control; ///< the control's own spelling (the key is this upper-cased)
     ParamKind kind;
-    double lower;        ///< numbers only; inclusive
+    double lower; ///< numbers only; inclusive
     double upper;
-    double initial;      ///< numbers and choices
+    double initial;          ///< numbers and choices
     const char* initialText; ///< faces and texts (UTF-8)
     const char* tab;
-    const char* group;   ///< empty when the control sits directly on its tab
-    const char* label;   ///< empty for text boxes
+    const char* group;         ///< empty when the control sits directly on its tab
+    const char* label;         ///< empty for text boxes
     QStringList items() const; ///< choice items in order; empty for other kinds
 
     bool isNumber() const { return kind == ParamKind::Length || kind == ParamKind::Integer; }

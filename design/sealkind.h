@@ -22,9 +22,9 @@ struct KindEntry {
     const char* name;    ///< the menu item's name, e.g. "NF_4"
     const char* caption; ///< UTF-8 menu caption
     int tag;
-    int drawStyle;       ///< the kind the entry sets
+    int drawStyle; ///< the kind the entry sets
     Preset preset;
-    bool squareLayout;   ///< an entry of the square submenu (tags 6 and up)
+    bool squareLayout; ///< an entry of the square submenu (tags 6 and up)
 };
 
 const std::array<KindEntry, KindItemCount>& kindEntries();

@@ -35,7 +35,8 @@ OutputCut outputCut(const IntRect& r, int viewSize, int rotation, int drawStyle,
     if (rotation != 0 && drawStyle != 0) {
         const int m40 = rnd(static_cast<long double>(viewSize) * 40 / 291);
         const int m20 = rnd(static_cast<long double>(viewSize) * 20 / 291);
-        return {nominal + QSize(m40, m40), {p.left - m20, p.top - m20, p.right + m20, p.bottom + m20}};
+        return {nominal + QSize(m40, m40),
+                {p.left - m20, p.top - m20, p.right + m20, p.bottom + m20}};
     }
     // The extra pixel takes in the seal's last row and column.
     return {nominal + QSize(1, 1), {p.left, p.top, p.right + 1, p.bottom + 1}};

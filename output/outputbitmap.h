@@ -25,7 +25,8 @@ struct OutputCut {
 };
 
 /// A rotated seal of any kind but the round one gets a margin that the rotation may need.
-OutputCut outputCut(const IntRect& outputRect, int viewSize, int rotation, int drawStyle, QSize nominal);
+OutputCut outputCut(const IntRect& outputRect, int viewSize, int rotation, int drawStyle,
+                    QSize nominal);
 
 /// Cuts the seal out of the processed preview (GetPIC): a new picture the caller owns. What
 /// lies beyond the preview's edge comes out white.

@@ -60,8 +60,9 @@ void SealSession::applyEffects()
     if (result_.preview.isNull())
         return; // no pass yet
     // The sponge shares the process generator with the frosting.
-    processed_ = effects_.isNeutral() ? result_.preview
-                                      : veve::applyEffects(result_.preview, effects_, processRandom());
+    processed_ = effects_.isNeutral()
+                     ? result_.preview
+                     : veve::applyEffects(result_.preview, effects_, processRandom());
     emit processedChanged();
 }
 

@@ -57,7 +57,8 @@ void orBits(std::uint64_t* dst, int dstWords, const Bits& src, int offset)
 
 const QImage& frostTexture()
 {
-    static const QImage tex = QImage(QStringLiteral(":/veve/frost.png")).convertToFormat(QImage::Format_RGB32);
+    static const QImage tex =
+        QImage(QStringLiteral(":/veve/frost.png")).convertToFormat(QImage::Format_RGB32);
     return tex;
 }
 
@@ -85,7 +86,8 @@ std::vector<QPoint> frost(WorkCanvas& canvas, const IntRect& r, int repeats, int
         const std::vector<Bits>& mask = tileMask(s);
         for (int j = 0; j <= ny; ++j) {
             const int top = r.top + dy - 30 - k + kTile * j;
-            for (int ty = std::max(0, ink.top() - top); ty < kTile && top + ty <= ink.bottom(); ++ty) {
+            for (int ty = std::max(0, ink.top() - top); ty < kTile && top + ty <= ink.bottom();
+                 ++ty) {
                 std::uint64_t* row = acc.data() + static_cast<size_t>(top + ty - ink.top()) * words;
                 for (int i = 0; i <= nx; ++i)
                     orBits(row, words, mask[ty], r.left + dx - 30 - k + kTile * i - ink.left());

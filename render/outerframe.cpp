@@ -38,9 +38,8 @@ std::optional<OutlineTrace> drawOuterFrame(WorkCanvas& canvas, const FrameGeomet
         return OutlineTrace{QStringLiteral("rectangle"), w};
     case SealKind::Diamond:
         // Corners on the canvas centre lines, not on the box's own rounded centre.
-        strokeClosed(canvas,
-                     {{c, g.top}, {g.left, c}, {c, g.bottom()}, {g.right(), c}, {c, g.top}}, w,
-                     ink);
+        strokeClosed(canvas, {{c, g.top}, {g.left, c}, {c, g.bottom()}, {g.right(), c}, {c, g.top}},
+                     w, ink);
         return OutlineTrace{QStringLiteral("diamond"), w};
     case SealKind::Triangle:
         strokeClosed(canvas,

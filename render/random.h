@@ -13,7 +13,8 @@ public:
     int next(int n)
     {
         state_ = state_ * 134775813u + 1u;
-        return static_cast<int>((static_cast<std::uint64_t>(state_) * static_cast<std::uint32_t>(n)) >> 32);
+        return static_cast<int>(
+            (static_cast<std::uint64_t>(state_) * static_cast<std::uint32_t>(n)) >> 32);
     }
     std::uint32_t state() const { return state_; }
     void setState(std::uint32_t s) { state_ = s; }

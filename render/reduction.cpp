@@ -23,7 +23,8 @@ int blockOf(int x, int viewSize)
 void whiten(QImage& image, const QRect& r)
 {
     for (int y = r.top(); y <= r.bottom(); ++y)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + r.left(), r.width(), 0xFFFFFFFFu);
+        std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + r.left(), r.width(),
+                    0xFFFFFFFFu);
 }
 
 // ANDs the blocks over the inked work region into the preview; returns the blocks written.
@@ -31,7 +32,8 @@ QRect reduceInto(QImage& out, const QImage& src, const QRect& ink, int V)
 {
     if (V == CanvasSize) { // one to one
         for (int y = ink.top(); y <= ink.bottom(); ++y)
-            std::copy_n(reinterpret_cast<const std::uint32_t*>(src.constScanLine(y)) + ink.left(), ink.width(),
+            std::copy_n(reinterpret_cast<const std::uint32_t*>(src.constScanLine(y)) + ink.left(),
+                        ink.width(),
                         reinterpret_cast<std::uint32_t*>(out.scanLine(y)) + ink.left());
         return ink;
     }

@@ -7,14 +7,12 @@
 #include "render/reduction.h"
 #include "render/star.h"
 
-#include <algorithm>
 #include "render/textlayout.h"
+#include <algorithm>
 
 namespace veve {
 
-Renderer::Renderer(const FaceCatalogue& faces) : text_(faces)
-{
-}
+Renderer::Renderer(const FaceCatalogue& faces) : text_(faces) {}
 
 void Renderer::drawMiddle(const RenderInput& in, RenderTrace& t)
 {
@@ -64,14 +62,15 @@ RenderResult Renderer::render(const RenderInput& in)
     drawMiddle(in, t);
     for (auto layout : {layoutText1, layoutText2, layoutText3}) {
         for (Glyph& g : layout(d, in.drawStyle, s.mmPerPixel)) {
-            text_.drawText(canvas_, g.face, g.angle, g.x, g.y, g.height, g.width, g.weight, g.character,
-                           s.sealColour);
+            text_.drawText(canvas_, g.face, g.angle, g.x, g.y, g.height, g.width, g.weight,
+                           g.character, s.sealColour);
             t.glyphs.push_back(std::move(g));
         }
     }
     if (s.frosting > 0) {
         Random& random = in.random ? *in.random : processRandom();
-        t.frosting = frost(canvas_, t.outputRect, s.frosting, s.block, d.number(Param::SPE_W), random);
+        t.frosting =
+            frost(canvas_, t.outputRect, s.frosting, s.block, d.number(Param::SPE_W), random);
     }
     QImage preview = reducer_.reduce(canvas_, s.viewSize);
     t.outputSize = outputSizeText(t.outputRect, s.viewSize, s.mmPerPixel);

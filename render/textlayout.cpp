@@ -67,8 +67,7 @@ Glyph glyph(const Style& st, const QString& ch, int angle, int x, int y, int wid
 }
 
 // One glyph per character; a one-character text is drawn whole by its own rule.
-template <typename Place>
-std::vector<Glyph> perCharacter(const PreparedText& t, Place place)
+template <typename Place> std::vector<Glyph> perCharacter(const PreparedText& t, Place place)
 {
     std::vector<Glyph> out;
     out.reserve(static_cast<size_t>(t.n));
@@ -105,7 +104,8 @@ std::vector<Glyph> ringText1(const Pixels& P, const Style& st, const PreparedTex
     const double s = stepOf(span, t.n - 1);
     return perCharacter(t, [&](int i, const QString& ch) {
         const double theta = static_cast<double>(
-            ((static_cast<LD>(P.mm(Param::SPE_F_W)) * 10 / 2 + (static_cast<LD>(span) / 2 + 90)) - 4) -
+            ((static_cast<LD>(P.mm(Param::SPE_F_W)) * 10 / 2 + (static_cast<LD>(span) / 2 + 90)) -
+             4) -
             static_cast<LD>(i) * s);
         int x = 0;
         int y = 0;
@@ -129,15 +129,16 @@ std::vector<Glyph> ringText3(const Pixels& P, const Style& st, const PreparedTex
         // Text 1's character width turns this run too, as a whole number of degrees.
         const int off = rnd(static_cast<LD>(P.mm(Param::SPE_F_W)) * 10 / 2);
         return perCharacter(t, [&](int i, const QString& ch) {
-            const double phi = static_cast<double>(
-                ((static_cast<LD>(J) / 2 + 180) + off) - 8 - static_cast<LD>(i) * s);
+            const double phi = static_cast<double>(((static_cast<LD>(J) / 2 + 180) + off) - 8 -
+                                                   static_cast<LD>(i) * s);
             const int x = c + rnd(P.of(sinDeg(phi) * P.mm(Param::CODE_R)));
             const int y = c - rnd(P.of(cosDeg(phi) * P.mm(Param::CODE_R)));
             return glyph(st, ch, (rnd(phi) + 180) % 360, x, y, st.width);
         });
     }
     return perCharacter(t, [&](int i, const QString& ch) {
-        const double psi = static_cast<double>((static_cast<LD>(J) / 2 - 265) - static_cast<LD>(i) * s);
+        const double psi =
+            static_cast<double>((static_cast<LD>(J) / 2 - 265) - static_cast<LD>(i) * s);
         const int x = c + rnd(cosDeg(psi) * (P(Param::CODE_WIDTH) / 2) +
                               static_cast<LD>(P.mm(Param::CODE_W)) * 10 / 2);
         const int y = c + rnd(sinDeg(psi) * (P(Param::CODE_HEIGHT) / 2) -
@@ -178,7 +179,8 @@ std::vector<Glyph> layoutText2(const SealDesign& d, int, double mmPerPixel)
     if (t.n == 0)
         return {};
     if (t.n == 1) // starts half a width left of the centre: not centred
-        return {glyph(st, t.s, 0, rnd(P(Param::SPE_F2_L)) + c - rnd(P(Param::SPE_F2_W) / 2), y, st.width)};
+        return {glyph(st, t.s, 0, rnd(P(Param::SPE_F2_L)) + c - rnd(P(Param::SPE_F2_W) / 2), y,
+                      st.width)};
     const double s = stepOf(P(Param::SPE_F2_XW), t.n);
     const int width = narrowed(st.width, s);
     const int x0 = rnd(P(Param::SPE_F2_L)) + (c - rnd(P(Param::SPE_F2_XW) / 2));
@@ -198,12 +200,14 @@ std::vector<Glyph> layoutText3(const SealDesign& d, int drawStyle, double mmPerP
     if (style == 0) {
         if (t.n > 1)
             return ringText3(P, st, t, drawStyle);
-        const int y = isRound(drawStyle) ? c + rnd(P(Param::CODE_R)) : c + rnd(P(Param::CODE_HEIGHT) / 2);
+        const int y =
+            isRound(drawStyle) ? c + rnd(P(Param::CODE_R)) : c + rnd(P(Param::CODE_HEIGHT) / 2);
         return {glyph(st, t.s, 0, c - rnd(P(Param::CODE_W) / 2), y, st.width)};
     }
     const int y = rnd(P(Param::CODE_T)) + c;
     if (t.n == 1)
-        return {glyph(st, t.s, 0, rnd(P(Param::CODE_L)) + c - rnd(P(Param::CODE_WIDTH) / 2), y, st.width)};
+        return {glyph(st, t.s, 0, rnd(P(Param::CODE_L)) + c - rnd(P(Param::CODE_WIDTH) / 2), y,
+                      st.width)};
     if (drawStyle == static_cast<int>(SealKind::Triangle) && style == 1) {
         // The triangle's flat text 3 is a column, reading downwards.
         const double s = stepOf(P(Param::CODE_HEIGHT), t.n);

@@ -35,7 +35,8 @@ std::string toWtf8(const QString& s)
     };
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t u = s.at(i).unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < s.size() && QChar::isLowSurrogate(s.at(i + 1).unicode())) {
+        if (QChar::isHighSurrogate(u) && i + 1 < s.size() &&
+            QChar::isLowSurrogate(s.at(i + 1).unicode())) {
             put(QChar::surrogateToUcs4(u, s.at(i + 1).unicode()));
             ++i;
         } else {
@@ -51,7 +52,8 @@ void writeString(std::string& out, const std::string& s)
     for (size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         char esc[8];
-        if (c == 0xED && i + 2 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xE0) == 0xA0) {
+        if (c == 0xED && i + 2 < s.size() &&
+            (static_cast<unsigned char>(s[i + 1]) & 0xE0) == 0xA0) {
             const unsigned u = 0xD000 | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
                                (static_cast<unsigned char>(s[i + 2]) & 0x3F);
             std::snprintf(esc, sizeof esc, "\\u%04x", u);
@@ -62,9 +64,15 @@ void writeString(std::string& out, const std::string& s)
             out += static_cast<char>(c);
         } else if (c < 0x20) {
             switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 std::snprintf(esc, sizeof esc, "\\u%04x", c);
                 out += esc;
@@ -177,8 +185,10 @@ Json toJson(const RenderTrace& t)
     for (const GovernedControl& c : t.enabled)
         enabled[c.key] = c.enabled;
     o["enabled"] = enabled;
-    o["frame"] = Json{{"left", t.frame.left},   {"top", t.frame.top},
-                      {"width", t.frame.width}, {"height", t.frame.height},
+    o["frame"] = Json{{"left", t.frame.left},
+                      {"top", t.frame.top},
+                      {"width", t.frame.width},
+                      {"height", t.frame.height},
                       {"border", t.frame.border}};
     o["outputRect"] = rect(t.outputRect);
     if (t.centreBox) {
@@ -188,8 +198,8 @@ Json toJson(const RenderTrace& t)
     } else {
         o["centreBox"] = nullptr;
     }
-    o["outline"] = t.outline ? Json{{"shape", toWtf8(t.outline->shape)}, {"pen", t.outline->pen}}
-                             : Json();
+    o["outline"] =
+        t.outline ? Json{{"shape", toWtf8(t.outline->shape)}, {"pen", t.outline->pen}} : Json();
     if (t.star) {
         Json corners = Json::array();
         for (const QPoint& p : *t.star)

@@ -28,7 +28,8 @@ Run run(const QStringList& args)
 
 Run trace(QStringList args)
 {
-    args << "--trace" << "-";
+    args << "--trace"
+         << "-";
     return run(args);
 }
 
@@ -72,7 +73,8 @@ void TstCli::roundPresetAt96Dpi()
     QCOMPARE(t["params"]["SPE_JD"].toDouble(), 230.0);
     QCOMPARE(t["params"]["CODE_HEIGHT"].toDouble(), 145.0);
     QCOMPARE(t["frame"].toObject(),
-             (QJsonObject{{"left", 705}, {"top", 705}, {"width", 1500}, {"height", 1500}, {"border", 30}}));
+             (QJsonObject{
+                 {"left", 705}, {"top", 705}, {"width", 1500}, {"height", 1500}, {"border", 30}}));
     QCOMPARE(t["outputRect"].toArray(), (QJsonArray{675, 675, 2235, 2235}));
     QVERIFY(t["centreBox"].isNull());
     QCOMPARE(t["outline"].toObject(), (QJsonObject{{"shape", "ellipse"}, {"pen", 30}}));
@@ -102,11 +104,13 @@ void TstCli::kindEntries_data()
     QTest::newRow("C0") << "C0" << 0 << "ellipse" << QJsonArray{675, 675, 2235, 2235} << false;
     QTest::newRow("C1") << "C1" << 1 << "ellipse" << QJsonArray{575, 775, 2335, 2135} << true;
     QTest::newRow("N1") << "N1" << 2 << "rectangle" << QJsonArray{925, 925, 1985, 1985} << false;
-    QTest::newRow("NF_4") << "NF_4" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855} << false;
+    QTest::newRow("NF_4") << "NF_4" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855}
+                          << false;
     QTest::newRow("N6") << "N6" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855} << false;
     QTest::newRow("N7") << "n7" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855} << false;
     QTest::newRow("N9") << "N9" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855} << false;
-    QTest::newRow("N10") << "N10" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855} << false;
+    QTest::newRow("N10") << "N10" << 2 << "rectangle" << QJsonArray{1055, 1055, 1855, 1855}
+                         << false;
     QTest::newRow("C3") << "C3" << 3 << "rectangle" << QJsonArray{1125, 1300, 1785, 1610} << false;
     QTest::newRow("C4") << "C4" << 4 << "diamond" << QJsonArray{585, 935, 2325, 1975} << true;
     QTest::newRow("C5") << "C5" << 5 << "triangle" << QJsonArray{575, 675, 2335, 2235} << true;
@@ -133,18 +137,22 @@ void TstCli::setsFollowTheirRules_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QJsonValue>("expected");
 
-    QTest::newRow("round coupling") << QStringList{"--set", "PLAN_H=50"} << "PLAN_W" << QJsonValue(50.0);
-    QTest::newRow("oval: independent") << QStringList{"--kind", "C1", "--set", "PLAN_H=50"} << "PLAN_W"
-                                       << QJsonValue(44.9791666666667);
-    QTest::newRow("clamped, key in any case") << QStringList{"--set", "spe_w=150"} << "SPE_W" << QJsonValue(99.0);
-    QTest::newRow("integer half to even") << QStringList{"--set", "SPE_JD=231.5"} << "SPE_JD" << QJsonValue(232.0);
-    QTest::newRow("choice outside items") << QStringList{"--set", "CODE_STYLE=5"} << "CODE_STYLE" << QJsonValue(-1);
+    QTest::newRow("round coupling")
+        << QStringList{"--set", "PLAN_H=50"} << "PLAN_W" << QJsonValue(50.0);
+    QTest::newRow("oval: independent") << QStringList{"--kind", "C1", "--set", "PLAN_H=50"}
+                                       << "PLAN_W" << QJsonValue(44.9791666666667);
+    QTest::newRow("clamped, key in any case")
+        << QStringList{"--set", "spe_w=150"} << "SPE_W" << QJsonValue(99.0);
+    QTest::newRow("integer half to even")
+        << QStringList{"--set", "SPE_JD=231.5"} << "SPE_JD" << QJsonValue(232.0);
+    QTest::newRow("choice outside items")
+        << QStringList{"--set", "CODE_STYLE=5"} << "CODE_STYLE" << QJsonValue(-1);
     QTest::newRow("text exact, split at first =")
         << QStringList{"--set", "LE_TXT= a=b "} << "LE_TXT" << QJsonValue(" a=b ");
-    QTest::newRow("last write wins") << QStringList{"--set", "CL_W=10", "--set", "CL_W=20"} << "CL_W"
-                                     << QJsonValue(20.0);
-    QTest::newRow("face in any case") << QStringList{"--set", "FONT_CODE=dejavu sans"} << "FONT_CODE"
-                                      << QJsonValue("DejaVu Sans");
+    QTest::newRow("last write wins")
+        << QStringList{"--set", "CL_W=10", "--set", "CL_W=20"} << "CL_W" << QJsonValue(20.0);
+    QTest::newRow("face in any case") << QStringList{"--set", "FONT_CODE=dejavu sans"}
+                                      << "FONT_CODE" << QJsonValue("DejaVu Sans");
 }
 
 void TstCli::setsFollowTheirRules()
@@ -161,8 +169,12 @@ void TstCli::fixedOrderOfApplication()
 {
     // The kind comes first whatever the order on the command line, so its preset does not
     // overwrite the --set; DRAWSTYLE changes the kind but applies no preset.
-    const QJsonObject a = trace({"--set", "PLAN_W=30", "--set", "DRAWSTYLE=4", "--kind", "C1", "--dpi", "120"}).trace();
-    const QJsonObject b = trace({"--dpi", "120", "--kind", "C1", "--set", "PLAN_W=30", "--set", "DRAWSTYLE=4"}).trace();
+    const QJsonObject a =
+        trace({"--set", "PLAN_W=30", "--set", "DRAWSTYLE=4", "--kind", "C1", "--dpi", "120"})
+            .trace();
+    const QJsonObject b =
+        trace({"--dpi", "120", "--kind", "C1", "--set", "PLAN_W=30", "--set", "DRAWSTYLE=4"})
+            .trace();
     QCOMPARE(a, b);
     QCOMPARE(a["params"]["PLAN_W"].toDouble(), 30.0);
     QCOMPARE(a["params"]["PLAN_H"].toDouble(), 27.5166666666667); // the oval preset's 130
@@ -188,22 +200,28 @@ void TstCli::usageErrors_data()
     QTest::newRow("no equals sign") << QStringList{"--set", "PLAN_H"} << QByteArray("PLAN_H");
     QTest::newRow("not a number") << QStringList{"--set", "PLAN_H=abc"} << QByteArray("abc");
     QTest::newRow("choice not whole") << QStringList{"--set", "CB_STYLE=0.5"} << QByteArray("0.5");
-    QTest::newRow("drawstyle not a number") << QStringList{"--set", "DRAWSTYLE=x"} << QByteArray("DRAWSTYLE");
+    QTest::newRow("drawstyle not a number")
+        << QStringList{"--set", "DRAWSTYLE=x"} << QByteArray("DRAWSTYLE");
     QTest::newRow("unknown kind") << QStringList{"--kind", "C9"} << QByteArray("C9");
     QTest::newRow("zero dpi") << QStringList{"--dpi", "0"} << QByteArray("--dpi");
     QTest::newRow("bad colour") << QStringList{"--colour", "red"} << QByteArray("red");
-    QTest::newRow("canvas not png") << QStringList{"--canvas", "seal.jpg"} << QByteArray("seal.jpg");
+    QTest::newRow("canvas not png")
+        << QStringList{"--canvas", "seal.jpg"} << QByteArray("seal.jpg");
     QTest::newRow("missing value") << QStringList{"--kind"} << QByteArray("--kind");
     QTest::newRow("zoom not a number") << QStringList{"--zoom", "abc"} << QByteArray("abc");
     QTest::newRow("frost not whole") << QStringList{"--frost", "1.5"} << QByteArray("1.5");
-    QTest::newRow("unknown export type") << QStringList{"-o", "seal.tiff"} << QByteArray("seal.tiff");
-    QTest::newRow("print page not pdf") << QStringList{"--print-pdf", "page.png"} << QByteArray("page.png");
+    QTest::newRow("unknown export type")
+        << QStringList{"-o", "seal.tiff"} << QByteArray("seal.tiff");
+    QTest::newRow("print page not pdf")
+        << QStringList{"--print-pdf", "page.png"} << QByteArray("page.png");
     QTest::newRow("save without library") << QStringList{"--save", "x"} << QByteArray("--library");
-    QTest::newRow("load not an ID") << QStringList{"--library", "l.mb", "--load", "one"} << QByteArray("one");
+    QTest::newRow("load not an ID")
+        << QStringList{"--library", "l.mb", "--load", "one"} << QByteArray("one");
     QTest::newRow("preview not png") << QStringList{"--preview", "p.bmp"} << QByteArray("p.bmp");
     QTest::newRow("unknown effect") << QStringList{"--effect", "glow=1"} << QByteArray("glow");
     QTest::newRow("switch not 0 or 1") << QStringList{"--effect", "hflip=2"} << QByteArray("hflip");
-    QTest::newRow("effect not a number") << QStringList{"--effect", "blur=x"} << QByteArray("blur=x");
+    QTest::newRow("effect not a number")
+        << QStringList{"--effect", "blur=x"} << QByteArray("blur=x");
 }
 
 void TstCli::usageErrors()
@@ -288,12 +306,18 @@ void TstCli::exports_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("transparentCorner");
     // The round seal's OutputRect is 1560 pixels: 156 preview pixels at 100 %, plus one.
-    QTest::newRow("bmp") << "印章.bmp" << "100" << QSize(157, 157) << false;
-    QTest::newRow("jpg") << "seal.JPG" << "100" << QSize(157, 157) << false;
-    QTest::newRow("jpeg") << "seal.jpeg" << "100" << QSize(157, 157) << false;
-    QTest::newRow("png") << "a.b.png" << "100" << QSize(157, 157) << true;
-    QTest::newRow("png at 200 %") << "big.png" << "200" << QSize(313, 313) << true;
-    QTest::newRow("gif") << "seal.gif" << "100" << QSize(157, 157) << true;
+    QTest::newRow("bmp") << "印章.bmp"
+                         << "100" << QSize(157, 157) << false;
+    QTest::newRow("jpg") << "seal.JPG"
+                         << "100" << QSize(157, 157) << false;
+    QTest::newRow("jpeg") << "seal.jpeg"
+                          << "100" << QSize(157, 157) << false;
+    QTest::newRow("png") << "a.b.png"
+                         << "100" << QSize(157, 157) << true;
+    QTest::newRow("png at 200 %") << "big.png"
+                                  << "200" << QSize(313, 313) << true;
+    QTest::newRow("gif") << "seal.gif"
+                         << "100" << QSize(157, 157) << true;
 }
 
 void TstCli::exports()
@@ -342,7 +366,10 @@ void TstCli::library()
     QTemporaryDir dir;
     const QString lib = dir.filePath("RUR.mb");
     // Saving creates the library; a name with an apostrophe is stored as it is.
-    QCOMPARE(run({"--library", lib, "--kind", "C4", "--set", "LE_TXT=O'Brien 科技", "--save", "甲'方"}).status, 0);
+    QCOMPARE(
+        run({"--library", lib, "--kind", "C4", "--set", "LE_TXT=O'Brien 科技", "--save", "甲'方"})
+            .status,
+        0);
     QCOMPARE(run({"--library", lib, "--kind", "C1", "--save", "second"}).status, 0);
     // Saving under a name again replaces that design.
     QCOMPARE(run({"--library", lib, "--kind", "C3", "--save", "SECOND"}).status, 0);
@@ -355,7 +382,8 @@ void TstCli::library()
 
     // Loading comes after the kind and before the sets.
     const QString id = lines[0].section('\t', 0, 0);
-    const QJsonObject t = trace({"--library", lib, "--kind", "C0", "--load", id, "--set", "SPE_W=1"}).trace();
+    const QJsonObject t =
+        trace({"--library", lib, "--kind", "C0", "--load", id, "--set", "SPE_W=1"}).trace();
     QCOMPARE(t["drawStyle"].toInt(), 4);
     QCOMPARE(t["params"]["LE_TXT"].toString(), QStringLiteral("O'Brien 科技"));
     QCOMPARE(t["params"]["SPE_W"].toDouble(), 1.0);
@@ -385,7 +413,8 @@ void TstCli::figureAndEffects()
     QVERIFY(pic.save(figure));
 
     // The figure shows only with the figure choice; the star kind keeps the star.
-    const QJsonObject shown = trace({"--kind", "C1", "--set", "CB_STYLE=1", "--figure", figure}).trace();
+    const QJsonObject shown =
+        trace({"--kind", "C1", "--set", "CB_STYLE=1", "--figure", figure}).trace();
     QCOMPARE(shown["figure"].toArray().size(), 4);
     QVERIFY(shown["star"].isNull());
     const QJsonObject star = trace({"--kind", "C1", "--figure", figure}).trace();

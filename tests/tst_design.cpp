@@ -24,26 +24,47 @@ namespace {
 constexpr double kMm96 = 25.4 / 96;
 constexpr double kMm120 = 25.4 / 120;
 
-int pi(Param p) { return static_cast<int>(p); }
-Param pa(int i) { return static_cast<Param>(i); }
-QString u8(const char* s) { return QString::fromUtf8(s); }
+int pi(Param p)
+{
+    return static_cast<int>(p);
+}
+Param pa(int i)
+{
+    return static_cast<Param>(i);
+}
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 // The parameter table's row of a parameter.
-const auto& tableRow(Param p) { return paramTable()[static_cast<std::size_t>(p)]; }
+const auto& tableRow(Param p)
+{
+    return paramTable()[static_cast<std::size_t>(p)];
+}
 
 // Doubles are compared through their exact spelling: QCOMPARE on doubles is fuzzy and would
 // hide a missing rounding to 15 significant digits.
-QString exact(double v) { return QString::number(v, 'g', 17); }
+QString exact(double v)
+{
+    return QString::number(v, 'g', 17);
+}
 // A preview-pixel value in millimetres, held to 15 significant digits.
-double toMm(double pixels, double mm) { return QString::number(pixels * mm, 'g', 15).toDouble(); }
+double toMm(double pixels, double mm)
+{
+    return QString::number(pixels * mm, 'g', 15).toDouble();
+}
 
 QString valueOf(const SealDesign& d, Param p)
 {
     switch (tableRow(p).kind) {
     case K::Length:
-    case K::Integer: return exact(d.number(p));
-    case K::Choice: return QString::number(d.choice(p));
+    case K::Integer:
+        return exact(d.number(p));
+    case K::Choice:
+        return QString::number(d.choice(p));
     case K::Face:
-    case K::Text: break;
+    case K::Text:
+        break;
     }
     return d.string(p);
 }
@@ -52,9 +73,12 @@ QString valueOf(const SealDesign& d, Param p)
 bool write(DesignModel& m, Param p, const QVariant& v, WriteOrigin origin = WriteOrigin::Program)
 {
     switch (tableRow(p).kind) {
-    case K::Choice: return m.writeChoice(p, v.toInt(), origin);
-    case K::Face: return m.writeFace(p, v.toString());
-    case K::Text: return m.writeText(p, v.toString());
+    case K::Choice:
+        return m.writeChoice(p, v.toInt(), origin);
+    case K::Face:
+        return m.writeFace(p, v.toString());
+    case K::Text:
+        return m.writeText(p, v.toString());
     default:
         return v.typeId() == QMetaType::QString ? m.writeNumberText(p, v.toString())
                                                 : m.writeNumber(p, v.toDouble());
@@ -69,7 +93,8 @@ struct Recorder {
     int imports = 0;
     explicit Recorder(DesignModel& m)
     {
-        QObject::connect(&m, &DesignModel::parameterChanged, &ctx, [this](Param p) { changed << p; });
+        QObject::connect(&m, &DesignModel::parameterChanged, &ctx,
+                         [this](Param p) { changed << p; });
         QObject::connect(&m, &DesignModel::redrawRequested, &ctx, [this] { ++redraws; });
         QObject::connect(&m, &DesignModel::figureImportRequested, &ctx, [this] { ++imports; });
     }
@@ -85,29 +110,50 @@ struct ParamRow {
     const char* initial;
 };
 const ParamRow kParams[] = {
-    {"PLAN_H", "", K::Length, 0, 291, "150"},       {"SPE_W", "", K::Length, 0, 99, "3"},
-    {"PLAN_W", "", K::Length, 0, 291, "150"},       {"SPE_STAR", "SPE_Star", K::Length, 0, 291, "40"},
-    {"CB_STYLE", "CB_Style", K::Choice, 0, 0, "0"}, {"SPB_H", "", K::Length, 0, 291, "54"},
-    {"SPB_W", "", K::Length, 0, 291, "54"},         {"SPB_L", "", K::Length, -291, 291, "0"},
-    {"SPB_T", "", K::Length, -291, 291, "0"},       {"CL_W", "", K::Length, 0, 291, "150"},
-    {"CL_T", "", K::Length, -291, 291, "0"},        {"CL_L", "", K::Length, -291, 291, "0"},
-    {"CL_H", "", K::Length, 0, 291, "3"},           {"CL_LW", "", K::Length, 0, 291, "0"},
-    {"CL_JJ", "", K::Length, 0, 200, "0"},          {"SPE_F_R", "", K::Length, 0, 291, "70"},
-    {"SPE_JD", "", K::Integer, 0, 360, "230"},      {"FONTD", "FontD", K::Face, 0, 0, "宋体"},
-    {"SPE_F_H", "", K::Length, 1, 200, "25"},       {"SPE_F_W", "", K::Length, 1, 200, "8"},
-    {"SPE_F_B", "", K::Integer, 0, 10, "4"},        {"LE_TXT", "", K::Text, 0, 0, ""},
+    {"PLAN_H", "", K::Length, 0, 291, "150"},
+    {"SPE_W", "", K::Length, 0, 99, "3"},
+    {"PLAN_W", "", K::Length, 0, 291, "150"},
+    {"SPE_STAR", "SPE_Star", K::Length, 0, 291, "40"},
+    {"CB_STYLE", "CB_Style", K::Choice, 0, 0, "0"},
+    {"SPB_H", "", K::Length, 0, 291, "54"},
+    {"SPB_W", "", K::Length, 0, 291, "54"},
+    {"SPB_L", "", K::Length, -291, 291, "0"},
+    {"SPB_T", "", K::Length, -291, 291, "0"},
+    {"CL_W", "", K::Length, 0, 291, "150"},
+    {"CL_T", "", K::Length, -291, 291, "0"},
+    {"CL_L", "", K::Length, -291, 291, "0"},
+    {"CL_H", "", K::Length, 0, 291, "3"},
+    {"CL_LW", "", K::Length, 0, 291, "0"},
+    {"CL_JJ", "", K::Length, 0, 200, "0"},
+    {"SPE_F_R", "", K::Length, 0, 291, "70"},
+    {"SPE_JD", "", K::Integer, 0, 360, "230"},
+    {"FONTD", "FontD", K::Face, 0, 0, "宋体"},
+    {"SPE_F_H", "", K::Length, 1, 200, "25"},
+    {"SPE_F_W", "", K::Length, 1, 200, "8"},
+    {"SPE_F_B", "", K::Integer, 0, 10, "4"},
+    {"LE_TXT", "", K::Text, 0, 0, ""},
     {"CB_F1_STYLE", "CB_F1_Style", K::Choice, 0, 0, "0"},
-    {"F1_W", "", K::Length, 0, 291, "145"},         {"F1_L", "", K::Length, -291, 291, "0"},
-    {"F1_T", "", K::Length, -291, 291, "0"},        {"F1_H", "", K::Length, 0, 291, "145"},
-    {"FONTD2", "FontD2", K::Face, 0, 0, "宋体"},    {"SPE_TXT_2", "", K::Text, 0, 0, ""},
-    {"SPE_F2_H", "", K::Length, 1, 200, "25"},      {"SPE_F2_W", "", K::Length, 1, 200, "4"},
-    {"SPE_F2_T", "", K::Length, -291, 291, "30"},   {"SPE_F2_XW", "", K::Length, 0, 291, "66"},
-    {"SPE_F2_L", "", K::Length, -291, 291, "3"},    {"CODE_WT", "Code_WT", K::Integer, 0, 10, "4"},
-    {"CODE_JD", "Code_JD", K::Integer, 0, 360, "60"}, {"CODE_R", "Code_R", K::Length, 0, 291, "60"},
-    {"CODE_W", "Code_W", K::Length, 1, 200, "5"},   {"CODE_H", "Code_H", K::Length, 1, 200, "10"},
-    {"TXT_CODE", "TXT_Code", K::Text, 0, 0, ""},    {"FONT_CODE", "Font_Code", K::Face, 0, 0, ""},
+    {"F1_W", "", K::Length, 0, 291, "145"},
+    {"F1_L", "", K::Length, -291, 291, "0"},
+    {"F1_T", "", K::Length, -291, 291, "0"},
+    {"F1_H", "", K::Length, 0, 291, "145"},
+    {"FONTD2", "FontD2", K::Face, 0, 0, "宋体"},
+    {"SPE_TXT_2", "", K::Text, 0, 0, ""},
+    {"SPE_F2_H", "", K::Length, 1, 200, "25"},
+    {"SPE_F2_W", "", K::Length, 1, 200, "4"},
+    {"SPE_F2_T", "", K::Length, -291, 291, "30"},
+    {"SPE_F2_XW", "", K::Length, 0, 291, "66"},
+    {"SPE_F2_L", "", K::Length, -291, 291, "3"},
+    {"CODE_WT", "Code_WT", K::Integer, 0, 10, "4"},
+    {"CODE_JD", "Code_JD", K::Integer, 0, 360, "60"},
+    {"CODE_R", "Code_R", K::Length, 0, 291, "60"},
+    {"CODE_W", "Code_W", K::Length, 1, 200, "5"},
+    {"CODE_H", "Code_H", K::Length, 1, 200, "10"},
+    {"TXT_CODE", "TXT_Code", K::Text, 0, 0, ""},
+    {"FONT_CODE", "Font_Code", K::Face, 0, 0, ""},
     {"CODE_STYLE", "Code_Style", K::Choice, 0, 0, "0"},
-    {"CODE_L", "Code_L", K::Length, -291, 291, "0"}, {"CODE_WIDTH", "Code_Width", K::Length, 0, 291, "145"},
+    {"CODE_L", "Code_L", K::Length, -291, 291, "0"},
+    {"CODE_WIDTH", "Code_Width", K::Length, 0, 291, "145"},
     {"CODE_T", "Code_T", K::Length, -291, 291, "40"},
     {"CODE_HEIGHT", "Code_Height", K::Length, 0, 291, "145"},
 };
@@ -158,7 +204,8 @@ const PresetRow kPresetNumbers[] = {
     {"CODE_L", {"0", "0", "4", "4", "4", "-3", "4", "48", "48", "48", "48"}},
     {"CODE_WIDTH", {"145", "145", "95", "95", "95", "145", "95", "95", "95", "95", "95"}},
     {"CODE_T", {"40", "40", "18", "18", "18", "16", "18", "0", "-30", "-30", "-30"}},
-    {"CODE_HEIGHT", {nullptr, "110", nullptr, nullptr, nullptr, "41", "145", "145", "145", "145", "145"}},
+    {"CODE_HEIGHT",
+     {nullptr, "110", nullptr, nullptr, nullptr, "41", "145", "145", "145", "145", "145"}},
 };
 
 // Which column of kPresetNumbers each kind entry (in menu order) applies.
@@ -225,7 +272,8 @@ private slots:
     }
     void paramByKey()
     {
-        QFETCH(QString, key); QFETCH(int, expected);
+        QFETCH(QString, key);
+        QFETCH(int, expected);
         const std::optional<Param> p = veve::paramByKey(key);
         QCOMPARE(p ? pi(*p) : -1, expected);
     }
@@ -236,7 +284,8 @@ private slots:
     // exactly as written. A QString input to a number goes through the entry text.
     void writes_data()
     {
-        QTest::addColumn<int>("param"); QTest::addColumn<QVariant>("input");
+        QTest::addColumn<int>("param");
+        QTest::addColumn<QVariant>("input");
         QTest::addColumn<QVariant>("expected");
         auto row = [](const char* tag, Param p, QVariant in, QVariant out) {
             QTest::newRow(tag) << pi(p) << in << out;
@@ -276,7 +325,9 @@ private slots:
     }
     void writes()
     {
-        QFETCH(int, param); QFETCH(QVariant, input); QFETCH(QVariant, expected);
+        QFETCH(int, param);
+        QFETCH(QVariant, input);
+        QFETCH(QVariant, expected);
         DesignModel m(testFaces());
         m.setDrawStyle(1); // keep the frame's height and width independent
         const Param p = pa(param);
@@ -285,7 +336,8 @@ private slots:
         else if (!tableRow(p).isNumber())
             write(m, p, u8("AR PL UMing CN"));
         write(m, p, input);
-        const QString want = tableRow(p).isNumber() ? exact(expected.toDouble()) : expected.toString();
+        const QString want =
+            tableRow(p).isNumber() ? exact(expected.toDouble()) : expected.toString();
         QCOMPARE(valueOf(m.design(), p), want);
     }
 
@@ -294,8 +346,10 @@ private slots:
     // figure asks for a picture import.
     void notifications_data()
     {
-        QTest::addColumn<int>("param"); QTest::addColumn<QVariant>("value");
-        QTest::addColumn<bool>("byUser"); QTest::addColumn<int>("redraws");
+        QTest::addColumn<int>("param");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("byUser");
+        QTest::addColumn<int>("redraws");
         QTest::addColumn<int>("imports");
         auto row = [](const char* tag, Param p, QVariant v, bool user, int redraws, int imports) {
             QTest::newRow(tag) << pi(p) << v << user << redraws << imports;
@@ -314,7 +368,10 @@ private slots:
     }
     void notifications()
     {
-        QFETCH(int, param); QFETCH(QVariant, value); QFETCH(bool, byUser); QFETCH(int, redraws);
+        QFETCH(int, param);
+        QFETCH(QVariant, value);
+        QFETCH(bool, byUser);
+        QFETCH(int, redraws);
         QFETCH(int, imports);
         DesignModel m(testFaces());
         const Param p = pa(param);
@@ -336,7 +393,8 @@ private slots:
     // Any number of writes in (nested) batches give one redraw, at the outermost end.
     void batches_data()
     {
-        QTest::addColumn<int>("depth"); QTest::addColumn<int>("writes");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("writes");
         QTest::newRow("empty") << 1 << 0;
         QTest::newRow("one write") << 1 << 1;
         QTest::newRow("many writes") << 1 << 6;
@@ -345,7 +403,8 @@ private slots:
     }
     void batches()
     {
-        QFETCH(int, depth); QFETCH(int, writes);
+        QFETCH(int, depth);
+        QFETCH(int, writes);
         DesignModel m(testFaces());
         Recorder rec(m);
         std::vector<std::unique_ptr<DesignBatch>> open;
@@ -368,9 +427,12 @@ private slots:
     // The round seal keeps width and height equal; other kinds leave them independent.
     void roundCoupling_data()
     {
-        QTest::addColumn<int>("drawStyle"); QTest::addColumn<int>("param");
-        QTest::addColumn<double>("value"); QTest::addColumn<bool>("batched");
-        QTest::addColumn<double>("height"); QTest::addColumn<double>("width");
+        QTest::addColumn<int>("drawStyle");
+        QTest::addColumn<int>("param");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("batched");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("width");
         QTest::newRow("round height") << 0 << pi(P::PLAN_H) << 50.0 << false << 50.0 << 50.0;
         QTest::newRow("round width") << 0 << pi(P::PLAN_W) << 50.0 << false << 50.0 << 50.0;
         QTest::newRow("round clamped") << 0 << pi(P::PLAN_H) << 400.0 << false << 291.0 << 291.0;
@@ -381,8 +443,12 @@ private slots:
     }
     void roundCoupling()
     {
-        QFETCH(int, drawStyle); QFETCH(int, param); QFETCH(double, value); QFETCH(bool, batched);
-        QFETCH(double, height); QFETCH(double, width);
+        QFETCH(int, drawStyle);
+        QFETCH(int, param);
+        QFETCH(double, value);
+        QFETCH(bool, batched);
+        QFETCH(double, height);
+        QFETCH(double, width);
         DesignModel m(testFaces());
         m.setDrawStyle(drawStyle);
         Recorder rec(m);
@@ -402,13 +468,15 @@ private slots:
     // Lists are applied in canonical order, so a round list ends with the width in both.
     void paintValueRoundCoupling_data()
     {
-        QTest::addColumn<int>("drawStyle"); QTest::addColumn<double>("height");
+        QTest::addColumn<int>("drawStyle");
+        QTest::addColumn<double>("height");
         QTest::newRow("round") << 0 << 120.0;
         QTest::newRow("oval") << 1 << 100.0;
     }
     void paintValueRoundCoupling()
     {
-        QFETCH(int, drawStyle); QFETCH(double, height);
+        QFETCH(int, drawStyle);
+        QFETCH(double, height);
         DesignModel m(testFaces());
         m.setMmPerPixel(kMm96);
         m.setDrawStyle(drawStyle);
@@ -421,7 +489,9 @@ private slots:
     // so no selection (-1) disables both sides of a ring/flat choice.
     void enabling_data()
     {
-        QTest::addColumn<int>("figure"); QTest::addColumn<int>("layout1"); QTest::addColumn<int>("layout3");
+        QTest::addColumn<int>("figure");
+        QTest::addColumn<int>("layout1");
+        QTest::addColumn<int>("layout3");
         for (int f = -1; f <= 1; ++f)
             for (int l1 = -1; l1 <= 1; ++l1)
                 for (int l3 = -1; l3 <= 1; ++l3)
@@ -429,7 +499,9 @@ private slots:
     }
     void enabling()
     {
-        QFETCH(int, figure); QFETCH(int, layout1); QFETCH(int, layout3);
+        QFETCH(int, figure);
+        QFETCH(int, layout1);
+        QFETCH(int, layout3);
         SealDesign d; // initially star, ring, ring
         d.setChoice(P::CB_STYLE, figure);
         d.setChoice(P::CB_F1_STYLE, layout1);
@@ -438,9 +510,9 @@ private slots:
         const bool ring1 = layout1 == 0, flat1 = layout1 == 1;
         const bool ring3 = layout3 == 0, flat3 = layout3 == 1;
         const std::pair<QString, bool> expected[GovernedControlCount] = {
-            {"SPE_STAR", star}, {"SPB_H", custom}, {"SPB_W", custom}, {"SPB_L", custom},
-            {"SPB_T", custom},  {"SPE_JD", ring1}, {"SPE_F_R", ring1}, {"F1_L", flat1},
-            {"F1_T", flat1},    {"CODE_JD", ring3}, {"CODE_R", ring3}, {"CODE_L", flat3},
+            {"SPE_STAR", star}, {"SPB_H", custom},  {"SPB_W", custom},  {"SPB_L", custom},
+            {"SPB_T", custom},  {"SPE_JD", ring1},  {"SPE_F_R", ring1}, {"F1_L", flat1},
+            {"F1_T", flat1},    {"CODE_JD", ring3}, {"CODE_R", ring3},  {"CODE_L", flat3},
             {"CODE_T", flat3},  {"BTN_TH", custom},
         };
         const auto controls = governedControls(d);
@@ -465,7 +537,8 @@ private slots:
     // in millimetres (pixels times mmPerPixel, 15 digits), integers and choices as written.
     void presetValues_data()
     {
-        QTest::addColumn<int>("item"); QTest::addColumn<double>("mm");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<double>("mm");
         for (const KindEntry& e : kindEntries()) {
             QTest::addRow("%s@96", e.name) << static_cast<int>(e.item) << kMm96;
             QTest::addRow("%s@120", e.name) << static_cast<int>(e.item) << kMm120;
@@ -473,7 +546,8 @@ private slots:
     }
     void presetValues()
     {
-        QFETCH(int, item); QFETCH(double, mm);
+        QFETCH(int, item);
+        QFETCH(double, mm);
         const std::set<QString> integers = {"SPE_JD", "SPE_F_B", "CODE_JD", "CODE_WT"};
         const std::set<QString> choices = {"CB_STYLE", "CB_F1_STYLE", "CODE_STYLE"};
         DesignModel m(testFaces());
@@ -503,13 +577,17 @@ private slots:
 
     void roundPresetExamples_data()
     {
-        QTest::addColumn<double>("mm"); QTest::addColumn<double>("plan"); QTest::addColumn<double>("codeR");
+        QTest::addColumn<double>("mm");
+        QTest::addColumn<double>("plan");
+        QTest::addColumn<double>("codeR");
         QTest::newRow("96 dpi") << kMm96 << 39.6875 << 16.35125;
         QTest::newRow("120 dpi") << kMm120 << 31.75 << 13.081;
     }
     void roundPresetExamples()
     {
-        QFETCH(double, mm); QFETCH(double, plan); QFETCH(double, codeR);
+        QFETCH(double, mm);
+        QFETCH(double, plan);
+        QFETCH(double, codeR);
         DesignModel m(testFaces());
         m.setMmPerPixel(mm);
         m.chooseKind(KindItem::C0);
@@ -530,7 +608,8 @@ private slots:
     // without blanks, missing or empty ones clear the old text, and all faces become "宋体".
     void presetTexts_data()
     {
-        QTest::addColumn<int>("item"); QTest::addColumn<QList<int>>("lengths");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QList<int>>("lengths");
         QTest::addColumn<QStringList>("endings");
         auto row = [](KindItem i, QList<int> l, QStringList e) {
             QTest::newRow(kindEntry(i).name) << static_cast<int>(i) << l << e;
@@ -549,7 +628,9 @@ private slots:
     }
     void presetTexts()
     {
-        QFETCH(int, item); QFETCH(QList<int>, lengths); QFETCH(QStringList, endings);
+        QFETCH(int, item);
+        QFETCH(QList<int>, lengths);
+        QFETCH(QStringList, endings);
         const Param texts[] = {P::LE_TXT, P::SPE_TXT_2, P::TXT_CODE};
         const Param faces[] = {P::FONTD, P::FONTD2, P::FONT_CODE};
         DesignModel m(testFaces());
@@ -594,11 +675,13 @@ private slots:
     // Each kind entry: its tag, the kind it sets, the figure choice and one redraw.
     void chooseKind_data()
     {
-        QTest::addColumn<int>("item"); QTest::addColumn<int>("tag"); QTest::addColumn<int>("drawStyle");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("drawStyle");
         // Menu order: name, tag, kind.
         const std::tuple<const char*, int, int> entries[KindItemCount] = {
-            {"C0", 0, 0}, {"C1", 1, 1}, {"N1", 11, 2}, {"NF_4", 6, 2}, {"N6", 7, 2}, {"N7", 8, 2},
-            {"N9", 9, 2}, {"N10", 10, 2}, {"C3", 3, 3}, {"C4", 4, 4}, {"C5", 5, 5},
+            {"C0", 0, 0}, {"C1", 1, 1},   {"N1", 11, 2}, {"NF_4", 6, 2}, {"N6", 7, 2}, {"N7", 8, 2},
+            {"N9", 9, 2}, {"N10", 10, 2}, {"C3", 3, 3},  {"C4", 4, 4},   {"C5", 5, 5},
         };
         for (int i = 0; i < KindItemCount; ++i) {
             const auto& [name, tag, style] = entries[i];
@@ -607,14 +690,17 @@ private slots:
     }
     void chooseKind()
     {
-        QFETCH(int, item); QFETCH(int, tag); QFETCH(int, drawStyle);
+        QFETCH(int, item);
+        QFETCH(int, tag);
+        QFETCH(int, drawStyle);
         const KindItem ki = static_cast<KindItem>(item);
         const KindEntry& e = kindEntry(ki);
         QCOMPARE(QString::fromLatin1(e.name), QString::fromLatin1(QTest::currentDataTag()));
         QCOMPARE(e.tag, tag);
         QCOMPARE(e.drawStyle, drawStyle);
         QCOMPARE(e.squareLayout, tag >= 6);
-        QCOMPARE(kindItemByName(QString::fromLatin1(e.name).toLower()), std::optional<KindItem>(ki));
+        QCOMPARE(kindItemByName(QString::fromLatin1(e.name).toLower()),
+                 std::optional<KindItem>(ki));
 
         DesignModel m(testFaces());
         m.setDrawStyle(drawStyle == 1 ? 4 : 1); // start from another kind
@@ -678,7 +764,8 @@ private slots:
     // Applying hand-made lists; mmPerPixel 0.5 makes a length half its pixel value.
     void paintValueRules_data()
     {
-        QTest::addColumn<QStringList>("lines"); QTest::addColumn<int>("param");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("param");
         QTest::addColumn<QString>("expected");
         auto row = [](const char* tag, QStringList lines, Param p, const char* expected) {
             QTest::newRow(tag) << lines << pi(p) << u8(expected);
@@ -706,7 +793,9 @@ private slots:
     }
     void paintValueRules()
     {
-        QFETCH(QStringList, lines); QFETCH(int, param); QFETCH(QString, expected);
+        QFETCH(QStringList, lines);
+        QFETCH(int, param);
+        QFETCH(QString, expected);
         DesignModel m(testFaces());
         m.setDrawStyle(1);
         m.setMmPerPixel(0.5);
@@ -718,7 +807,8 @@ private slots:
         m.writeText(P::TXT_CODE, u8("old"));
         m.paintValue(lines);
         const Param p = pa(param);
-        QCOMPARE(valueOf(m.design(), p), tableRow(p).isNumber() ? exact(expected.toDouble()) : expected);
+        QCOMPARE(valueOf(m.design(), p),
+                 tableRow(p).isNumber() ? exact(expected.toDouble()) : expected);
         QCOMPARE(m.drawStyle(), 1);
     }
 
@@ -728,9 +818,10 @@ private slots:
         DesignModel m(testFaces());
         m.setDrawStyle(1);
         Recorder rec(m);
-        m.paintValue({u8("CODE_T=2"), u8("LE_TXT=x"), u8("SPE_W=2"), u8("CB_STYLE=1"), u8("PLAN_W=3"),
-                      u8("PLAN_H=4")});
-        const QList<Param> canonical = {P::PLAN_H, P::SPE_W, P::PLAN_W, P::CB_STYLE, P::LE_TXT, P::CODE_T};
+        m.paintValue({u8("CODE_T=2"), u8("LE_TXT=x"), u8("SPE_W=2"), u8("CB_STYLE=1"),
+                      u8("PLAN_W=3"), u8("PLAN_H=4")});
+        const QList<Param> canonical = {P::PLAN_H,   P::SPE_W,  P::PLAN_W,
+                                        P::CB_STYLE, P::LE_TXT, P::CODE_T};
         QCOMPARE(rec.changed, canonical);
     }
 };

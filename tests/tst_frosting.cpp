@@ -215,7 +215,7 @@ void TstFrosting::reusedPreviewsMatchFreshOnes()
     // previews are kept alive, as a window keeps the one it shows.
     Renderer r;
     QList<QImage> kept;
-    const QList<std::pair<double, int>> passes = {{40, 291}, {10, 291}, {60, 146}, {5, 291},
+    const QList<std::pair<double, int>> passes = {{40, 291},  {10, 291}, {60, 146}, {5, 291},
                                                   {50, 2910}, {8, 2910}, {30, 291}, {12, 291}};
     for (const auto& [size, viewSize] : passes) {
         RenderInput in;

@@ -101,10 +101,10 @@ void TstLayout::fullWidth_data()
     QTest::newRow("A1") << "A1" << QString::fromUtf16(u"\uFF21\uFF11");
     QTest::newRow("digits") << "2024" << QString::fromUtf16(u"\uFF12\uFF10\uFF12\uFF14");
     QTest::newRow("punctuation") << "!-~" << QString::fromUtf16(u"\uFF01\uFF0D\uFF5E");
-    QTest::newRow("Chinese and full width stay") << QString::fromUtf16(u"印\uFF17")
-                                                 << QString::fromUtf16(u"印\uFF17");
-    QTest::newRow("space, DEL, 0x80, 0x81")
-        << QString::fromUtf16(u" \u007F\u0080\u0081") << QString::fromUtf16(u"\uFF00\uFF5F\uFF60\u0081");
+    QTest::newRow("Chinese and full width stay")
+        << QString::fromUtf16(u"印\uFF17") << QString::fromUtf16(u"印\uFF17");
+    QTest::newRow("space, DEL, 0x80, 0x81") << QString::fromUtf16(u" \u007F\u0080\u0081")
+                                            << QString::fromUtf16(u"\uFF00\uFF5F\uFF60\u0081");
     QTest::newRow("NUL") << QString(QChar(0)) << QString(QChar(0xFEE0));
 }
 
@@ -119,13 +119,16 @@ void TstLayout::prepareText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("prepared");
     QTest::addColumn<int>("n");
-    QTest::newRow("empty") << "" << "" << 0;
-    QTest::newRow("only blanks") << "  \t \r\n " << "" << 0;
+    QTest::newRow("empty") << ""
+                           << "" << 0;
+    QTest::newRow("only blanks") << "  \t \r\n "
+                                 << "" << 0;
     QTest::newRow("trimmed ends, inner blank counts")
         << "\t 印 章 " << QString::fromUtf16(u"印\uFF00章") << 3;
     QTest::newRow("ideographic space is not trimmed")
         << QString::fromUtf16(u"\u3000印") << QString::fromUtf16(u"\u3000印") << 2;
-    QTest::newRow("ascii widened") << " www.a " << QString::fromUtf16(u"\uFF57\uFF57\uFF57\uFF0E\uFF41") << 5;
+    QTest::newRow("ascii widened")
+        << " www.a " << QString::fromUtf16(u"\uFF57\uFF57\uFF57\uFF0E\uFF41") << 5;
 }
 
 void TstLayout::prepareText()
@@ -138,26 +141,34 @@ void TstLayout::prepareText()
 
 void TstLayout::ringText1WorkedExample()
 {
-    const SealDesign d = designWith("甲乙丙丁戊", "", "",
-                                    {{Param::SPE_JD, 200}, {Param::SPE_F_W, 2.5}, {Param::SPE_F_R, 18.5}});
+    const SealDesign d =
+        designWith("甲乙丙丁戊", "", "",
+                   {{Param::SPE_JD, 200}, {Param::SPE_F_W, 2.5}, {Param::SPE_F_R, 18.5}});
     const std::vector<Glyph> g = layoutText1(d, 0, k96);
-    QCOMPARE(placesOf(g), (Places{{792, 1677, 256}, {859, 1090, 306}, {1352, 763, 356},
-                                  {1918, 931, 46}, {2154, 1473, 96}}));
+    QCOMPARE(placesOf(g), (Places{{792, 1677, 256},
+                                  {859, 1090, 306},
+                                  {1352, 763, 356},
+                                  {1918, 931, 46},
+                                  {2154, 1473, 96}}));
     QCOMPARE(g[0].width, 94);
 }
 
 void TstLayout::ringText3WorkedExample()
 {
-    const SealDesign d = designWith("", "", "甲乙丙丁戊",
-                                    {{Param::CODE_JD, 80}, {Param::CODE_R, 16.3}, {Param::SPE_F_W, 2.5}});
-    QCOMPARE(placesOf(layoutText3(d, 0, k96)),
-             (Places{{1027, 1898, 44}, {1204, 2018, 24}, {1412, 2070, 4}, {1625, 2047, 344}, {1817, 1953, 324}}));
+    const SealDesign d = designWith(
+        "", "", "甲乙丙丁戊", {{Param::CODE_JD, 80}, {Param::CODE_R, 16.3}, {Param::SPE_F_W, 2.5}});
+    QCOMPARE(placesOf(layoutText3(d, 0, k96)), (Places{{1027, 1898, 44},
+                                                       {1204, 2018, 24},
+                                                       {1412, 2070, 4},
+                                                       {1625, 2047, 344},
+                                                       {1817, 1953, 324}}));
 }
 
 void TstLayout::ringText1Precision()
 {
     // 7 x (230 / 7 held in 64 bits) is a hair below 230, so the last angle rounds down.
-    const SealDesign d = designWith("甲乙丙丁戊己庚辛", "", "", {{Param::SPE_JD, 230}, {Param::SPE_F_W, 2.5}});
+    const SealDesign d =
+        designWith("甲乙丙丁戊己庚辛", "", "", {{Param::SPE_JD, 230}, {Param::SPE_F_W, 2.5}});
     QCOMPARE(anglesOf(layoutText1(d, 0, k96)), (QList<int>{242, 274, 307, 340, 13, 46, 79, 111}));
 }
 
@@ -180,7 +191,8 @@ void TstLayout::ringEnds()
     QVERIFY(!(f[1] == f[0]));
 
     // Code_JD = 61 with three characters: the half span 30.5 is used unrounded.
-    const SealDesign odd = designWith("", "", "甲乙丙", {{Param::CODE_JD, 61}, {Param::SPE_F_W, 1}});
+    const SealDesign odd =
+        designWith("", "", "甲乙丙", {{Param::CODE_JD, 61}, {Param::SPE_F_W, 1}});
     // off = rnd(5) = 5; phi = 30.5 + 180 + 5 - 8 = 207.5, 177, 146.5.
     QCOMPARE(anglesOf(layoutText3(odd, 0, k96)), (QList<int>{28, 357, 326}));
 }
@@ -188,8 +200,11 @@ void TstLayout::ringEnds()
 void TstLayout::ringOnEllipse()
 {
     // On every kind but the round one the rings follow the ellipse sizes only.
-    const SealDesign a = designWith("甲乙丙", "", "甲乙丙", {{Param::F1_W, 100}, {Param::F1_H, 100},
-                                                         {Param::CODE_WIDTH, 80}, {Param::CODE_HEIGHT, 80}});
+    const SealDesign a = designWith("甲乙丙", "", "甲乙丙",
+                                    {{Param::F1_W, 100},
+                                     {Param::F1_H, 100},
+                                     {Param::CODE_WIDTH, 80},
+                                     {Param::CODE_HEIGHT, 80}});
     SealDesign b = a;
     b.setNumber(Param::SPE_F_R, 10);
     b.setNumber(Param::CODE_R, 10);
@@ -205,13 +220,18 @@ void TstLayout::ringOnEllipse()
     QCOMPARE(placesOf(layoutText3(a, 0, 1.0)), placesOf(layoutText3(c, 0, 1.0)));
 
     // Equal width and height give a circle of half that width.
-    const SealDesign e = designWith("甲乙", "", "", {{Param::F1_W, 140}, {Param::F1_H, 140},
-                                                   {Param::SPE_JD, 178}, {Param::SPE_F_W, 1}});
+    const SealDesign e = designWith(
+        "甲乙", "", "",
+        {{Param::F1_W, 140}, {Param::F1_H, 140}, {Param::SPE_JD, 178}, {Param::SPE_F_W, 1}});
     QCOMPARE(placesOf(layoutText1(e, 1, 1.0)), (Places{{755, 1455, 275}, {2155, 1431, 93}}));
 
     // Text 3 on an ellipse: psi = 30 - 265 = -235 and -295, shifted by 5 px per mm of size.
-    const SealDesign t3 = designWith("", "", "甲乙", {{Param::CODE_JD, 60}, {Param::CODE_WIDTH, 100},
-                                                    {Param::CODE_HEIGHT, 60}, {Param::CODE_W, 2}, {Param::CODE_H, 4}});
+    const SealDesign t3 = designWith("", "", "甲乙",
+                                     {{Param::CODE_JD, 60},
+                                      {Param::CODE_WIDTH, 100},
+                                      {Param::CODE_HEIGHT, 60},
+                                      {Param::CODE_W, 2},
+                                      {Param::CODE_H, 4}});
     // x = 1455 + rnd(cos(-235) x 500 + 10), y = 1455 + rnd(sin(-235) x 300 - 20); the
     // remainder keeps the sign of a negative angle.
     QCOMPARE(placesOf(layoutText3(t3, 5, 1.0)), (Places{{1178, 1681, 30}, {1676, 1707, -30}}));
@@ -220,17 +240,27 @@ void TstLayout::ringOnEllipse()
 void TstLayout::oneCharacterTexts()
 {
     const SealDesign d = designWith(" 印 ", "章", "A",
-                                    {{Param::F1_L, 3}, {Param::F1_T, -2}, {Param::SPE_F_R, 50},
-                                     {Param::SPE_F_W, 8}, {Param::SPE_F2_W, 9}, {Param::SPE_F2_L, 1},
-                                     {Param::SPE_F2_T, 2}, {Param::CODE_W, 5}, {Param::CODE_R, 40},
-                                     {Param::CODE_HEIGHT, 70}, {Param::CODE_WIDTH, 90}, {Param::CODE_L, 4},
-                                     {Param::CODE_T, 6}, {Param::PLAN_W, 100}});
+                                    {{Param::F1_L, 3},
+                                     {Param::F1_T, -2},
+                                     {Param::SPE_F_R, 50},
+                                     {Param::SPE_F_W, 8},
+                                     {Param::SPE_F2_W, 9},
+                                     {Param::SPE_F2_L, 1},
+                                     {Param::SPE_F2_T, 2},
+                                     {Param::CODE_W, 5},
+                                     {Param::CODE_R, 40},
+                                     {Param::CODE_HEIGHT, 70},
+                                     {Param::CODE_WIDTH, 90},
+                                     {Param::CODE_L, 4},
+                                     {Param::CODE_T, 6},
+                                     {Param::PLAN_W, 100}});
     for (int style : {0, 1, 4}) {
         // Text 1: upright, lifted by the radius and shifted, in ring and flat mode alike.
         for (int layout : {0, 1, -1}) {
             SealDesign v = d;
             v.setChoice(Param::CB_F1_STYLE, layout);
-            QCOMPARE(placesOf(layoutText1(v, style, 1.0)), (Places{{1455 + 30 - 80, 1455 - 20 - 500, 0}}));
+            QCOMPARE(placesOf(layoutText1(v, style, 1.0)),
+                     (Places{{1455 + 30 - 80, 1455 - 20 - 500, 0}}));
         }
         // Text 2: half a width left of the centre.
         QCOMPARE(placesOf(layoutText2(d, style, 1.0)), (Places{{10 + 1455 - 45, 20 + 1455, 0}}));
@@ -273,8 +303,12 @@ void TstLayout::narrowing()
 {
     // Text 1 and text 2 rows are narrowed to their slot; text 3 rows never are.
     SealDesign d = designWith("甲乙丙丁戊己庚辛", "甲乙丙丁戊己庚辛", "甲乙丙丁戊己庚辛",
-                              {{Param::F1_W, 130}, {Param::SPE_F2_XW, 130}, {Param::CODE_WIDTH, 130},
-                               {Param::SPE_F_W, 16.3}, {Param::SPE_F2_W, 16.2}, {Param::CODE_W, 20}});
+                              {{Param::F1_W, 130},
+                               {Param::SPE_F2_XW, 130},
+                               {Param::CODE_WIDTH, 130},
+                               {Param::SPE_F_W, 16.3},
+                               {Param::SPE_F2_W, 16.2},
+                               {Param::CODE_W, 20}});
     d.setChoice(Param::CB_F1_STYLE, 1);
     d.setChoice(Param::CODE_STYLE, 1);
     QCOMPARE(layoutText1(d, 2, 1.0).front().width, 162); // 163 > 162.5: rnd(162.5)
@@ -290,19 +324,25 @@ void TstLayout::narrowing()
 
 void TstLayout::triangleColumn()
 {
-    SealDesign d = designWith("", "", "转讫章", {{Param::CODE_HEIGHT, 60}, {Param::CODE_W, 6},
-                                               {Param::CODE_L, 2}, {Param::CODE_T, -3}, {Param::CODE_WIDTH, 90},
-                                               {Param::PLAN_W, 100}});
+    SealDesign d = designWith("", "", "转讫章",
+                              {{Param::CODE_HEIGHT, 60},
+                               {Param::CODE_W, 6},
+                               {Param::CODE_L, 2},
+                               {Param::CODE_T, -3},
+                               {Param::CODE_WIDTH, 90},
+                               {Param::PLAN_W, 100}});
     d.setChoice(Param::CODE_STYLE, 1);
     // A column of 200 pixel slots, reading downwards.
     QCOMPARE(placesOf(layoutText3(d, 5, 1.0)),
              (Places{{1445, 1425, 0}, {1445, 1625, 0}, {1445, 1825, 0}}));
     // With no selection the triangle's text 3 is a row from the frame's left edge.
     d.setChoice(Param::CODE_STYLE, -1);
-    QCOMPARE(placesOf(layoutText3(d, 5, 1.0)), (Places{{975, 1425, 0}, {1275, 1425, 0}, {1575, 1425, 0}}));
+    QCOMPARE(placesOf(layoutText3(d, 5, 1.0)),
+             (Places{{975, 1425, 0}, {1275, 1425, 0}, {1575, 1425, 0}}));
     // Other kinds: a row as well.
     d.setChoice(Param::CODE_STYLE, 1);
-    QCOMPARE(placesOf(layoutText3(d, 4, 1.0)), (Places{{975, 1425, 0}, {1275, 1425, 0}, {1575, 1425, 0}}));
+    QCOMPARE(placesOf(layoutText3(d, 4, 1.0)),
+             (Places{{975, 1425, 0}, {1275, 1425, 0}, {1575, 1425, 0}}));
 }
 
 void TstLayout::squareSealLayouts_data()
@@ -317,11 +357,13 @@ void TstLayout::squareSealLayouts_data()
         {KindItem::N6, {1, 1155, 1155, 150, 600, 2, 1470, 1155, 130, 300, 3, 1460, 1455, 130, 300}},
         {KindItem::N7, {1, 1175, 1155, 130, 300, 2, 1180, 1455, 130, 300, 3, 1460, 1155, 150, 600}},
         {KindItem::N9, {1, 1155, 1155, 300, 300, 2, 1175, 1455, 130, 300, 2, 1475, 1455, 130, 300}},
-        {KindItem::N10, {1, 1155, 1155, 150, 300, 1, 1455, 1155, 150, 300, 2, 1200, 1455, 250, 300}},
+        {KindItem::N10,
+         {1, 1155, 1155, 150, 300, 1, 1455, 1155, 150, 300, 2, 1200, 1455, 250, 300}},
     };
     for (double dpi : {96.0, 120.0}) {
         for (const auto& [item, expected] : table) {
-            QTest::addRow("%s at %g dpi", kindEntry(item).name, dpi) << static_cast<int>(item) << dpi << expected;
+            QTest::addRow("%s at %g dpi", kindEntry(item).name, dpi)
+                << static_cast<int>(item) << dpi << expected;
         }
         QList<int> finance;
         const int rowY[3] = {1005, 1325, 1635};
@@ -354,9 +396,13 @@ void TstLayout::squareSealLayouts()
 
 void TstLayout::glyphStyleAndOrder()
 {
-    SealDesign d = designWith("甲乙", "丙丁", "戊己", {{Param::SPE_F_H, 10}, {Param::SPE_F_B, 7},
-                                                    {Param::SPE_F2_H, 12}, {Param::CODE_WT, 10},
-                                                    {Param::CODE_H, 5}, {Param::CODE_W, 3}});
+    SealDesign d = designWith("甲乙", "丙丁", "戊己",
+                              {{Param::SPE_F_H, 10},
+                               {Param::SPE_F_B, 7},
+                               {Param::SPE_F2_H, 12},
+                               {Param::CODE_WT, 10},
+                               {Param::CODE_H, 5},
+                               {Param::CODE_W, 3}});
     d.setString(Param::FONTD, QStringLiteral("甲体"));
     d.setString(Param::FONTD2, QStringLiteral("乙体"));
     d.setString(Param::FONT_CODE, QString());

@@ -92,15 +92,24 @@ void TstOutput::cut_data()
     QTest::addColumn<IntRect>("source");
 
     const IntRect r{700, 700, 2210, 2210};
-    QTest::newRow("100 %") << r << 291 << 0 << 1 << false << QSize(151, 151) << QSize(152, 152) << IntRect{70, 70, 222, 222};
-    QTest::newRow("200 %") << r << 582 << 0 << 1 << false << QSize(302, 302) << QSize(303, 303) << IntRect{140, 140, 443, 443};
-    QTest::newRow("rotated oval") << r << 291 << 30 << 1 << false << QSize(151, 151) << QSize(191, 191) << IntRect{50, 50, 241, 241};
-    QTest::newRow("rotated round: no margin") << r << 291 << 30 << 0 << false << QSize(151, 151) << QSize(152, 152) << IntRect{70, 70, 222, 222};
-    QTest::newRow("thumbnail at 200 %") << r << 582 << 0 << 1 << true << QSize(151, 151) << QSize(152, 152) << IntRect{140, 140, 443, 443};
-    QTest::newRow("rotated thumbnail at 200 %") << r << 582 << -5 << 3 << true << QSize(151, 151) << QSize(231, 231) << IntRect{100, 100, 482, 482};
+    QTest::newRow("100 %") << r << 291 << 0 << 1 << false << QSize(151, 151) << QSize(152, 152)
+                           << IntRect{70, 70, 222, 222};
+    QTest::newRow("200 %") << r << 582 << 0 << 1 << false << QSize(302, 302) << QSize(303, 303)
+                           << IntRect{140, 140, 443, 443};
+    QTest::newRow("rotated oval") << r << 291 << 30 << 1 << false << QSize(151, 151)
+                                  << QSize(191, 191) << IntRect{50, 50, 241, 241};
+    QTest::newRow("rotated round: no margin") << r << 291 << 30 << 0 << false << QSize(151, 151)
+                                              << QSize(152, 152) << IntRect{70, 70, 222, 222};
+    QTest::newRow("thumbnail at 200 %") << r << 582 << 0 << 1 << true << QSize(151, 151)
+                                        << QSize(152, 152) << IntRect{140, 140, 443, 443};
+    QTest::newRow("rotated thumbnail at 200 %") << r << 582 << -5 << 3 << true << QSize(151, 151)
+                                                << QSize(231, 231) << IntRect{100, 100, 482, 482};
     // Export rounds 151.5 to the even 152, the thumbnail truncates to 151.
-    QTest::newRow("1515 wide, export") << IntRect{0, 0, 1515, 10} << 291 << 0 << 2 << false << QSize(152, 1) << QSize(153, 2) << IntRect{0, 0, 153, 2};
-    QTest::newRow("1515 wide, thumbnail") << IntRect{0, 0, 1515, 10} << 291 << 0 << 2 << true << QSize(151, 1) << QSize(152, 2) << IntRect{0, 0, 153, 2};
+    QTest::newRow("1515 wide, export") << IntRect{0, 0, 1515, 10} << 291 << 0 << 2 << false
+                                       << QSize(152, 1) << QSize(153, 2) << IntRect{0, 0, 153, 2};
+    QTest::newRow("1515 wide, thumbnail")
+        << IntRect{0, 0, 1515, 10} << 291 << 0 << 2 << true << QSize(151, 1) << QSize(152, 2)
+        << IntRect{0, 0, 153, 2};
 }
 
 void TstOutput::cut()
@@ -110,7 +119,8 @@ void TstOutput::cut()
     QFETCH(int, rotation);
     QFETCH(int, drawStyle);
     QFETCH(bool, thumbnail);
-    const QSize nominal = nominalOutputSize(rect, viewSize, thumbnail ? OutputSizeRule::Thumbnail : OutputSizeRule::Export);
+    const QSize nominal = nominalOutputSize(
+        rect, viewSize, thumbnail ? OutputSizeRule::Thumbnail : OutputSizeRule::Export);
     QTEST(nominal, "nominal");
     const OutputCut c = outputCut(rect, viewSize, rotation, drawStyle, nominal);
     QTEST(c.bitmap, "bitmap");

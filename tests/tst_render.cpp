@@ -4,8 +4,8 @@
 #include "render/centrebox.h"
 #include "render/figure.h"
 #include "render/framegeometry.h"
-#include "render/star.h"
 #include "render/renderpass.h"
+#include "render/star.h"
 #include "render/systemfaces.h"
 #include "render/tracejson.h"
 
@@ -128,9 +128,8 @@ void TstRender::frameGeometry_data()
     QTest::addColumn<IntRect>("outputRect");
 
     // The round preset at 96 dpi: 150 preview pixels are 1500 work pixels.
-    QTest::newRow("round preset 96 dpi")
-        << k96 << 39.6875 << 39.6875 << 0.79375 << 705 << 705 << 1500 << 1500 << 30
-        << IntRect{675, 675, 2235, 2235};
+    QTest::newRow("round preset 96 dpi") << k96 << 39.6875 << 39.6875 << 0.79375 << 705 << 705
+                                         << 1500 << 1500 << 30 << IntRect{675, 675, 2235, 2235};
     // The same picture at 120 dpi.
     QTest::newRow("round preset 120 dpi") << 25.4 / 120 << 31.75 << 31.75 << 0.635 << 705 << 705
                                           << 1500 << 1500 << 30 << IntRect{675, 675, 2235, 2235};
@@ -191,9 +190,8 @@ void TstRender::centreBoxGeometry_data()
     QTest::addColumn<IntRect>("gap");
 
     // mmPerPixel 1 makes px(v) = 10 v.
-    QTest::newRow("line width 0: off")
-        << designWith({{Param::CL_LW, 0}, {Param::CL_W, 100}}) << false << IntRect{} << 0 << false
-        << IntRect{};
+    QTest::newRow("line width 0: off") << designWith({{Param::CL_LW, 0}, {Param::CL_W, 100}})
+                                       << false << IntRect{} << 0 << false << IntRect{};
     QTest::newRow("width equals gap: off")
         << designWith({{Param::CL_LW, 1}, {Param::CL_W, 40}, {Param::CL_JJ, 40}}) << false
         << IntRect{} << 0 << false << IntRect{};
@@ -210,7 +208,8 @@ void TstRender::centreBoxGeometry_data()
         << true << IntRect{1105, 1105, 1905, 1285} << 11 << true << IntRect{1405, 1094, 1605, 1296};
     // Halves go to the even neighbour: rnd(12.5) = 12, rnd(7.5) = 8.
     QTest::newRow("rounded halves")
-        << designWith({{Param::CL_LW, 0.25}, {Param::CL_W, 2.5}, {Param::CL_H, 1.5}, {Param::CL_JJ, 0.5}})
+        << designWith(
+               {{Param::CL_LW, 0.25}, {Param::CL_W, 2.5}, {Param::CL_H, 1.5}, {Param::CL_JJ, 0.5}})
         << true << IntRect{1443, 1447, 1467, 1463} << 2 << true << IntRect{1453, 1445, 1457, 1465};
 }
 
@@ -243,11 +242,11 @@ void TstRender::centreBoxPixels()
     r.render(input(d, 0, 1.0));
     const QImage& img = r.canvas();
     // Box 955..1955 x 1305..1605; gap 1355..1555 over the whole height and beyond.
-    QVERIFY(inked(img, 1000, 1305));     // top edge, left of the gap
-    QVERIFY(inked(img, 1900, 1604));     // bottom edge, right of the gap
-    QVERIFY(inked(img, 955, 1455));      // left edge
-    QVERIFY(inked(img, 1954, 1455));     // right edge
-    QVERIFY(inked(img, 1354, 1305));     // last inked column before the gap
+    QVERIFY(inked(img, 1000, 1305));                     // top edge, left of the gap
+    QVERIFY(inked(img, 1900, 1604));                     // bottom edge, right of the gap
+    QVERIFY(inked(img, 955, 1455));                      // left edge
+    QVERIFY(inked(img, 1954, 1455));                     // right edge
+    QVERIFY(inked(img, 1354, 1305));                     // last inked column before the gap
     QCOMPARE(pixel(img, 1355, 1305), kWhite & 0xFFFFFF); // first column of the gap
     QCOMPARE(pixel(img, 1455, 1305), kWhite & 0xFFFFFF);
     QCOMPARE(pixel(img, 1554, 1604), kWhite & 0xFFFFFF); // last column of the gap
@@ -260,8 +259,11 @@ void TstRender::centreBoxPixels()
 void TstRender::centreLineWithGap()
 {
     // A thin centre line whose gap leaves only short pieces at both ends.
-    const SealDesign d = designWith(
-        {{Param::SPE_W, 0}, {Param::CL_LW, 0.5}, {Param::CL_W, 100}, {Param::CL_H, 0.2}, {Param::CL_JJ, 90}});
+    const SealDesign d = designWith({{Param::SPE_W, 0},
+                                     {Param::CL_LW, 0.5},
+                                     {Param::CL_W, 100},
+                                     {Param::CL_H, 0.2},
+                                     {Param::CL_JJ, 90}});
     Renderer r;
     r.render(input(d, 0, 1.0));
     const QImage& img = r.canvas();
@@ -286,21 +288,26 @@ void TstRender::frameShapes_data()
     // mmPerPixel 1: PLAN_W 160 -> 1600 wide (left 655, right 2255), PLAN_H 100 -> 1000 high
     // (top 955, bottom 1955), a 20 pixel line.
     const QList<QPoint> ellipseOn = {{1455, 955}, {1455, 1954}, {655, 1455}, {2254, 1455}};
-    const QList<QPoint> ellipseOff = {{1455, 1455}, {1455, 930}, {1455, 980}, {680, 980}, {2254, 956}};
+    const QList<QPoint> ellipseOff = {
+        {1455, 1455}, {1455, 930}, {1455, 980}, {680, 980}, {2254, 956}};
     QTest::newRow("round") << 0 << "ellipse" << ellipseOn << ellipseOff;
     QTest::newRow("oval") << 1 << "ellipse" << ellipseOn << ellipseOff;
-    const QList<QPoint> rectOn = {{1455, 955}, {1455, 1954}, {655, 1455}, {2254, 1455}, {700, 955}, {2254, 1900}};
-    const QList<QPoint> rectOff = {{1455, 1455}, {1455, 930}, {700, 980}, {630, 1455}, {2280, 1455}};
+    const QList<QPoint> rectOn = {{1455, 955},  {1455, 1954}, {655, 1455},
+                                  {2254, 1455}, {700, 955},   {2254, 1900}};
+    const QList<QPoint> rectOff = {
+        {1455, 1455}, {1455, 930}, {700, 980}, {630, 1455}, {2280, 1455}};
     QTest::newRow("square") << 2 << "rectangle" << rectOn << rectOff;
     QTest::newRow("flat") << 3 << "rectangle" << rectOn << rectOff;
     // Corners (1455, 955), (655, 1455), (1455, 1955), (2255, 1455).
-    QTest::newRow("diamond") << 4 << "diamond"
-                             << QList<QPoint>{{1455, 955}, {655, 1455}, {1455, 1955}, {2255, 1455}, {1055, 1205}, {1855, 1705}}
-                             << QList<QPoint>{{1455, 1455}, {700, 980}, {2200, 1900}, {1455, 925}, {625, 1455}};
+    QTest::newRow("diamond")
+        << 4 << "diamond" << QList<QPoint>{{1455, 955},  {655, 1455},  {1455, 1955},
+                                           {2255, 1455}, {1055, 1205}, {1855, 1705}}
+        << QList<QPoint>{{1455, 1455}, {700, 980}, {2200, 1900}, {1455, 925}, {625, 1455}};
     // Top edge from (655, 955) to (2255, 955), apex (1455, 1955).
-    QTest::newRow("triangle") << 5 << "triangle"
-                              << QList<QPoint>{{655, 955}, {1455, 955}, {2255, 955}, {1455, 1955}, {1055, 1455}, {1855, 1455}}
-                              << QList<QPoint>{{1455, 1300}, {1455, 930}, {700, 1455}, {2200, 1455}, {1455, 1985}};
+    QTest::newRow("triangle")
+        << 5 << "triangle" << QList<QPoint>{{655, 955},   {1455, 955},  {2255, 955},
+                                            {1455, 1955}, {1055, 1455}, {1855, 1455}}
+        << QList<QPoint>{{1455, 1300}, {1455, 930}, {700, 1455}, {2200, 1455}, {1455, 1985}};
 }
 
 void TstRender::frameShapes()
@@ -308,14 +315,16 @@ void TstRender::frameShapes()
     QFETCH(int, style);
     QFETCH(QList<QPoint>, onLine);
     QFETCH(QList<QPoint>, blank);
-    const SealDesign d = designWith({{Param::PLAN_W, 160}, {Param::PLAN_H, 100}, {Param::SPE_W, 2}});
+    const SealDesign d =
+        designWith({{Param::PLAN_W, 160}, {Param::PLAN_H, 100}, {Param::SPE_W, 2}});
     Renderer r;
     const RenderResult res = r.render(input(d, style, 1.0));
     QVERIFY(res.trace.outline.has_value());
     QTEST(res.trace.outline->shape, "shape");
     QCOMPARE(res.trace.outline->pen, 20);
     for (const QPoint& p : onLine)
-        QVERIFY2(inked(r.canvas(), p.x(), p.y()), qPrintable(QStringLiteral("(%1, %2) should be inked").arg(p.x()).arg(p.y())));
+        QVERIFY2(inked(r.canvas(), p.x(), p.y()),
+                 qPrintable(QStringLiteral("(%1, %2) should be inked").arg(p.x()).arg(p.y())));
     for (const QPoint& p : blank)
         QVERIFY2(pixel(r.canvas(), p.x(), p.y()) == (kWhite & 0xFFFFFF),
                  qPrintable(QStringLiteral("(%1, %2) should be blank").arg(p.x()).arg(p.y())));
@@ -324,19 +333,22 @@ void TstRender::frameShapes()
 void TstRender::roundedRectangleCorners()
 {
     // Round joins: the outer corner of a 40 pixel line is rounded, not square.
-    const SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 4}});
+    const SealDesign d =
+        designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 4}});
     Renderer r;
     r.render(input(d, 2, 1.0));
     // Box 955..1955; the line's centre runs through column and row 955.
-    QVERIFY(inked(r.canvas(), 955 - 19, 1455));   // straight edge reaches 20 pixels out
+    QVERIFY(inked(r.canvas(), 955 - 19, 1455));     // straight edge reaches 20 pixels out
     QVERIFY(inked(r.canvas(), 955 - 12, 955 - 12)); // inside the rounding
-    QCOMPARE(pixel(r.canvas(), 955 - 18, 955 - 18), kWhite & 0xFFFFFF); // a square corner would ink it
+    QCOMPARE(pixel(r.canvas(), 955 - 18, 955 - 18),
+             kWhite & 0xFFFFFF); // a square corner would ink it
 }
 
 void TstRender::thinFrameStillDrawn()
 {
     // px(SPE_W) = 0.3 rounds to 0 but is above 0: drawn one pixel wide.
-    const SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 0.03}});
+    const SealDesign d =
+        designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 0.03}});
     Renderer r;
     const RenderResult res = r.render(input(d, 2, 1.0));
     QVERIFY(res.trace.outline.has_value());
@@ -349,7 +361,8 @@ void TstRender::thinFrameStillDrawn()
 
 void TstRender::noFrameWhenLineWidthIsZero()
 {
-    const SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 0}});
+    const SealDesign d =
+        designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 0}});
     Renderer r;
     const RenderResult res = r.render(input(d, 0, 1.0));
     QVERIFY(!res.trace.outline.has_value());
@@ -360,7 +373,8 @@ void TstRender::noFrameWhenLineWidthIsZero()
 
 void TstRender::unknownKindDrawsNoFrame()
 {
-    const SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 2}});
+    const SealDesign d =
+        designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 2}});
     Renderer r;
     const RenderResult res = r.render(input(d, 7, 1.0));
     QVERIFY(!res.trace.outline.has_value());
@@ -370,7 +384,8 @@ void TstRender::unknownKindDrawsNoFrame()
 
 void TstRender::inkColour()
 {
-    const SealDesign d = designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 2}});
+    const SealDesign d =
+        designWith({{Param::PLAN_W, 100}, {Param::PLAN_H, 100}, {Param::SPE_W, 2}});
     Renderer r;
     RenderInput in = input(d, 0, 1.0);
     in.settings.sealColour = QColor(0x12, 0x34, 0xAB);
@@ -388,13 +403,24 @@ void TstRender::partialClearMatchesFullClear()
     // A renderer that clears only what the last seal covered must leave the same picture as
     // a fresh one, whatever was drawn before.
     const QList<std::pair<SealDesign, int>> sequence = {
-        {designWith({{Param::PLAN_W, 250}, {Param::PLAN_H, 250}, {Param::SPE_W, 30},
-                     {Param::CL_LW, 5}, {Param::CL_W, 280}, {Param::CL_H, 200}}), 4},
+        {designWith({{Param::PLAN_W, 250},
+                     {Param::PLAN_H, 250},
+                     {Param::SPE_W, 30},
+                     {Param::CL_LW, 5},
+                     {Param::CL_W, 280},
+                     {Param::CL_H, 200}}),
+         4},
         {designWith({{Param::PLAN_W, 291}, {Param::PLAN_H, 291}, {Param::SPE_W, 99}}), 2},
         {designWith({{Param::PLAN_W, 20}, {Param::PLAN_H, 10}, {Param::SPE_W, 1}}), 5},
         {designWith({{Param::PLAN_W, 50}, {Param::PLAN_H, 50}, {Param::SPE_W, 0}}), 0},
-        {designWith({{Param::PLAN_W, 120}, {Param::PLAN_H, 80}, {Param::SPE_W, 3}, {Param::CL_LW, 1},
-                     {Param::CL_T, -291}, {Param::CL_L, 291}, {Param::CL_JJ, 20}}), 1},
+        {designWith({{Param::PLAN_W, 120},
+                     {Param::PLAN_H, 80},
+                     {Param::SPE_W, 3},
+                     {Param::CL_LW, 1},
+                     {Param::CL_T, -291},
+                     {Param::CL_L, 291},
+                     {Param::CL_JJ, 20}}),
+         1},
     };
     Renderer reused;
     for (const auto& [design, style] : sequence) {
@@ -419,9 +445,9 @@ void TstRender::traceMembersInOrder()
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     QCOMPARE(err.error, QJsonParseError::NoError);
-    const QStringList members = {"mmPerPixel", "drawStyle", "params", "enabled", "frame",
-                                 "outputRect", "centreBox", "outline", "star", "figure",
-                                 "glyphs", "frosting", "viewSize", "outputSize"};
+    const QStringList members = {"mmPerPixel", "drawStyle", "params",   "enabled",   "frame",
+                                 "outputRect", "centreBox", "outline",  "star",      "figure",
+                                 "glyphs",     "frosting",  "viewSize", "outputSize"};
     // Order as written, which QJsonObject would not keep.
     qsizetype last = -1;
     for (const QString& m : members) {
@@ -464,7 +490,8 @@ void TstRender::traceEscapesLoneSurrogates()
     Renderer r;
     const QByteArray json = traceToJson(r.render(input(d, 0, 1.0)).trace);
     const QByteArray expected = QByteArray("\"LE_TXT\": \"") + QStringLiteral("印").toUtf8() +
-                                "a\\\"\\\\\\ud800" + QString::fromUcs4(U"𠀀").toUtf8() + "\\udc01\"";
+                                "a\\\"\\\\\\ud800" + QString::fromUcs4(U"𠀀").toUtf8() +
+                                "\\udc01\"";
     QVERIFY2(json.contains(expected), json.constData());
 }
 
@@ -480,18 +507,27 @@ void TstRender::systemFaces()
     const QString installed = QFontDatabase::families().first();
     QCOMPARE(faces.find(installed.toUpper()), std::optional<QString>(installed));
     QCOMPARE(faces.family(installed), installed);
-    QVERIFY(std::is_sorted(faces.names().begin(), faces.names().end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    }));
+    QVERIFY(std::is_sorted(
+        faces.names().begin(), faces.names().end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
 }
 
 void TstRender::starCorners()
 {
     const QPolygon p = veve::starCorners(1455, 1455, 100);
-    QCOMPARE(p, QPolygon({{1360, 1424}, {1433, 1424}, {1455, 1355}, {1477, 1424}, {1550, 1424},
-                          {1491, 1467}, {1514, 1536}, {1455, 1493}, {1396, 1536}, {1419, 1467}}));
+    QCOMPARE(p, QPolygon({{1360, 1424},
+                          {1433, 1424},
+                          {1455, 1355},
+                          {1477, 1424},
+                          {1550, 1424},
+                          {1491, 1467},
+                          {1514, 1536},
+                          {1455, 1493},
+                          {1396, 1536},
+                          {1419, 1467}}));
     // The pass centres it on the canvas whatever the frame, and fills it, centre included.
-    SealDesign d = designWith({{Param::SPE_STAR, 20}, {Param::PLAN_W, 100.1}, {Param::PLAN_H, 33.3}});
+    SealDesign d =
+        designWith({{Param::SPE_STAR, 20}, {Param::PLAN_W, 100.1}, {Param::PLAN_H, 33.3}});
     d.setChoice(Param::CB_STYLE, 0);
     Renderer r;
     const RenderResult res = r.render(input(d, 0, 1.0));
@@ -506,7 +542,8 @@ void TstRender::starCorners()
     none.setChoice(Param::CB_STYLE, 0);
     const auto zero = r.render(input(none, 0, 1.0)).trace.star;
     QVERIFY(zero.has_value());
-    QVERIFY(std::all_of(zero->begin(), zero->end(), [](QPoint q) { return q == QPoint(1455, 1455); }));
+    QVERIFY(
+        std::all_of(zero->begin(), zero->end(), [](QPoint q) { return q == QPoint(1455, 1455); }));
 }
 
 void TstRender::starCombinesByAnd()
@@ -516,15 +553,16 @@ void TstRender::starCombinesByAnd()
     canvas.maskPolygon(veve::starCorners(1455, 1455, 100), QColor(0xF0, 0x0F, 0xFF));
     QCOMPARE(pixel(canvas.image(), 1455, 1455), qRgb(0x30, 0x0C, 0xF0) & 0xFFFFFF);
     QCOMPARE(pixel(canvas.image(), 1455, 1380), qRgb(0xF0, 0x0F, 0xFF) & 0xFFFFFF);
-    QCOMPARE(pixel(canvas.image(), 1410, 1410), qRgb(0x33, 0xCC, 0xF0) & 0xFFFFFF); // outside the star
+    QCOMPARE(pixel(canvas.image(), 1410, 1410),
+             qRgb(0x33, 0xCC, 0xF0) & 0xFFFFFF); // outside the star
 }
 
 void TstRender::figureRectangle()
 {
     // L = 1455 + rnd(px(SPB_L)) - rnd(px(SPB_W) / 2), R = L + rnd(px(SPB_W)): with a width of
     // 255 pixels the half rounds to the even 128 and the right edge is L + 255.
-    const SealDesign d = designWith({{Param::SPB_W, 25.5}, {Param::SPB_H, 10}, {Param::SPB_L, -30},
-                                     {Param::SPB_T, 4.44}});
+    const SealDesign d = designWith(
+        {{Param::SPB_W, 25.5}, {Param::SPB_H, 10}, {Param::SPB_L, -30}, {Param::SPB_T, 4.44}});
     QCOMPARE(figureRect(d, 1.0), (IntRect{1027, 1449, 1282, 1549}));
 }
 
@@ -537,8 +575,11 @@ void TstRender::figurePixels()
     pic.setPixel(1, 0, qRgb(0, 255, 0));
     pic.setPixel(0, 1, qRgb(10, 20, 30));
     pic.setPixel(1, 1, qRgba(0, 0, 0, 0));
-    SealDesign d = designWith({{Param::SPB_W, 40}, {Param::SPB_H, 20}, {Param::PLAN_W, 40},
-                               {Param::PLAN_H, 40}, {Param::SPE_W, 5}});
+    SealDesign d = designWith({{Param::SPB_W, 40},
+                               {Param::SPB_H, 20},
+                               {Param::PLAN_W, 40},
+                               {Param::PLAN_H, 40},
+                               {Param::SPE_W, 5}});
     d.setChoice(Param::CB_STYLE, 1);
     RenderInput in = input(d, 2, 1.0);
     in.figure = pic;

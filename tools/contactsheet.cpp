@@ -34,7 +34,8 @@ int main(int argc, char** argv)
         const int y = static_cast<int>(i / columns) * (cell + caption);
         QSize fit = img.size();
         fit.scale(cell - 8, cell - 8, Qt::KeepAspectRatio);
-        p.drawImage(QRect(QPoint(x + (cell - fit.width()) / 2, y + (cell - fit.height()) / 2), fit), img);
+        p.drawImage(QRect(QPoint(x + (cell - fit.width()) / 2, y + (cell - fit.height()) / 2), fit),
+                    img);
         p.setPen(Qt::black);
         p.drawText(QRect(x, y + cell, cell, caption), Qt::AlignCenter, item.left(eq));
         p.setPen(Qt::lightGray);
