@@ -7,6 +7,7 @@
 #include "preview/zoom.h"
 #include "render/systemfaces.h"
 
+#include "pdftesting.h"
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 #include <cstdlib>
@@ -102,20 +104,6 @@ JpegFacts jpegFacts(const QByteArray& d)
         i += 2 + length;
     }
     return f;
-}
-
-QImage renderPdfPage(const QString& pdf, const QString& dir)
-{
-    // 91.44 dots per inch make one report unit (5/18 mm) one pixel.
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QStringLiteral("91.44"), QStringLiteral("-png"),
-                   QStringLiteral("-singlefile"), pdf, dir + QStringLiteral("/page")});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return {};
-    return QImage(dir + QStringLiteral("/page.png")).convertToFormat(QImage::Format_RGB32);
 }
 
 bool isBlue(QRgb c)

@@ -9,6 +9,7 @@
 #include "preview/zoom.h"
 #include "render/systemfaces.h"
 
+#include "pdftesting.h"
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QTimer>
 
@@ -51,20 +53,6 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QImage renderPdfPage(const QString& pdf, const QString& dir)
-{
-    // 91.44 dots per inch make one report unit (5/18 mm) one pixel.
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty())
-        return {};
-    QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QStringLiteral("91.44"), QStringLiteral("-png"),
-                   QStringLiteral("-singlefile"), pdf, dir + QStringLiteral("/page")});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return {};
-    return QImage(dir + QStringLiteral("/page.png")).convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace

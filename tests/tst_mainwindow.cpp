@@ -7,6 +7,7 @@
 #include "app/numberbox.h"
 #include "app/panelsplitter.h"
 #include "testfaces.h"
+#include "windowtesting.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,28 +27,6 @@ using WindowAction = std::function<void(MainWindow&)>;
 Q_DECLARE_METATYPE(WindowAction)
 
 namespace {
-
-std::unique_ptr<MainWindow> shownWindow()
-{
-    auto w = std::make_unique<MainWindow>(testFaces());
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        qFatal("the window was not shown");
-    return w;
-}
-
-template <class T = QWidget> T* child(const QObject& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
-QAction* action(const QObject& w, const char* name)
-{
-    return child<QAction>(w, name);
-}
 
 // What a menu shows, separators as empty captions.
 QStringList captions(const QMenu* menu)

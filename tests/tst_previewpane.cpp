@@ -7,6 +7,7 @@
 #include "app/previewimage.h"
 #include "app/previewpane.h"
 #include "testfaces.h"
+#include "windowtesting.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,28 +25,6 @@
 using namespace veve;
 
 namespace {
-
-std::unique_ptr<MainWindow> shownWindow()
-{
-    auto w = std::make_unique<MainWindow>(testFaces());
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        qFatal("the window was not shown");
-    return w;
-}
-
-template <class T = QWidget> T* child(const QObject& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
-QAction* action(const QObject& w, const char* name)
-{
-    return child<QAction>(w, name);
-}
 
 // The zoom step checked in each menu; -1 when none is.
 QPair<int, int> checkedSteps(PreviewPane& pane)

@@ -8,6 +8,7 @@
 #include "app/urlopener.h"
 #include "output/figurereader.h"
 #include "testfaces.h"
+#include "windowtesting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,28 +25,6 @@
 using namespace veve;
 
 namespace {
-
-std::unique_ptr<MainWindow> shownWindow()
-{
-    auto w = std::make_unique<MainWindow>(testFaces());
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        qFatal("the window was not shown");
-    return w;
-}
-
-template <class T = QWidget> T* child(const QObject& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
-
-QAction* action(const QObject& w, const char* name)
-{
-    return child<QAction>(w, name);
-}
 
 // Selects an item of a drop-down list as the user does, by the keyboard.
 void pickWithKeyboard(QComboBox* box, int item)
