@@ -1,5 +1,6 @@
 #include "render/frosting.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -100,8 +101,17 @@ std::vector<QPoint> frost(WorkCanvas& canvas, const IntRect& r, int repeats, int
     for (int y = 0; y < ink.height(); ++y) {
         const std::uint64_t* bits = acc.data() + static_cast<size_t>(y) * words;
         auto* px = reinterpret_cast<std::uint32_t*>(img.scanLine(ink.top() + y)) + ink.left();
-        for (int x = 0; x < ink.width(); ++x)
-            px[x] |= 0u - static_cast<std::uint32_t>((bits[x >> 6] >> (x & 63)) & 1);
+        for (int k = 0; k < words; ++k) {
+            const std::uint64_t w = bits[k];
+            const int n = std::min(64, ink.width() - 64 * k);
+            std::uint32_t* run = px + 64 * k;
+            if (w == ~std::uint64_t(0)) { // after a few repetitions most words clear everything
+                std::fill_n(run, n, 0xFFFFFFFFu);
+            } else if (w != 0) {
+                for (int x = 0; x < n; ++x)
+                    run[x] |= 0u - static_cast<std::uint32_t>((w >> x) & 1);
+            }
+        }
     }
     return offsets;
 }

@@ -46,6 +46,7 @@ private slots:
     void tileGrid();
     void texturePixelsMapToTiles_data();
     void texturePixelsMapToTiles();
+    void repetitionsGatherLikeOneByOne();
     void offWhenZero();
     void passReportsOffsets();
     void reduceSinglePixel_data();
@@ -135,6 +136,31 @@ void TstFrosting::texturePixelsMapToTiles()
             QCOMPARE(cleared(canvas.image(), left + x, top + y), black);
         }
     }
+}
+
+void TstFrosting::repetitionsGatherLikeOneByOne()
+{
+    // Ten repetitions at once must clear exactly what ten single ones clear in turn.
+    const IntRect r{700, 650, 2260, 2200};
+    WorkCanvas together;
+    WorkCanvas inTurn;
+    for (WorkCanvas* c : {&together, &inTurn}) {
+        c->strokeEllipse({700, 650, 2260, 2200}, 60, QColor(kInk));
+        c->fillRect({1200, 1200, 1700, 1700}, QColor(kInk));
+    }
+    Random a;
+    Random b;
+    frost(together, r, 10, 2, 3.0, a);
+    for (int i = 0; i < 10; ++i)
+        frost(inTurn, r, 1, 2, 3.0, b);
+    QCOMPARE(a.state(), b.state());
+    QVERIFY(together.image() == inTurn.image());
+    // And it did wear the ink: ten passes leave little of the filled square.
+    int kept = 0;
+    for (int y = 1200; y < 1700; y += 5)
+        for (int x = 1200; x < 1700; x += 5)
+            kept += cleared(together.image(), x, y) ? 0 : 1;
+    QVERIFY2(kept < 100 * 100 / 10, qPrintable(QString::number(kept)));
 }
 
 void TstFrosting::offWhenZero()
