@@ -37,16 +37,6 @@ QStringList captions(const QMenu* menu)
     return out;
 }
 
-// Selects an item of a drop-down list as the user does, by the keyboard.
-void pickWithKeyboard(QComboBox* box, int item)
-{
-    box->setFocus();
-    while (box->currentIndex() < item)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > item)
-        QTest::keyClick(box, Qt::Key_Up);
-}
-
 void retype(QLineEdit* edit, const QString& text)
 {
     edit->setFocus();

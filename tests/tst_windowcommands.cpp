@@ -26,16 +26,6 @@ using namespace veve;
 
 namespace {
 
-// Selects an item of a drop-down list as the user does, by the keyboard.
-void pickWithKeyboard(QComboBox* box, int item)
-{
-    box->setFocus();
-    while (box->currentIndex() < item)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > item)
-        QTest::keyClick(box, Qt::Key_Up);
-}
-
 QLineEdit* editOf(QWidget* w)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(w))

@@ -6,6 +6,7 @@
 #include "testfaces.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QTest>
 
 #include <memory>
@@ -31,4 +32,14 @@ template <class T = QWidget> T* child(const QObject& w, const char* name)
 inline QAction* action(const QObject& w, const char* name)
 {
     return child<QAction>(w, name);
+}
+
+/// Selects an item of a drop-down list as the user does, by the keyboard.
+inline void pickWithKeyboard(QComboBox* box, int item)
+{
+    box->setFocus();
+    while (box->currentIndex() < item)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > item)
+        QTest::keyClick(box, Qt::Key_Up);
 }
