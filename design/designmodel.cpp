@@ -1,22 +1,12 @@
 #include "design/designmodel.h"
 
+#include "design/texttrim.h"
+
 #include <utility>
 
 namespace veve {
 
 namespace {
-
-// Blanks and control characters, as the preset lines are trimmed.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
 
 // The value of the first line whose key matches; null when no line names the key.
 QString presetValue(const QStringList& lines, const QString& key)

@@ -205,12 +205,11 @@ StoreResult updateRow(QSqlDatabase db, qint64 id, const StampRow& row)
     return {StoreResult::Status::Done, id, {}, {}};
 }
 
-// Runs one changing statement in a write transaction; Missing when it touched no row.
-StoreResult change(QSqlDatabase db, const QString& sql, const QVariantList& values, qint64 id)
+// Runs one changing statement inside a started write transaction and commits it; Missing
+// when it touched no row.
+StoreResult changeAndCommit(QSqlDatabase db, WriteTransaction& t, const QString& sql,
+                            const QVariantList& values, qint64 id)
 {
-    WriteTransaction t(db);
-    if (!t.started())
-        return failed(t.error());
     QSqlQuery q(db);
     if (!run(q, sql, values))
         return failed(q);
@@ -219,6 +218,15 @@ StoreResult change(QSqlDatabase db, const QString& sql, const QVariantList& valu
     if (!t.commit())
         return failed(t.error());
     return {touched ? StoreResult::Status::Done : StoreResult::Status::Missing, id, {}, {}};
+}
+
+// Runs one changing statement in a write transaction of its own.
+StoreResult change(QSqlDatabase db, const QString& sql, const QVariantList& values, qint64 id)
+{
+    WriteTransaction t(db);
+    if (!t.started())
+        return failed(t.error());
+    return changeAndCommit(db, t, sql, values, id);
 }
 
 std::atomic<int> connectionCount{0};
@@ -402,14 +410,9 @@ StoreResult LibraryStore::rename(qint64 id, const QString& name)
         return holder;
     if (holder.ok() && holder.id != id)
         return {StoreResult::Status::NameTaken, holder.id, {}, {}};
-    QSqlQuery q(database());
-    if (!run(q, QStringLiteral("UPDATE stamp SET \"名称\" = ? WHERE ID = ?"), {name, id}))
-        return failed(q);
-    const bool touched = q.numRowsAffected() > 0;
-    q.finish();
-    if (!t.commit())
-        return failed(t.error());
-    return {touched ? StoreResult::Status::Done : StoreResult::Status::Missing, id, {}, {}};
+    return changeAndCommit(database(), t,
+                           QStringLiteral("UPDATE stamp SET \"名称\" = ? WHERE ID = ?"), {name, id},
+                           id);
 }
 
 StoreResult LibraryStore::remove(qint64 id)

@@ -1,5 +1,7 @@
 #include "render/preparetext.h"
 
+#include "design/texttrim.h"
+
 namespace veve {
 
 QString toFullWidth(const QString& s)
@@ -14,14 +16,8 @@ QString toFullWidth(const QString& s)
 
 PreparedText prepareText(const QString& text)
 {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && text.at(e - 1).unicode() <= 0x20)
-        --e;
     PreparedText p;
-    p.s = toFullWidth(text.mid(b, e - b));
+    p.s = toFullWidth(trimBlanks(text));
     p.n = static_cast<int>(p.s.size());
     return p;
 }
