@@ -7,8 +7,10 @@ packages=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libgl-dev
   nlohmann-json3-dev libbenchmark-dev
-  libopencv-imgproc-dev libgif-dev libimagequant-dev libwmf-dev emf2svg
-  fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-urw-base35 fontconfig
+  libopencv-imgproc-dev libgif-dev libimagequant-dev emf2svg
+  libwmf-dev libexpat1-dev libjpeg-dev libpng-dev zlib1g-dev libfreetype-dev libx11-dev
+  qt6-translations-l10n
+  fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core fontconfig
   xvfb xauth poppler-utils
 )
 
