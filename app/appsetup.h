@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QString>
+
 namespace veve {
 
-/// Names the application (the task bar shows "Kesto图章制作") and sets the Fusion style.
-/// Needs a QApplication.
+/// The program's own name, "Kesto图章制作": the caption of the general error report. Window
+/// titles stay exactly their own captions, so it is never appended to them.
+QString applicationTitle();
+
+/// Names the application, sets the Fusion style and installs the Chinese translations: Qt's own
+/// dialogs and menus, and the messages of the core (written in English for the headless
+/// renderer). Needs a QApplication.
 void setUpApplication();
 
 } // namespace veve

@@ -1,6 +1,8 @@
 #include "app/messages.h"
 
-#include <QGuiApplication>
+#include "app/appsetup.h"
+
+#include <QCoreApplication>
 
 #include <new>
 
@@ -14,26 +16,25 @@ Messages::Handler& handler()
     return h;
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("veve::Messages", text);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::Messages)
+};
 
 } // namespace
 
 void Messages::notice(QWidget* parent, const QString& text)
 {
-    show(parent, {QMessageBox::Warning, tr("提示"), text});
+    show(parent, {QMessageBox::Warning, Text::tr("提示"), text});
 }
 
 void Messages::warning(QWidget* parent, const QString& text)
 {
-    show(parent, {QMessageBox::Warning, tr("警告"), text});
+    show(parent, {QMessageBox::Warning, Text::tr("警告"), text});
 }
 
 void Messages::errorReport(QWidget* parent, const QString& text)
 {
-    show(parent, {QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text});
+    show(parent, {QMessageBox::Critical, applicationTitle(), text});
 }
 
 void Messages::guard(QWidget* parent, const std::function<void()>& command)
@@ -41,11 +42,11 @@ void Messages::guard(QWidget* parent, const std::function<void()>& command)
     try {
         command();
     } catch (const std::bad_alloc&) {
-        errorReport(parent, tr("内存不足。"));
+        errorReport(parent, Text::tr("内存不足。"));
     } catch (const std::exception& e) {
         errorReport(parent, QString::fromUtf8(e.what()));
     } catch (...) {
-        errorReport(parent, tr("未知错误。"));
+        errorReport(parent, Text::tr("未知错误。"));
     }
 }
 

@@ -21,8 +21,10 @@ namespace veve {
 
 namespace {
 
-constexpr const char* ParameterTabNames[] = {QT_TR_NOOP("外框"), QT_TR_NOOP("文本1"),
-                                             QT_TR_NOOP("文本2"), QT_TR_NOOP("文本3")};
+constexpr const char* ParameterTabNames[] = {QT_TRANSLATE_NOOP("veve::ParameterTabs", "外框"),
+                                             QT_TRANSLATE_NOOP("veve::ParameterTabs", "文本1"),
+                                             QT_TRANSLATE_NOOP("veve::ParameterTabs", "文本2"),
+                                             QT_TRANSLATE_NOOP("veve::ParameterTabs", "文本3")};
 constexpr int GridColumns = 4; // label, editor, label, editor
 constexpr int ShortLabel = 2;  // characters
 constexpr int BoxWidth = 58;   // a number or choice box; "-291.0" fits

@@ -25,6 +25,12 @@ foreach(component Core Gui Widgets Sql Test PrintSupport Svg)
   endif()
 endforeach()
 
+# lupdate and lrelease: the translations are compiled at build time.
+find_package(Qt6 6.4 QUIET COMPONENTS LinguistTools)
+if(NOT Qt6LinguistTools_FOUND OR NOT TARGET Qt6::lrelease OR NOT TARGET Qt6::lupdate)
+  veve_missing("Qt 6 Linguist tools" "qt6-tools-dev and qt6-l10n-tools")
+endif()
+
 find_package(nlohmann_json 3.10 QUIET)
 if(NOT nlohmann_json_FOUND)
   veve_missing("nlohmann::json" nlohmann-json3-dev)

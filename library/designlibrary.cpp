@@ -9,10 +9,10 @@ namespace veve {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("veve::DesignLibrary", text);
-}
+// Gives lupdate and the translator the context of these messages.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::DesignLibrary)
+};
 
 StoreResult failure(const QString& message)
 {
@@ -23,22 +23,22 @@ StoreResult failure(const QString& message)
 
 QString DesignLibrary::noticeCaption()
 {
-    return tr("提示");
+    return Text::tr("提示");
 }
 
 QString DesignLibrary::failureCaption()
 {
-    return tr("警告");
+    return Text::tr("警告");
 }
 
 QString DesignLibrary::startupWarning()
 {
-    return tr("连接图章库错误,程序将无法保存和提取图章方案!");
+    return Text::tr("连接图章库错误,程序将无法保存和提取图章方案!");
 }
 
 QString DesignLibrary::removedMessage()
 {
-    return tr("此图章方案已先移除!");
+    return Text::tr("此图章方案已先移除!");
 }
 
 bool DesignLibrary::open(const QString& path, const StoreOptions& options)
@@ -58,7 +58,7 @@ QList<LibraryEntry> DesignLibrary::list(QString* error) const
 {
     if (!isReady()) {
         if (error)
-            *error = tr("No library is open.");
+            *error = Text::tr("No library is open.");
         return {};
     }
     return store_.entries(false, error);
@@ -81,20 +81,20 @@ StampRow DesignLibrary::rowFor(const SealSession& session, const QString& name) 
 StoreResult DesignLibrary::save(const SealSession& session, const QString& name, bool replace)
 {
     if (!isReady())
-        return failure(tr("No library is open."));
+        return failure(Text::tr("No library is open."));
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        return failure(tr("The design name is empty."));
+        return failure(Text::tr("The design name is empty."));
     StoreResult r = store_.write(rowFor(session, trimmed), replace);
     if (r.status == StoreResult::Status::NameTaken)
-        r.message = tr("A design named \"%1\" is already in the library.").arg(trimmed);
+        r.message = Text::tr("A design named \"%1\" is already in the library.").arg(trimmed);
     return r;
 }
 
 StoreResult DesignLibrary::load(DesignModel& model, qint64 id)
 {
     if (!isReady())
-        return failure(tr("No library is open."));
+        return failure(Text::tr("No library is open."));
     StoreResult r = store_.read(id);
     if (r.status == StoreResult::Status::Missing)
         r.message = removedMessage();
@@ -106,7 +106,7 @@ StoreResult DesignLibrary::load(DesignModel& model, qint64 id)
     if (!picture.isEmpty()) {
         figure = decodeLibraryPicture(picture, QStringLiteral("PLAN_PIC"));
         if (!figure.ok()) {
-            r.message = tr("The design \"%1\" is loaded without its figure picture. %2")
+            r.message = Text::tr("The design \"%1\" is loaded without its figure picture. %2")
                             .arg(r.row.value(QStringLiteral("名称")).toString(), figure.error);
         }
     }
@@ -124,19 +124,20 @@ void DesignLibrary::saveCommand(const SealSession& session, LibraryPrompts& prom
     if (!isReady())
         return;
     const QString name =
-        prompts.askText(tr("保存图章方案"), tr("请输入方案名称　　"), QString()).trimmed();
+        prompts.askText(Text::tr("保存图章方案"), Text::tr("请输入方案名称　　"), QString())
+            .trimmed();
     if (name.isEmpty())
         return;
     const StampRow row = rowFor(session, name);
     StoreResult r = store_.write(row, false);
     if (r.status == StoreResult::Status::NameTaken) {
         // Asked with no lock held; the second write replaces whatever holds the name then.
-        if (!prompts.askYesNo(noticeCaption(), tr("该图章方案已经存在，是否覆盖？")))
+        if (!prompts.askYesNo(noticeCaption(), Text::tr("该图章方案已经存在，是否覆盖？")))
             return;
         r = store_.write(row, true);
     }
     if (r.ok())
-        prompts.notify(noticeCaption(), name + QChar(13) + tr("图章保存成功!"));
+        prompts.notify(noticeCaption(), name + QChar(13) + Text::tr("图章保存成功!"));
     else
         prompts.notify(failureCaption(), r.message);
 }

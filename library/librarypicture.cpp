@@ -11,10 +11,10 @@ namespace veve {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("veve::LibraryPicture", text);
-}
+// Gives lupdate and the translator the context of these messages.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::LibraryPicture)
+};
 
 constexpr int AllocationLimitMiB = int(MaxFigurePixels * 4 / (1024 * 1024)) + 1;
 
@@ -48,7 +48,8 @@ FigureResult decodeLibraryPicture(const QByteArray& bytes, const QString& what)
     }
     QImage picture;
     if (!reader.read(&picture))
-        return {QImage(), tr("Cannot read the picture \"%1\": %2").arg(what, reader.errorString())};
+        return {QImage(),
+                Text::tr("Cannot read the picture \"%1\": %2").arg(what, reader.errorString())};
     const QString refusal = figureSizeError(picture.size(), what);
     if (!refusal.isEmpty())
         return {QImage(), refusal};

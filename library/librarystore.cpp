@@ -16,10 +16,10 @@ namespace veve {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("veve::LibraryStore", text);
-}
+// Gives lupdate and the translator the context of these messages.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::LibraryStore)
+};
 
 const QString Driver = QStringLiteral("QSQLITE");
 const QString FileName = QStringLiteral("RUR.mb");
@@ -127,12 +127,13 @@ bool createLibrary(const QString& path, const QString& connection, QString* erro
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        *error = tr("Cannot create the folder \"%1\".").arg(info.absolutePath());
+        *error = Text::tr("Cannot create the folder \"%1\".").arg(info.absolutePath());
         return false;
     }
     QTemporaryFile temporary(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temporary.open()) {
-        *error = tr("Cannot create the library \"%1\": %2").arg(path, temporary.errorString());
+        *error =
+            Text::tr("Cannot create the library \"%1\": %2").arg(path, temporary.errorString());
         return false;
     }
     temporary.close();
@@ -147,7 +148,7 @@ bool createLibrary(const QString& path, const QString& connection, QString* erro
     }
     if (QFileInfo::exists(path))
         return true;
-    *error = tr("Cannot create the library \"%1\".").arg(path);
+    *error = Text::tr("Cannot create the library \"%1\".").arg(path);
     return false;
 }
 
@@ -260,16 +261,16 @@ bool LibraryStore::open(const QString& path, const StoreOptions& options)
     path_ = path;
     error_.clear();
     if (!QSqlDatabase::isDriverAvailable(Driver))
-        return fail(tr("The SQLite driver of Qt is not installed."));
+        return fail(Text::tr("The SQLite driver of Qt is not installed."));
     const QFileInfo info(path);
     if (!info.exists()) {
         QString error;
         if (options.readOnly)
-            return fail(tr("The library \"%1\" does not exist.").arg(path));
+            return fail(Text::tr("The library \"%1\" does not exist.").arg(path));
         if (!createLibrary(path, connection_, &error))
             return fail(error);
     } else if (!info.isFile()) {
-        return fail(tr("\"%1\" is not a file.").arg(path));
+        return fail(Text::tr("\"%1\" is not a file.").arg(path));
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(Driver, connection_);
@@ -320,14 +321,14 @@ QString LibraryStore::schemaError() const
     if (q.lastError().isValid())
         return q.lastError().text();
     if (have.isEmpty())
-        return tr("The file \"%1\" has no table \"stamp\".").arg(path_);
+        return Text::tr("The file \"%1\" has no table \"stamp\".").arg(path_);
     QStringList missing;
     for (const QString& c : requiredColumns()) {
         if (!have.contains(c, Qt::CaseInsensitive))
             missing.append(c);
     }
     if (!missing.isEmpty())
-        return tr("The table \"stamp\" lacks the columns %1.")
+        return Text::tr("The table \"stamp\" lacks the columns %1.")
             .arg(missing.join(QStringLiteral(", ")));
     return {};
 }

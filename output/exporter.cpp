@@ -1,5 +1,6 @@
 #include "output/exporter.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -13,6 +14,10 @@
 namespace veve {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::Exporter)
+};
 
 bool isKey(QRgb pixel, QRgb transparent)
 {
@@ -82,14 +87,14 @@ std::optional<QString> quantizeInto(Paletted& out, const QImage& rgba, int keyPi
 {
     LiqPtr<liq_attr> attr(liq_attr_create());
     if (!attr)
-        return QStringLiteral("out of memory");
+        return Text::tr("out of memory");
     // One palette entry stays free for the transparent index.
     liq_set_max_colors(attr.get(), keyPixels > 0 ? 255 : 256);
     // The picture's rows are contiguous: 32-bit pixels need no padding.
     LiqPtr<liq_image> image(
         liq_image_create_rgba(attr.get(), rgba.constBits(), rgba.width(), rgba.height(), 0));
     if (!image)
-        return QStringLiteral("cannot reduce the colours");
+        return Text::tr("cannot reduce the colours");
     // The key colour as an exact entry: background pixels then carry no dithering error into
     // the seal's edge.
     if (keyPixels > 0)
@@ -99,12 +104,12 @@ std::optional<QString> quantizeInto(Paletted& out, const QImage& rgba, int keyPi
                                    static_cast<unsigned char>(qBlue(transparent)), 255});
     liq_result* raw = nullptr;
     if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK)
-        return QStringLiteral("cannot reduce the colours");
+        return Text::tr("cannot reduce the colours");
     LiqPtr<liq_result> result(raw);
     out.indices.resize(static_cast<size_t>(rgba.width()) * static_cast<size_t>(rgba.height()));
     if (liq_write_remapped_image(result.get(), image.get(), out.indices.data(),
                                  out.indices.size()) != LIQ_OK)
-        return QStringLiteral("cannot reduce the colours");
+        return Text::tr("cannot reduce the colours");
     const liq_palette* palette = liq_get_palette(result.get());
     for (unsigned i = 0; i < palette->count; ++i) {
         const liq_color& c = palette->entries[i];
@@ -211,7 +216,7 @@ std::optional<QString> writeGif(const QImage& bitmap, QRgb transparent, QIODevic
 
 QString cannotWrite(const QString& path, const QString& why)
 {
-    return QStringLiteral("Cannot write %1: %2").arg(path, why);
+    return Text::tr("Cannot write %1: %2").arg(path, why);
 }
 
 } // namespace
@@ -234,7 +239,7 @@ std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const
                                    ExportType type)
 {
     if (bitmap.isNull())
-        return cannotWrite(path, QStringLiteral("the picture is empty"));
+        return cannotWrite(path, Text::tr("the picture is empty"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(path, file.errorString());

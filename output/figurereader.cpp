@@ -15,10 +15,10 @@ namespace veve {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("veve::FigureReader", text);
-}
+// Gives lupdate and the translator the context of these messages.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::FigureReader)
+};
 
 // Qt counts the allocation limit in MiB; the pixel limit as RGB32 plus room for a decoder's row.
 constexpr int AllocationLimitMiB = int(MaxFigurePixels * 4 / (1024 * 1024)) + 1;
@@ -86,7 +86,7 @@ FigureResult readRaster(QFile& file, const QByteArray& format, const QString& fi
     QImage picture;
     if (!reader.read(&picture)) {
         return failure(
-            tr("Cannot read the picture \"%1\" as %2: %3")
+            Text::tr("Cannot read the picture \"%1\" as %2: %3")
                 .arg(fileName, QString::fromLatin1(format).toUpper(), reader.errorString()));
     }
     const QString refusal = figureSizeError(picture.size(), fileName);
@@ -100,7 +100,8 @@ FigureResult readMetafile(QFile& file, const QString& suffix, const QString& fil
 {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return failure(tr("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()));
+        return failure(
+            Text::tr("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()));
     return suffix == u"wmf" ? readWmfFigure(bytes, fileName) : readEmfFigure(bytes, fileName);
 }
 
@@ -126,14 +127,15 @@ QImage opaqueOnWhite(const QImage& picture)
 QString figureSizeError(QSize size, const QString& fileName)
 {
     if (size.width() <= 0 || size.height() <= 0)
-        return tr("The picture \"%1\" is empty (%2 x %3 pixels).")
+        return Text::tr("The picture \"%1\" is empty (%2 x %3 pixels).")
             .arg(fileName)
             .arg(size.width())
             .arg(size.height());
     const qint64 pixels = qint64(size.width()) * size.height();
     if (size.width() > MaxFigureSide || size.height() > MaxFigureSide || pixels > MaxFigurePixels) {
-        return tr("The picture \"%1\" is too large (%2 x %3 pixels); at most %4 pixels a side "
-                  "and %5 megapixels are accepted.")
+        return Text::tr(
+                   "The picture \"%1\" is too large (%2 x %3 pixels); at most %4 pixels a side "
+                   "and %5 megapixels are accepted.")
             .arg(fileName)
             .arg(size.width())
             .arg(size.height())
@@ -155,19 +157,20 @@ FigureResult readFigure(const QString& path)
     const QFileInfo info(path);
     const QString fileName = info.fileName();
     if (!info.exists())
-        return failure(tr("The picture file \"%1\" does not exist.").arg(path));
+        return failure(Text::tr("The picture file \"%1\" does not exist.").arg(path));
     if (!info.isFile())
-        return failure(tr("\"%1\" is not a file.").arg(path));
+        return failure(Text::tr("\"%1\" is not a file.").arg(path));
     if (info.size() > MaxFigureFileBytes) {
-        return failure(tr("The picture file \"%1\" is too large (%2 MiB); at most %3 MiB is "
-                          "accepted.")
+        return failure(Text::tr("The picture file \"%1\" is too large (%2 MiB); at most %3 MiB is "
+                                "accepted.")
                            .arg(fileName)
                            .arg(info.size() / (1024 * 1024))
                            .arg(MaxFigureFileBytes / (1024 * 1024)));
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(tr("Cannot open the file \"%1\": %2").arg(fileName, file.errorString()));
+        return failure(
+            Text::tr("Cannot open the file \"%1\": %2").arg(fileName, file.errorString()));
 
     const QString suffix = info.suffix().toLower();
     if (suffix == u"wmf" || suffix == u"emf")

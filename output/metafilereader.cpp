@@ -20,10 +20,10 @@ namespace veve {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("veve::FigureReader", text);
-}
+// Gives lupdate and the translator the context of these messages.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::FigureReader)
+};
 
 FigureResult failure(const QString& message)
 {
@@ -37,22 +37,22 @@ constexpr double ScreenDpi = 96.0;
 
 FigureResult wmfFailure(const QString& fileName, const QString& reason)
 {
-    return failure(tr("Cannot read the Windows metafile \"%1\": %2").arg(fileName, reason));
+    return failure(Text::tr("Cannot read the Windows metafile \"%1\": %2").arg(fileName, reason));
 }
 
 QString wmfReason(wmf_error_t error)
 {
     switch (error) {
     case wmf_E_InsMem:
-        return tr("out of memory");
+        return Text::tr("out of memory");
     case wmf_E_EOF:
-        return tr("the file ends too early");
+        return Text::tr("the file ends too early");
     case wmf_E_UserExit:
-        return tr("drawing took longer than %1 seconds").arg(MetafileTimeoutMs / 1000);
+        return Text::tr("drawing took longer than %1 seconds").arg(MetafileTimeoutMs / 1000);
     case wmf_E_DeviceError:
-        return tr("the drawing device failed");
+        return Text::tr("the drawing device failed");
     default:
-        return tr("the file is damaged or not a Windows metafile");
+        return Text::tr("the file is damaged or not a Windows metafile");
     }
 }
 
@@ -113,7 +113,7 @@ WmfLayout wmfLayout(wmfAPI* api, const wmfD_Rect& drawn)
 
 FigureResult emfFailure(const QString& fileName, const QString& reason)
 {
-    return failure(tr("Cannot read the enhanced metafile \"%1\": %2").arg(fileName, reason));
+    return failure(Text::tr("Cannot read the enhanced metafile \"%1\": %2").arg(fileName, reason));
 }
 
 struct EmfLayout {
@@ -167,14 +167,14 @@ std::optional<QString> convertEmfToSvg(const QByteArray& bytes, const QString& f
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
     if (program.isEmpty()) {
-        *reason = tr("the converter emf2svg-conv is not installed (Debian package emf2svg)");
+        *reason = Text::tr("the converter emf2svg-conv is not installed (Debian package emf2svg)");
         return std::nullopt;
     }
     const QString input = folder + QStringLiteral("/input.emf");
     const QString output = folder + QStringLiteral("/output.svg");
     QFile copy(input);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush()) {
-        *reason = tr("cannot write a temporary copy: %1").arg(copy.errorString());
+        *reason = Text::tr("cannot write a temporary copy: %1").arg(copy.errorString());
         return std::nullopt;
     }
     copy.close();
@@ -184,19 +184,19 @@ std::optional<QString> convertEmfToSvg(const QByteArray& bytes, const QString& f
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, {QStringLiteral("-i"), input, QStringLiteral("-o"), output});
     if (!process.waitForStarted(MetafileTimeoutMs)) {
-        *reason = tr("cannot start emf2svg-conv: %1").arg(process.errorString());
+        *reason = Text::tr("cannot start emf2svg-conv: %1").arg(process.errorString());
         return std::nullopt;
     }
     if (!process.waitForFinished(MetafileTimeoutMs)) {
         process.kill();
         process.waitForFinished(3000);
-        *reason = tr("emf2svg-conv took longer than %1 seconds and was stopped")
+        *reason = Text::tr("emf2svg-conv took longer than %1 seconds and was stopped")
                       .arg(MetafileTimeoutMs / 1000);
         return std::nullopt;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString said = processOutput(process);
-        *reason = tr("emf2svg-conv failed (exit code %1)%2")
+        *reason = Text::tr("emf2svg-conv failed (exit code %1)%2")
                       .arg(process.exitCode())
                       .arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said);
         return std::nullopt;
@@ -214,10 +214,10 @@ FigureResult readWmfFigure(const QByteArray& bytes, const QString& fileName)
     const unsigned long flags =
         WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     if (wmf_api_create(&session.api, flags, &options) != wmf_E_None || !session.api)
-        return wmfFailure(fileName, tr("libwmf could not be started"));
+        return wmfFailure(fileName, Text::tr("libwmf could not be started"));
     wmf_gd_t* device = WMF_GD_GetData(session.api);
     if (!(device->flags & WMF_GD_SUPPORTS_PNG))
-        return wmfFailure(fileName, tr("libwmf was built without PNG output"));
+        return wmfFailure(fileName, Text::tr("libwmf was built without PNG output"));
 
     QDeadlineTimer deadline(MetafileTimeoutMs);
     wmf_status_function(session.api, &deadline, &wmfPastDeadline);
@@ -251,7 +251,7 @@ FigureResult readWmfFigure(const QByteArray& bytes, const QString& fileName)
 
     QImage picture;
     if (!picture.loadFromData(png, "PNG") || picture.size() != layout.pixels)
-        return wmfFailure(fileName, tr("libwmf produced no picture"));
+        return wmfFailure(fileName, Text::tr("libwmf produced no picture"));
     return {opaqueOnWhite(picture), QString()};
 }
 
@@ -259,14 +259,14 @@ FigureResult readEmfFigure(const QByteArray& bytes, const QString& fileName)
 {
     const std::optional<EmfLayout> layout = emfLayout(bytes);
     if (!layout)
-        return emfFailure(fileName, tr("the file is damaged or not an enhanced metafile"));
+        return emfFailure(fileName, Text::tr("the file is damaged or not an enhanced metafile"));
     const QString refusal = figureSizeError(layout->pixels, fileName);
     if (!refusal.isEmpty())
         return failure(refusal);
 
     QTemporaryDir folder;
     if (!folder.isValid())
-        return emfFailure(fileName, tr("no temporary folder: %1").arg(folder.errorString()));
+        return emfFailure(fileName, Text::tr("no temporary folder: %1").arg(folder.errorString()));
     QString reason;
     const std::optional<QString> svgPath = convertEmfToSvg(bytes, folder.path(), &reason);
     if (!svgPath)
@@ -274,12 +274,12 @@ FigureResult readEmfFigure(const QByteArray& bytes, const QString& fileName)
 
     QFile svgFile(*svgPath);
     if (!svgFile.open(QIODevice::ReadOnly))
-        return emfFailure(fileName, tr("emf2svg-conv wrote no drawing"));
+        return emfFailure(fileName, Text::tr("emf2svg-conv wrote no drawing"));
     if (svgFile.size() > MaxFigureFileBytes)
-        return emfFailure(fileName, tr("the converted drawing is too large"));
+        return emfFailure(fileName, Text::tr("the converted drawing is too large"));
     QSvgRenderer renderer(svgFile.readAll());
     if (!renderer.isValid())
-        return emfFailure(fileName, tr("the converted drawing cannot be read"));
+        return emfFailure(fileName, Text::tr("the converted drawing cannot be read"));
     if (!layout->viewBox.isEmpty())
         renderer.setViewBox(layout->viewBox);
 

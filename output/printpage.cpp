@@ -1,5 +1,6 @@
 #include "output/printpage.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -11,6 +12,10 @@ namespace veve {
 namespace {
 
 using namespace printpage;
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::PrintPage)
+};
 
 void drawSeal(QPainter& painter, const QImage& seal)
 {
@@ -99,16 +104,16 @@ std::optional<QString> writePrintPdf(const QImage& seal, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return Text::tr("Cannot write %1: %2").arg(path, file.errorString());
     {
         QPdfWriter pdf(&file);
         pdf.setCreator(QStringLiteral("veve"));
         pdf.setTitle(QStringLiteral("veve"));
         if (!paintPrintPage(pdf, seal))
-            return QStringLiteral("Cannot write %1: the page cannot be drawn").arg(path);
+            return Text::tr("Cannot write %1: the page cannot be drawn").arg(path);
     }
     if (!file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return Text::tr("Cannot write %1: %2").arg(path, file.errorString());
     return std::nullopt;
 }
 

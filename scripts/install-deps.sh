@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libbenchmark-dev
   libopencv-imgproc-dev libgif-dev libimagequant-dev emf2svg
   libwmf-dev libexpat1-dev libjpeg-dev libpng-dev zlib1g-dev libfreetype-dev libx11-dev
-  qt6-translations-l10n
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core fontconfig
   xvfb xauth poppler-utils
 )

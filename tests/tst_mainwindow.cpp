@@ -97,7 +97,8 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::startUp()
 {
-    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Kesto图章制作"));
+    QCOMPARE(applicationTitle(), QStringLiteral("Kesto图章制作"));
+    QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
     QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
 
     MainWindow w(testFaces());

@@ -1,0 +1,695 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>veve</name>
+    <message>
+        <source>Kesto图章制作</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::DesignLibrary</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接图章库错误,程序将无法保存和提取图章方案!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此图章方案已先移除!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No library is open.</source>
+        <translation>没有打开图章库。</translation>
+    </message>
+    <message>
+        <source>The design name is empty.</source>
+        <translation>方案名称为空。</translation>
+    </message>
+    <message>
+        <source>A design named &quot;%1&quot; is already in the library.</source>
+        <translation>图章库中已有名为“%1”的方案。</translation>
+    </message>
+    <message>
+        <source>The design &quot;%1&quot; is loaded without its figure picture. %2</source>
+        <translation>方案“%1”已载入，但没有载入其图案图片。%2</translation>
+    </message>
+    <message>
+        <source>保存图章方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入方案名称&#x3000;&#x3000;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该图章方案已经存在，是否覆盖？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章保存成功!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::EffectsTab</name>
+    <message>
+        <source>水平翻转</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>垂直翻转</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>透明背景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>灰度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浮雕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绕中心旋转角度</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::ExportDialog</name>
+    <message>
+        <source>印章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FSel</source>
+        <translation>FSel</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件名不能为空，也不能含有“/”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能导出为“%1”类型。请选择 BMP、JPG、GIF 或 PNG。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法创建导出文件夹 %1。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 已存在。要替换它吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出为图像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::Exporter</name>
+    <message>
+        <source>out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>cannot reduce the colours</source>
+        <translation>无法减少颜色</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>the picture is empty</source>
+        <translation>图片是空的</translation>
+    </message>
+</context>
+<context>
+    <name>veve::FigureImport</name>
+    <message>
+        <source>图片文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::FigureReader</name>
+    <message>
+        <source>Cannot read the picture &quot;%1&quot; as %2: %3</source>
+        <translation>无法以 %2 格式读取图片“%1”：%3</translation>
+    </message>
+    <message>
+        <source>Cannot read the file &quot;%1&quot;: %2</source>
+        <translation>无法读取文件“%1”：%2</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; is empty (%2 x %3 pixels).</source>
+        <translation>图片“%1”是空的（%2 x %3 像素）。</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; is too large (%2 x %3 pixels); at most %4 pixels a side and %5 megapixels are accepted.</source>
+        <translation>图片“%1”太大（%2 x %3 像素）；每边最多 %4 像素，总共最多 %5 百万像素。</translation>
+    </message>
+    <message>
+        <source>The picture file &quot;%1&quot; does not exist.</source>
+        <translation>图片文件“%1”不存在。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file.</source>
+        <translation>“%1”不是文件。</translation>
+    </message>
+    <message>
+        <source>The picture file &quot;%1&quot; is too large (%2 MiB); at most %3 MiB is accepted.</source>
+        <translation>图片文件“%1”太大（%2 MiB）；最多接受 %3 MiB。</translation>
+    </message>
+    <message>
+        <source>Cannot open the file &quot;%1&quot;: %2</source>
+        <translation>无法打开文件“%1”：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read the Windows metafile &quot;%1&quot;: %2</source>
+        <translation>无法读取 Windows 图元文件“%1”：%2</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>the file ends too early</source>
+        <translation>文件提前结束</translation>
+    </message>
+    <message>
+        <source>drawing took longer than %1 seconds</source>
+        <translation>绘制超过了 %1 秒</translation>
+    </message>
+    <message>
+        <source>the drawing device failed</source>
+        <translation>绘图设备出错</translation>
+    </message>
+    <message>
+        <source>the file is damaged or not a Windows metafile</source>
+        <translation>文件已损坏或不是 Windows 图元文件</translation>
+    </message>
+    <message>
+        <source>Cannot read the enhanced metafile &quot;%1&quot;: %2</source>
+        <translation>无法读取增强型图元文件“%1”：%2</translation>
+    </message>
+    <message>
+        <source>the converter emf2svg-conv is not installed (Debian package emf2svg)</source>
+        <translation>未安装转换程序 emf2svg-conv（Debian 软件包 emf2svg）</translation>
+    </message>
+    <message>
+        <source>cannot write a temporary copy: %1</source>
+        <translation>无法写入临时副本：%1</translation>
+    </message>
+    <message>
+        <source>cannot start emf2svg-conv: %1</source>
+        <translation>无法启动 emf2svg-conv：%1</translation>
+    </message>
+    <message>
+        <source>emf2svg-conv took longer than %1 seconds and was stopped</source>
+        <translation>emf2svg-conv 运行超过 %1 秒，已被停止</translation>
+    </message>
+    <message>
+        <source>emf2svg-conv failed (exit code %1)%2</source>
+        <translation>emf2svg-conv 运行失败（退出码 %1）%2</translation>
+    </message>
+    <message>
+        <source>libwmf could not be started</source>
+        <translation>无法启动 libwmf</translation>
+    </message>
+    <message>
+        <source>libwmf was built without PNG output</source>
+        <translation>libwmf 编译时未包含 PNG 输出</translation>
+    </message>
+    <message>
+        <source>libwmf produced no picture</source>
+        <translation>libwmf 没有生成图片</translation>
+    </message>
+    <message>
+        <source>the file is damaged or not an enhanced metafile</source>
+        <translation>文件已损坏或不是增强型图元文件</translation>
+    </message>
+    <message>
+        <source>no temporary folder: %1</source>
+        <translation>无法创建临时文件夹：%1</translation>
+    </message>
+    <message>
+        <source>emf2svg-conv wrote no drawing</source>
+        <translation>emf2svg-conv 没有输出图形</translation>
+    </message>
+    <message>
+        <source>the converted drawing is too large</source>
+        <translation>转换后的图形太大</translation>
+    </message>
+    <message>
+        <source>the converted drawing cannot be read</source>
+        <translation>无法读取转换后的图形</translation>
+    </message>
+</context>
+<context>
+    <name>veve::HelpWindow</name>
+    <message>
+        <source>外框:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;图章、椭圆章、方章、菱形章、三角章等都是通过外框效果形成。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;外框粗细通边[线宽]做调整(为0时无边框)。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;图符为[五星]时，由圆心位置按半径伸缩显示正五角星；改为自定义方</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;式时，可自由载入用户自定图形(如邮储、党徽、国徽等)来做效果。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;图符的高、宽、水平及垂直偏移等可做调整。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;中心线/框：程序通过方形及[线宽、高度、宽度、偏移、间距]等</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;设置中心框。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;当[线宽]、[高度]设为一定值时则为中心线(直线)。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本1、2、3：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;分别控制三种文本显示方式。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;通过调整字体、字宽、字高、平环排列方式、环排半径、角度、水平及</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;垂直偏移来做效果。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>特效：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;通过调整各种属性来实现图章的各种特效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;包含特效：翻转、透明、灰度、浮雕、反相、高斯模糊、任意角度旋转</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;、亮度/对比度/饱和度/锐化/海绵/磨砂效果等特效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>印章库：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;程序采用SQLite做印章库数据存储媒介，将各项设置及缩略图保存到印</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;章库中。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;当保存的[图章名称]已存在时，您可选择是否覆盖原图章方案。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;删除图章方案可通过[编辑印章库]实现。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缩放：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;程序支持理论缩放无穷倍，如果您的爱机可以承受的话，您可以缩放∞</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;倍，安全起见，程序仅开放1%—1000%倍的放大效果！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出图象：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;程序默认四种导出图像格式(BMP/JPG/GIF/PNG)。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;用户可在导出图象对话框中做选择来实现。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;导出的图像大小按[缩放]比例生成!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;若要生成透明图章，请选择Gif或PNG文件格式。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>联系方式:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;Email：support@veve-seal.example.org</source>
+        <translation>&#x3000;Email：support@veve-seal.example.org</translation>
+    </message>
+    <message>
+        <source>&#x3000;ＱＱ：暂无</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&#x3000;程序开发：veve 项目组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭(&amp;X)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>感谢您使用本程序！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章制作软件使用说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>示例章</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::KindMenu</name>
+    <message>
+        <source>方形章</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::LibraryEditor</name>
+    <message>
+        <source>编辑图单库</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除(&amp;D)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开(&amp;O)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭(&amp;X)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑图单库   -   ( %1 / %2 )</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定删除?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定全部删除?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改图章方案名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入新名称&#x3000;&#x3000;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该图章方案名称已存在!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::LibraryPicture</name>
+    <message>
+        <source>Cannot read the picture &quot;%1&quot;: %2</source>
+        <translation>无法读取图片“%1”：%2</translation>
+    </message>
+</context>
+<context>
+    <name>veve::LibraryStore</name>
+    <message>
+        <source>Cannot create the folder &quot;%1&quot;.</source>
+        <translation>无法创建文件夹“%1”。</translation>
+    </message>
+    <message>
+        <source>Cannot create the library &quot;%1&quot;: %2</source>
+        <translation>无法创建图章库“%1”：%2</translation>
+    </message>
+    <message>
+        <source>Cannot create the library &quot;%1&quot;.</source>
+        <translation>无法创建图章库“%1”。</translation>
+    </message>
+    <message>
+        <source>The SQLite driver of Qt is not installed.</source>
+        <translation>未安装 Qt 的 SQLite 驱动。</translation>
+    </message>
+    <message>
+        <source>The library &quot;%1&quot; does not exist.</source>
+        <translation>图章库“%1”不存在。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file.</source>
+        <translation>“%1”不是文件。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; has no table &quot;stamp&quot;.</source>
+        <translation>文件“%1”中没有表“stamp”。</translation>
+    </message>
+    <message>
+        <source>The table &quot;stamp&quot; lacks the columns %1.</source>
+        <translation>表“stamp”缺少列 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>veve::MainWindow</name>
+    <message>
+        <source>Tavrin图章制作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>特效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出为图像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存入印章库</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制到剪贴板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缩放预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选项(&amp;O)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设定颜色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑印章库</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::Messages</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>内存不足。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未知错误。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::ParameterTabs</name>
+    <message>
+        <source>图符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前输出:长350 x 宽150</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置单位:mm(毫米)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>外框</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::PreviewPane</name>
+    <message>
+        <source> 预览 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缩放(&amp;z)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::PrintPage</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: the page cannot be drawn</source>
+        <translation>无法写入 %1：无法绘制页面</translation>
+    </message>
+</context>
+</TS>
