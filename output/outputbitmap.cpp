@@ -28,6 +28,11 @@ QSize nominalOutputSize(const IntRect& r, int viewSize, OutputSizeRule rule)
     return {scaled(r.width()), scaled(r.height())};
 }
 
+int exportDotsPerMetre(int viewSize, double mmPerPixel)
+{
+    return qRound(1000.0 * viewSize / (291.0 * mmPerPixel));
+}
+
 OutputCut outputCut(const IntRect& r, int viewSize, int rotation, int drawStyle, QSize nominal)
 {
     const IntRect p{toPreview(r.left, viewSize), toPreview(r.top, viewSize),

@@ -28,6 +28,11 @@ struct OutputCut {
 OutputCut outputCut(const IntRect& outputRect, int viewSize, int rotation, int drawStyle,
                     QSize nominal);
 
+/// The resolution of an export at this preview size, in dots per metre, so that the picture
+/// prints at the design's size: a preview pixel covers 291 / viewSize screen pixels of
+/// mmPerPixel millimetres each (at zoom Z, D x Z / 100 dots per inch on a D dpi screen).
+int exportDotsPerMetre(int viewSize, double mmPerPixel);
+
 /// Cuts the seal out of the processed preview (GetPIC): a new picture the caller owns. What
 /// lies beyond the preview's edge comes out white.
 QImage cutOutput(const QImage& processed, const OutputCut& cut);

@@ -70,8 +70,15 @@ QImage SealSession::outputBitmap(OutputSizeRule rule) const
 {
     const int viewSize = result_.trace.viewSize;
     const QSize nominal = nominalOutputSize(result_.outputRect, viewSize, rule);
-    return cutOutput(processed_, outputCut(result_.outputRect, viewSize, effects_.rotation,
-                                           model_.drawStyle(), nominal));
+    QImage bitmap = cutOutput(processed_, outputCut(result_.outputRect, viewSize, effects_.rotation,
+                                                    model_.drawStyle(), nominal));
+    if (rule == OutputSizeRule::Export) {
+        // Exports print at the design's size (PNG pHYs, JPEG JFIF density, BMP pixels per metre).
+        const int dpm = exportDotsPerMetre(viewSize, settings_.mmPerPixel);
+        bitmap.setDotsPerMeterX(dpm);
+        bitmap.setDotsPerMeterY(dpm);
+    }
+    return bitmap;
 }
 
 QRgb SealSession::backgroundColour() const

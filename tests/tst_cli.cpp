@@ -55,6 +55,8 @@ private slots:
     void zoomAndPreview();
     void exports_data();
     void exports();
+    void exportsRecordTheirResolution_data();
+    void exportsRecordTheirResolution();
     void figureAndEffects();
     void printPdf();
     void library();
@@ -348,6 +350,34 @@ void TstCli::exports()
         QCOMPARE(img.depth(), 32);
         QVERIFY(!img.isGrayscale());
     }
+}
+
+void TstCli::exportsRecordTheirResolution_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("dpi");
+    // A preview pixel is a tenth of a work pixel at 100 %: D x Z / 100 dots per inch.
+    QTest::newRow("png at 1000 %") << "a.png" << QStringList{"--zoom", "1000"} << 960;
+    QTest::newRow("bmp at 100 %") << "a.bmp" << QStringList{"--zoom", "100"} << 96;
+    QTest::newRow("jpg at 200 %") << "a.jpg" << QStringList{"--zoom", "200"} << 192;
+    QTest::newRow("png at 120 dpi") << "b.png" << QStringList{"--dpi", "120"} << 120;
+    QTest::newRow("bmp at 120 dpi, 500 %")
+        << "b.bmp" << QStringList{"--dpi", "120", "--zoom", "500"} << 600;
+}
+
+void TstCli::exportsRecordTheirResolution()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, args);
+    QFETCH(int, dpi);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    QCOMPARE(run(args << "-o" << file).status, 0);
+    const QImage img(file);
+    QVERIFY(!img.isNull());
+    QCOMPARE(qRound(img.dotsPerMeterX() * 0.0254), dpi);
+    QCOMPARE(qRound(img.dotsPerMeterY() * 0.0254), dpi);
 }
 
 void TstCli::printPdf()
