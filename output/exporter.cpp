@@ -253,4 +253,19 @@ std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const
     return std::nullopt;
 }
 
+std::optional<QString> writeWholeFile(const QByteArray& bytes, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return cannotWrite(path, why);
+    }
+    if (!file.commit())
+        return cannotWrite(path, file.errorString());
+    return std::nullopt;
+}
+
 } // namespace veve

@@ -22,4 +22,7 @@ std::optional<ExportType> exportTypeFor(const QString& fileName);
 std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
                                    ExportType type);
 
+/// Writes bytes as a whole file: the target is replaced only when everything is written.
+std::optional<QString> writeWholeFile(const QByteArray& bytes, const QString& path);
+
 } // namespace veve

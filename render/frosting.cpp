@@ -63,40 +63,59 @@ const QImage& frostTexture()
     return tex;
 }
 
+namespace {
+
+// Every tile of every repetition gathered into one bit mask over the area, a row of words per
+// pixel row; set bits are cleared ink. Empty when no tile falls on the area.
+std::vector<std::uint64_t> gatherCells(const IntRect& r, const QRect& area,
+                                       const std::vector<QPoint>& offsets, int block,
+                                       double frameLineMm)
+{
+    const int words = (area.width() + 63) / 64;
+    const int nx = (r.right - r.left) / kTile;
+    const int ny = (r.bottom - r.top) / kTile;
+    std::vector<std::uint64_t> acc;
+    if (nx < 0 || area.isEmpty() || offsets.empty())
+        return acc;
+    acc.resize(static_cast<size_t>(words) * area.height());
+    const int s = rnd(static_cast<long double>(kTile) / block);
+    const int k = rnd(static_cast<long double>(frameLineMm) * 10);
+    const std::vector<Bits>& mask = tileMask(s);
+    for (const QPoint& offset : offsets) {
+        for (int j = 0; j <= ny; ++j) {
+            const int top = r.top + offset.y() - 30 - k + kTile * j;
+            for (int ty = std::max(0, area.top() - top); ty < kTile && top + ty <= area.bottom();
+                 ++ty) {
+                std::uint64_t* row =
+                    acc.data() + static_cast<size_t>(top + ty - area.top()) * words;
+                for (int i = 0; i <= nx; ++i)
+                    orBits(row, words, mask[ty],
+                           r.left + offset.x() - 30 - k + kTile * i - area.left());
+            }
+        }
+    }
+    return acc;
+}
+
+} // namespace
+
 std::vector<QPoint> frost(WorkCanvas& canvas, const IntRect& r, int repeats, int block,
                           double frameLineMm, Random& random)
 {
-    // OR with white is idempotent, so every tile of every repetition is gathered into one
-    // bit mask over the inked region first and laid over the canvas once; outside that region
-    // the canvas is white and the OR changes nothing.
     std::vector<QPoint> offsets;
-    const QRect ink = canvas.dirtyRegion();
-    const int words = (ink.width() + 63) / 64;
-    std::vector<std::uint64_t> acc;
     for (int rep = 0; rep < repeats; ++rep) {
         const int dx = random.next(30);
         const int dy = random.next(30);
         offsets.emplace_back(dx, dy);
-        const int nx = (r.right - r.left) / kTile;
-        const int ny = (r.bottom - r.top) / kTile;
-        if (nx < 0 || ink.isEmpty())
-            continue;
-        acc.resize(static_cast<size_t>(words) * ink.height());
-        const int s = rnd(static_cast<long double>(kTile) / block);
-        const int k = rnd(static_cast<long double>(frameLineMm) * 10);
-        const std::vector<Bits>& mask = tileMask(s);
-        for (int j = 0; j <= ny; ++j) {
-            const int top = r.top + dy - 30 - k + kTile * j;
-            for (int ty = std::max(0, ink.top() - top); ty < kTile && top + ty <= ink.bottom();
-                 ++ty) {
-                std::uint64_t* row = acc.data() + static_cast<size_t>(top + ty - ink.top()) * words;
-                for (int i = 0; i <= nx; ++i)
-                    orBits(row, words, mask[ty], r.left + dx - 30 - k + kTile * i - ink.left());
-            }
-        }
     }
+    // OR with white is idempotent, so the tiles are gathered over the inked region first and
+    // laid over the canvas once; outside that region the canvas is white and the OR changes
+    // nothing.
+    const QRect ink = canvas.dirtyRegion();
+    const std::vector<std::uint64_t> acc = gatherCells(r, ink, offsets, block, frameLineMm);
     if (acc.empty())
         return offsets;
+    const int words = (ink.width() + 63) / 64;
     QImage& img = canvas.mutableImage();
     for (int y = 0; y < ink.height(); ++y) {
         const std::uint64_t* bits = acc.data() + static_cast<size_t>(y) * words;
@@ -114,6 +133,26 @@ std::vector<QPoint> frost(WorkCanvas& canvas, const IntRect& r, int repeats, int
         }
     }
     return offsets;
+}
+
+QImage frostMask(const IntRect& r, const QRect& area, const std::vector<QPoint>& offsets, int block,
+                 double frameLineMm)
+{
+    QImage mask(area.size(), QImage::Format_Grayscale8);
+    mask.fill(255);
+    const std::vector<std::uint64_t> acc = gatherCells(r, area, offsets, block, frameLineMm);
+    if (acc.empty())
+        return mask;
+    const int words = (area.width() + 63) / 64;
+    for (int y = 0; y < area.height(); ++y) {
+        const std::uint64_t* bits = acc.data() + static_cast<size_t>(y) * words;
+        uchar* row = mask.scanLine(y);
+        for (int x = 0; x < area.width(); ++x) {
+            if ((bits[x >> 6] >> (x & 63)) & 1)
+                row[x] = 0;
+        }
+    }
+    return mask;
 }
 
 } // namespace veve

@@ -18,6 +18,11 @@ namespace veve {
 std::vector<QPoint> frost(WorkCanvas& canvas, const IntRect& outputRect, int repeats, int block,
                           double frameLineMm, Random& random);
 
+/// The same cleared cells over an area of work pixels, for vector outputs: Format_Grayscale8,
+/// 0 where the repetitions at these offsets clear the ink, 255 where it stays.
+QImage frostMask(const IntRect& outputRect, const QRect& area, const std::vector<QPoint>& offsets,
+                 int block, double frameLineMm);
+
 /// The noise texture: 291 x 291, about 23.5 % white.
 const QImage& frostTexture();
 

@@ -47,6 +47,8 @@ private slots:
     void texturePixelsMapToTiles_data();
     void texturePixelsMapToTiles();
     void repetitionsGatherLikeOneByOne();
+    void maskHoldsTheClearedCells_data();
+    void maskHoldsTheClearedCells();
     void offWhenZero();
     void passReportsOffsets();
     void reduceSinglePixel_data();
@@ -161,6 +163,46 @@ void TstFrosting::repetitionsGatherLikeOneByOne()
         for (int x = 1200; x < 1700; x += 5)
             kept += cleared(together.image(), x, y) ? 0 : 1;
     QVERIFY2(kept < 100 * 100 / 10, qPrintable(QString::number(kept)));
+}
+
+void TstFrosting::maskHoldsTheClearedCells_data()
+{
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("one, fine grain, the inked area") << 1 << 1 << QRect(900, 900, 1100, 1100);
+    QTest::newRow("ten, coarse grain") << 10 << 5 << QRect(900, 900, 1100, 1100);
+    QTest::newRow("area beyond the ink") << 3 << 2 << QRect(600, 1300, 1700, 500);
+    QTest::newRow("odd area inside") << 2 << 3 << QRect(1013, 1177, 333, 71);
+}
+
+void TstFrosting::maskHoldsTheClearedCells()
+{
+    // The vector outputs carry the frosting as this mask: it must clear exactly the pixels
+    // that the raster frosting clears, whatever area it is built over.
+    QFETCH(int, repeats);
+    QFETCH(int, block);
+    QFETCH(QRect, area);
+    const IntRect r{700, 650, 2260, 2200};
+    WorkCanvas canvas;
+    canvas.fillRect({900, 900, 2000, 2000}, QColor(kInk));
+    Random random;
+    const std::vector<QPoint> offsets = frost(canvas, r, repeats, block, 3.0, random);
+    const QImage mask = frostMask(r, area, offsets, block, 3.0);
+    QCOMPARE(mask.size(), area.size());
+    const QRect inked(900, 900, 1100, 1100);
+    int clearedCells = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!inked.contains(x, y))
+                continue;
+            const bool off = mask.constScanLine(y - area.top())[x - area.left()] == 0;
+            if (off != cleared(canvas.image(), x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            clearedCells += off ? 1 : 0;
+        }
+    }
+    QVERIFY(clearedCells > 0);
 }
 
 void TstFrosting::offWhenZero()

@@ -1,0 +1,232 @@
+// The seal as a one-page PDF, written by hand: QPdfWriter rounds the page to whole points
+// (up to 0.18 mm off the seal's size).
+
+#include "output/exporter.h"
+#include "output/vectorexport.h"
+
+#include <map>
+#include <vector>
+
+namespace veve {
+
+namespace {
+
+constexpr qreal PointsPerMm = 72 / 25.4;
+
+QByteArray num(qreal v, int decimals = 3)
+{
+    QByteArray s = QByteArray::number(v, 'f', decimals);
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.'))
+            s.chop(1);
+    }
+    return s == "-0" ? QByteArray("0") : s;
+}
+
+QByteArray pathOps(const QPainterPath& path)
+{
+    QByteArray ops;
+    QPointF start;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            ops += num(e.x) + ' ' + num(e.y) + " m\n";
+            start = e;
+        } else if (e.isLineTo()) {
+            ops += QPointF(e) == start ? QByteArray("h\n") : num(e.x) + ' ' + num(e.y) + " l\n";
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            ops += num(e.x) + ' ' + num(e.y) + ' ' + num(c2.x) + ' ' + num(c2.y) + ' ' +
+                   num(end.x) + ' ' + num(end.y) + " c\n";
+            i += 2;
+        }
+    }
+    return ops;
+}
+
+QByteArray rgb(QColor c)
+{
+    return num(c.redF(), 4) + ' ' + num(c.greenF(), 4) + ' ' + num(c.blueF(), 4);
+}
+
+QByteArray matrix(const QTransform& t)
+{
+    return num(t.m11(), 6) + ' ' + num(t.m12(), 6) + ' ' + num(t.m21(), 6) + ' ' + num(t.m22(), 6) +
+           ' ' + num(t.dx(), 4) + ' ' + num(t.dy(), 4) + " cm\n";
+}
+
+QByteArray boxMatrix(const QRectF& box)
+{
+    // The image's unit square, its first row at the box's top (user space runs downwards).
+    return matrix(QTransform(box.width(), 0, 0, -box.height(), box.left(), box.bottom()));
+}
+
+QByteArray deflated(const QByteArray& data)
+{
+    return qCompress(data, 9).mid(4); // qCompress puts the length before the zlib stream
+}
+
+/// Numbered objects, written with their cross-reference table.
+class PdfObjects {
+public:
+    int reserve()
+    {
+        bodies_.emplace_back();
+        return static_cast<int>(bodies_.size());
+    }
+    void set(int n, const QByteArray& body) { bodies_[static_cast<size_t>(n - 1)] = body; }
+    int add(const QByteArray& body)
+    {
+        bodies_.push_back(body);
+        return static_cast<int>(bodies_.size());
+    }
+    static QByteArray stream(QByteArray dict, const QByteArray& data)
+    {
+        const QByteArray packed = deflated(data);
+        dict.chop(2); // ">>"
+        return dict + " /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) +
+               " >>\nstream\n" + packed + "\nendstream";
+    }
+    QByteArray document(int catalog, int info) const
+    {
+        QByteArray out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+        std::vector<qsizetype> offsets;
+        for (size_t i = 0; i < bodies_.size(); ++i) {
+            offsets.push_back(out.size());
+            out += QByteArray::number(qulonglong(i + 1)) + " 0 obj\n" + bodies_[i] + "\nendobj\n";
+        }
+        const qsizetype xref = out.size();
+        out += "xref\n0 " + QByteArray::number(qulonglong(bodies_.size() + 1)) +
+               "\n0000000000 65535 f \n";
+        for (qsizetype o : offsets)
+            out += QByteArray::number(qlonglong(o)).rightJustified(10, '0') + " 00000 n \n";
+        out += "trailer\n<< /Size " + QByteArray::number(qulonglong(bodies_.size() + 1)) +
+               " /Root " + QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) +
+               " 0 R >>\nstartxref\n" + QByteArray::number(qlonglong(xref)) + "\n%%EOF\n";
+        return out;
+    }
+
+private:
+    std::vector<QByteArray> bodies_;
+};
+
+QByteArray ref(int n)
+{
+    return QByteArray::number(n) + " 0 R";
+}
+
+int addImage(PdfObjects& pdf, const QImage& picture, bool grey)
+{
+    const QImage img =
+        picture.convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    QByteArray samples;
+    const int rowBytes = img.width() * (grey ? 1 : 3);
+    for (int y = 0; y < img.height(); ++y)
+        samples.append(reinterpret_cast<const char*>(img.constScanLine(y)), rowBytes);
+    return pdf.add(PdfObjects::stream(
+        "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(img.width()) +
+            " /Height " + QByteArray::number(img.height()) + " /ColorSpace " +
+            (grey ? "/DeviceGray" : "/DeviceRGB") + " /BitsPerComponent 8 /Interpolate false >>",
+        samples));
+}
+
+// A glyph outline as a form, drawn wherever the character repeats.
+int addGlyph(PdfObjects& pdf, const QPainterPath& outline)
+{
+    const QRectF b = outline.controlPointRect().adjusted(-1, -1, 1, 1);
+    return pdf.add(PdfObjects::stream("<< /Type /XObject /Subtype /Form /BBox [" + num(b.left()) +
+                                          ' ' + num(b.top()) + ' ' + num(b.right()) + ' ' +
+                                          num(b.bottom()) + "] /Resources << >> >>",
+                                      pathOps(outline) + "f\n"));
+}
+
+// The frosting: a luminosity soft mask of the cleared cells, in work pixels.
+int addFrostState(PdfObjects& pdf, const VectorSeal& seal)
+{
+    const int image = addImage(pdf, seal.frostMask(), true);
+    const QRectF a(seal.frostArea());
+    const int group = pdf.add(PdfObjects::stream(
+        "<< /Type /XObject /Subtype /Form /BBox [" + num(a.left()) + ' ' + num(a.top()) + ' ' +
+            num(a.right()) + ' ' + num(a.bottom()) +
+            "] /Group << /S /Transparency /CS /DeviceGray >> /Resources << /XObject << /M0 " +
+            ref(image) + " >> >> >>",
+        "q\n" + boxMatrix(a) + "/M0 Do\nQ\n"));
+    return pdf.add("<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " + ref(group) +
+                   " >> >>");
+}
+
+QByteArray itemOps(const VectorItem& item, const QByteArray& picture)
+{
+    switch (item.kind) {
+    case VectorItem::Kind::Fill:
+        return rgb(item.colour) + " rg\n" + pathOps(item.path) +
+               (item.path.fillRule() == Qt::OddEvenFill ? "f*\n" : "f\n");
+    case VectorItem::Kind::Stroke:
+        return rgb(item.colour) + " RG\n" + num(item.penWidth) + " w 1 J 1 j\n" +
+               pathOps(item.path) + "S\n";
+    case VectorItem::Kind::Glyph:
+        return rgb(item.colour) + " rg\nq\n" + matrix(item.transform) + "/G" +
+               QByteArray::number(item.glyph) + " Do\nQ\n";
+    case VectorItem::Kind::Picture:
+        return "q\n" +
+               boxMatrix(QRectF(item.box.left, item.box.top, item.box.width(), item.box.height())) +
+               picture + " Do\nQ\n";
+    }
+    return {};
+}
+
+} // namespace
+
+QByteArray pdfDocument(const VectorSeal& seal)
+{
+    PdfObjects pdf;
+    const int catalog = pdf.reserve();
+    const int pages = pdf.reserve();
+    const int page = pdf.reserve();
+    QByteArray xobjects;
+    const auto& glyphs = seal.glyphOutlines();
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        xobjects +=
+            "/G" + QByteArray::number(qulonglong(i)) + ' ' + ref(addGlyph(pdf, glyphs[i])) + ' ';
+
+    const IntRect r = seal.outputRect();
+    const QSizeF pt = seal.sizeMm() * PointsPerMm;
+    const qreal s = seal.mmPerWorkPixel() * PointsPerMm;
+    QByteArray ops = "q\n" + matrix(QTransform(s, 0, 0, -s, -r.left * s, pt.height() + r.top * s));
+    // The drawing is cut at the work canvas's edges, as the raster pass cuts it.
+    ops += "0 0 " + QByteArray::number(CanvasSize) + ' ' + QByteArray::number(CanvasSize) +
+           " re W n\n";
+    QByteArray states;
+    if (!seal.frostMask().isNull()) {
+        states = " /ExtGState << /Frost " + ref(addFrostState(pdf, seal)) + " >>";
+        ops += "/Frost gs\n";
+    }
+    int pictures = 0;
+    for (const VectorItem& item : seal.items()) {
+        QByteArray name;
+        if (item.kind == VectorItem::Kind::Picture) {
+            name = "/Im" + QByteArray::number(pictures++);
+            xobjects += name + ' ' + ref(addImage(pdf, item.picture, false)) + ' ';
+        }
+        ops += itemOps(item, name);
+    }
+    ops += "Q\n";
+    const int contents = pdf.add(PdfObjects::stream("<< >>", ops));
+    pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");
+    pdf.set(pages, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+    pdf.set(page, "<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 " + num(pt.width(), 4) +
+                      ' ' + num(pt.height(), 4) + "] /Resources << /XObject << " + xobjects + ">>" +
+                      states + " >> /Contents " + ref(contents) + " >>");
+    const int info = pdf.add("<< /Title (veve) /Producer (veve) >>");
+    return pdf.document(catalog, info);
+}
+
+std::optional<QString> writeVectorPdf(const VectorSeal& seal, const QString& path)
+{
+    return writeWholeFile(pdfDocument(seal), path);
+}
+
+} // namespace veve
