@@ -5,6 +5,7 @@
 #include "output/exporter.h"
 #include "output/figurereader.h"
 #include "output/printpage.h"
+#include "preview/sealexport.h"
 #include "preview/sealsession.h"
 #include "preview/zoom.h"
 #include "render/systemfaces.h"
@@ -158,9 +159,8 @@ int main(int argc, char** argv)
     if (!o.previewFile.isEmpty() && !writePng(o.previewFile, session.processed()))
         return 1;
     if (!o.outputFile.isEmpty()) {
-        const QImage bitmap = session.outputBitmap(OutputSizeRule::Export);
-        if (const auto error = writeExport(bitmap, session.backgroundColour(), o.outputFile,
-                                           *exportTypeFor(o.outputFile))) {
+        if (const auto error =
+                exportSeal(session, o.outputFile, *exportTypeFor(o.outputFile), o.exportDpi)) {
             say(*error);
             return 1;
         }

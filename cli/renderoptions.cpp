@@ -1,5 +1,7 @@
 #include "cli/renderoptions.h"
 
+#include "preview/sealexport.h"
+
 #include "output/exporter.h"
 
 #include <QRegularExpression>
@@ -161,11 +163,24 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
          }},
         {"--canvas", png("--canvas", &o.canvasFile)},
         {"--preview", png("--preview", &o.previewFile)},
+        {"--export-dpi",
+         [&](const QString& v) -> std::optional<UsageError> {
+             const std::optional<double> n = parseNumber(v);
+             if (!n || std::floor(*n) != *n || *n < MinExportDpi || *n > MaxExportDpi)
+                 return UsageError{QStringLiteral("--export-dpi needs a whole number from %1 to "
+                                                  "%2, got \"%3\"")
+                                       .arg(MinExportDpi)
+                                       .arg(MaxExportDpi)
+                                       .arg(v)};
+             o.exportDpi = static_cast<int>(*n);
+             return std::nullopt;
+         }},
         {"-o",
          [&](const QString& v) -> std::optional<UsageError> {
              if (!exportTypeFor(v))
                  return UsageError{
-                     QStringLiteral("-o writes .bmp, .jpg, .jpeg, .gif or .png: %1").arg(v)};
+                     QStringLiteral("-o writes .bmp, .jpg, .jpeg, .gif, .png, .svg or .pdf: %1")
+                         .arg(v)};
              o.outputFile = v;
              return std::nullopt;
          }},
@@ -249,7 +264,11 @@ QString renderUsage()
         "  --list             print the library's designs: ID, a tab, the name\n"
         "  --canvas FILE.png  write the 2910 x 2910 work canvas\n"
         "  --preview FILE.png write the preview at the zoom\n"
-        "  -o FILE            export the seal as .bmp, .jpg, .jpeg, .gif or .png\n"
+        "  -o FILE            export the seal as .bmp, .jpg, .jpeg, .gif or .png (the\n"
+        "                     zoom's picture with its effects), or as .svg or .pdf (vectors\n"
+        "                     at the seal's true size, without the effects)\n"
+        "  --export-dpi N     pictures of -o at N dots per inch (72 to 2400) and true size,\n"
+        "                     drawn smooth from the vectors, without the effects\n"
         "  --print-pdf FILE   the print page as PDF\n"
         "  --trace FILE|-     write the render trace as JSON (- for standard output)\n"
         "\n"

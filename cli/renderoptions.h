@@ -40,6 +40,7 @@ struct RenderOptions {
     QString canvasFile;
     QString previewFile;
     QString outputFile;
+    int exportDpi = 0; ///< 0: the zoom's picture
     QString printPdfFile;
     QString traceFile; ///< "-" for standard output
     bool help = false;

@@ -58,8 +58,10 @@ std::optional<QString> writeWithQt(const QImage& bitmap, QRgb transparent, QIODe
         writer.setFormat("png");
         written = writer.write(withTransparency(bitmap, transparent));
         break;
-    case ExportType::Gif:
-        break; // not Qt's: see writeGif
+    case ExportType::Gif: // not Qt's: see writeGif
+    case ExportType::Svg:
+    case ExportType::Pdf:
+        break;
     }
     if (!written)
         return writer.errorString();
@@ -232,6 +234,10 @@ std::optional<ExportType> exportTypeFor(const QString& fileName)
         return ExportType::Gif;
     if (ext == QLatin1String("png"))
         return ExportType::Png;
+    if (ext == QLatin1String("svg"))
+        return ExportType::Svg;
+    if (ext == QLatin1String("pdf"))
+        return ExportType::Pdf;
     return std::nullopt;
 }
 
@@ -240,6 +246,8 @@ std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const
 {
     if (bitmap.isNull())
         return cannotWrite(path, Text::tr("the picture is empty"));
+    if (isVectorType(type))
+        return cannotWrite(path, Text::tr("a picture is not a vector document"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(path, file.errorString());

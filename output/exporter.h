@@ -7,14 +7,20 @@
 
 namespace veve {
 
-/// The picture types an export writes.
-enum class ExportType { Bmp, Jpg, Gif, Png };
+/// The types an export writes: pictures, and the vector documents of the seal's true size.
+enum class ExportType { Bmp, Jpg, Gif, Png, Svg, Pdf };
+
+/// Whether the type is a vector document (written from the seal's shapes, not a picture).
+inline bool isVectorType(ExportType t)
+{
+    return t == ExportType::Svg || t == ExportType::Pdf;
+}
 
 /// The type for a file name's extension (from the last dot, any case): .bmp, .jpg and .jpeg,
-/// .gif, .png; none for anything else.
+/// .gif, .png, .svg, .pdf; none for anything else.
 std::optional<ExportType> exportTypeFor(const QString& fileName);
 
-/// Writes the output bitmap. BMP and JPG (quality 90, baseline, 24-bit) carry plain pixels;
+/// Writes the output bitmap of a picture type. BMP and JPG (quality 90, baseline, 24-bit) carry plain pixels;
 /// GIF (a palette of at most 256 colours) and PNG make the pixels of the transparent colour
 /// fully transparent. The file is replaced only when the whole picture is written, so a
 /// failure leaves an older file as it was and no partial one. Returns an error message for

@@ -143,19 +143,46 @@ int addGlyph(PdfObjects& pdf, const QPainterPath& outline)
                                       pathOps(outline) + "f\n"));
 }
 
-// The frosting: a luminosity soft mask of the cleared cells, in work pixels.
-int addFrostState(PdfObjects& pdf, const VectorSeal& seal)
+// The frosting as a stencil over the area: a set bit is a cleared cell. Viewers draw stencils
+// crisp, where they smooth soft masks.
+int addFrostStencil(PdfObjects& pdf, const QImage& mask)
 {
-    const int image = addImage(pdf, seal.frostMask(), true);
-    const QRectF a(seal.frostArea());
-    const int group = pdf.add(PdfObjects::stream(
-        "<< /Type /XObject /Subtype /Form /BBox [" + num(a.left()) + ' ' + num(a.top()) + ' ' +
-            num(a.right()) + ' ' + num(a.bottom()) +
-            "] /Group << /S /Transparency /CS /DeviceGray >> /Resources << /XObject << /M0 " +
-            ref(image) + " >> >> >>",
-        "q\n" + boxMatrix(a) + "/M0 Do\nQ\n"));
-    return pdf.add("<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " + ref(group) +
-                   " >> >>");
+    QByteArray bits;
+    const int rowBytes = (mask.width() + 7) / 8;
+    for (int y = 0; y < mask.height(); ++y) {
+        QByteArray row(rowBytes, '\0');
+        const uchar* src = mask.constScanLine(y);
+        for (int x = 0; x < mask.width(); ++x) {
+            if (src[x] == 0)
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        }
+        bits += row;
+    }
+    return pdf.add(PdfObjects::stream("<< /Type /XObject /Subtype /Image /Width " +
+                                          QByteArray::number(mask.width()) + " /Height " +
+                                          QByteArray::number(mask.height()) +
+                                          " /ImageMask true /BitsPerComponent 1 /Interpolate "
+                                          "false >>",
+                                      bits));
+}
+
+// The figure as the canvas has it over the frosted area: work pixels, nearest-scaled, with
+// the cleared cells masked out.
+int addFrostedPicture(PdfObjects& pdf, const VectorItem& item, const QRect& part, int stencil)
+{
+    const QImage scaled = item.picture.scaled(item.box.width(), item.box.height(),
+                                              Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage cut = scaled.copy(part.translated(-item.box.left, -item.box.top));
+    QByteArray samples;
+    const QImage rgb = cut.convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < rgb.height(); ++y)
+        samples.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    return pdf.add(PdfObjects::stream(
+        "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width()) +
+            " /Height " + QByteArray::number(rgb.height()) +
+            " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate false /Mask " + ref(stencil) +
+            " >>",
+        samples));
 }
 
 QByteArray itemOps(const VectorItem& item, const QByteArray& picture)
@@ -176,6 +203,37 @@ QByteArray itemOps(const VectorItem& item, const QByteArray& picture)
                picture + " Do\nQ\n";
     }
     return {};
+}
+
+// Each shape becomes a clip through which the stencil paints its colour: the shapes' own
+// outlines with the frosting's cells taken out.
+QByteArray frostedOps(PdfObjects& pdf, const VectorSeal& seal, QByteArray& xobjects)
+{
+    const QRect area = seal.frostArea();
+    const QImage& mask = seal.frostMask();
+    const int stencil = addFrostStencil(pdf, mask);
+    xobjects += "/Frost " + ref(stencil) + ' ';
+    QByteArray ops;
+    int pictures = 0;
+    for (const VectorItem& item : seal.items()) {
+        if (item.kind == VectorItem::Kind::Picture) {
+            const QRect part =
+                QRect(item.box.left, item.box.top, item.box.width(), item.box.height())
+                    .intersected(area);
+            if (part.isEmpty())
+                continue;
+            const int partStencil =
+                addFrostStencil(pdf, mask.copy(part.translated(-area.topLeft())));
+            const QByteArray name = "/Im" + QByteArray::number(pictures++);
+            xobjects += name + ' ' + ref(addFrostedPicture(pdf, item, part, partStencil)) + ' ';
+            ops += "q\n" + boxMatrix(QRectF(part)) + name + " Do\nQ\n";
+            continue;
+        }
+        const QPainterPath shape = seal.filledPath(item);
+        ops += "q\n" + pathOps(shape) + (shape.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n");
+        ops += rgb(item.colour) + " rg\n" + boxMatrix(QRectF(area)) + "/Frost Do\nQ\n";
+    }
+    return ops;
 }
 
 } // namespace
@@ -199,27 +257,26 @@ QByteArray pdfDocument(const VectorSeal& seal)
     // The drawing is cut at the work canvas's edges, as the raster pass cuts it.
     ops += "0 0 " + QByteArray::number(CanvasSize) + ' ' + QByteArray::number(CanvasSize) +
            " re W n\n";
-    QByteArray states;
-    if (!seal.frostMask().isNull()) {
-        states = " /ExtGState << /Frost " + ref(addFrostState(pdf, seal)) + " >>";
-        ops += "/Frost gs\n";
-    }
-    int pictures = 0;
-    for (const VectorItem& item : seal.items()) {
-        QByteArray name;
-        if (item.kind == VectorItem::Kind::Picture) {
-            name = "/Im" + QByteArray::number(pictures++);
-            xobjects += name + ' ' + ref(addImage(pdf, item.picture, false)) + ' ';
+    if (seal.frostMask().isNull()) {
+        int pictures = 0;
+        for (const VectorItem& item : seal.items()) {
+            QByteArray name;
+            if (item.kind == VectorItem::Kind::Picture) {
+                name = "/Im" + QByteArray::number(pictures++);
+                xobjects += name + ' ' + ref(addImage(pdf, item.picture, false)) + ' ';
+            }
+            ops += itemOps(item, name);
         }
-        ops += itemOps(item, name);
+    } else {
+        ops += frostedOps(pdf, seal, xobjects);
     }
     ops += "Q\n";
     const int contents = pdf.add(PdfObjects::stream("<< >>", ops));
     pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");
     pdf.set(pages, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
     pdf.set(page, "<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 " + num(pt.width(), 4) +
-                      ' ' + num(pt.height(), 4) + "] /Resources << /XObject << " + xobjects + ">>" +
-                      states + " >> /Contents " + ref(contents) + " >>");
+                      ' ' + num(pt.height(), 4) + "] /Resources << /XObject << " + xobjects +
+                      ">> >> /Contents " + ref(contents) + " >>");
     const int info = pdf.add("<< /Title (veve) /Producer (veve) >>");
     return pdf.document(catalog, info);
 }

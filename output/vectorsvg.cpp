@@ -6,17 +6,12 @@
 #include "output/exporter.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QImageWriter>
 #include <QSaveFile>
 
 namespace veve {
 
 namespace {
-
-struct Text {
-    Q_DECLARE_TR_FUNCTIONS(veve::VectorExport)
-};
 
 QByteArray num(qreal v, int decimals = 2)
 {

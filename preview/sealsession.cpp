@@ -50,7 +50,8 @@ void SealSession::redrawUnlessBatched()
 void SealSession::redraw()
 {
     ++passes_;
-    result_ = renderer_.render({model_.design(), model_.drawStyle(), model_.figure(), settings_});
+    lastInput_ = {model_.design(), model_.drawStyle(), model_.figure(), settings_};
+    result_ = renderer_.render(lastInput_);
     applyEffects();
     emit rendered();
 }
@@ -79,6 +80,11 @@ QImage SealSession::outputBitmap(OutputSizeRule rule) const
         bitmap.setDotsPerMeterY(dpm);
     }
     return bitmap;
+}
+
+VectorSeal SealSession::vectorSeal() const
+{
+    return renderer_.vectorSeal(lastInput_, result_.trace.frosting);
 }
 
 QRgb SealSession::backgroundColour() const

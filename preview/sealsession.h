@@ -45,6 +45,9 @@ public:
     const QImage& processed() const { return processed_; }
     /// The output bitmap cut from the processed preview by a size rule.
     QImage outputBitmap(OutputSizeRule rule) const;
+    /// The seal of the last pass as shapes, for the true-size outputs (effects are picture
+    /// operations and are left out; the frosting is the last pass's).
+    VectorSeal vectorSeal() const;
     /// The colour that counts as the seal's background in exports: the processed preview's
     /// pixel at (1, 1).
     QRgb backgroundColour() const;
@@ -62,7 +65,8 @@ private:
     void redrawUnlessBatched();
 
     DesignModel model_;
-    Renderer renderer_;
+    mutable Renderer renderer_; // its caches only change when a vector seal is drawn
+    RenderInput lastInput_;
     RenderSettings settings_;
     EffectSettings effects_;
     RenderResult result_;

@@ -24,11 +24,11 @@ std::optional<CentreBoxTrace> centreBoxGeometry(const SealDesign& d, double mmPe
     return box;
 }
 
-void drawCentreBox(WorkCanvas& canvas, const CentreBoxTrace& box, QColor ink, QColor background)
+void drawCentreBox(InkSurface& canvas, const CentreBoxTrace& box, QColor ink, QColor background)
 {
     canvas.strokeRect(box.rect, box.pen, ink);
     if (box.gap)
-        canvas.fillRect(*box.gap, background);
+        canvas.eraseRect(*box.gap, background);
 }
 
 } // namespace veve

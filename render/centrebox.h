@@ -1,8 +1,8 @@
 #pragma once
 
 #include "design/sealdesign.h"
+#include "render/inksurface.h"
 #include "render/rendertrace.h"
-#include "render/workcanvas.h"
 
 #include <optional>
 
@@ -12,6 +12,6 @@ namespace veve {
 std::optional<CentreBoxTrace> centreBoxGeometry(const SealDesign& d, double mmPerPixel);
 
 /// Strokes the box and cuts the gap with the background colour.
-void drawCentreBox(WorkCanvas& canvas, const CentreBoxTrace& box, QColor ink, QColor background);
+void drawCentreBox(InkSurface& canvas, const CentreBoxTrace& box, QColor ink, QColor background);
 
 } // namespace veve

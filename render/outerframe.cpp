@@ -6,7 +6,7 @@ namespace veve {
 
 namespace {
 
-void strokeClosed(WorkCanvas& canvas, std::initializer_list<QPoint> corners, int width, QColor ink)
+void strokeClosed(InkSurface& canvas, std::initializer_list<QPoint> corners, int width, QColor ink)
 {
     // Separate strokes from corner to corner; their round ends merge into rounded corners.
     const QPoint* prev = nullptr;
@@ -19,7 +19,7 @@ void strokeClosed(WorkCanvas& canvas, std::initializer_list<QPoint> corners, int
 
 } // namespace
 
-std::optional<OutlineTrace> drawOuterFrame(WorkCanvas& canvas, const FrameGeometry& g,
+std::optional<OutlineTrace> drawOuterFrame(InkSurface& canvas, const FrameGeometry& g,
                                            long double lineWidthPx, int drawStyle, QColor ink)
 {
     if (!(lineWidthPx > 0))

@@ -14,7 +14,7 @@ namespace veve {
 
 Renderer::Renderer(const FaceCatalogue& faces) : text_(faces) {}
 
-void Renderer::drawMiddle(const RenderInput& in, RenderTrace& t)
+void Renderer::drawMiddle(InkSurface& surface, const RenderInput& in, RenderTrace& t)
 {
     const SealDesign& d = in.design;
     const double mm = in.settings.mmPerPixel;
@@ -26,13 +26,13 @@ void Renderer::drawMiddle(const RenderInput& in, RenderTrace& t)
         const QPolygon corners = starCorners(cx, cy, rnd(px(d.number(Param::SPE_STAR), mm) / 2));
         t.star.emplace();
         std::copy(corners.begin(), corners.end(), t.star->begin());
-        canvas_.maskPolygon(corners, in.settings.sealColour);
+        surface.maskPolygon(corners, in.settings.sealColour);
         break;
     }
     case 1:
         if (!in.figure.isNull()) {
             t.figure = figureRect(d, mm);
-            canvas_.drawPicture(*t.figure, in.figure);
+            surface.drawPicture(*t.figure, in.figure);
         }
         break;
     default: // no selection: neither
@@ -40,11 +40,10 @@ void Renderer::drawMiddle(const RenderInput& in, RenderTrace& t)
     }
 }
 
-RenderResult Renderer::render(const RenderInput& in)
+void Renderer::drawSeal(InkSurface& surface, const RenderInput& in, RenderTrace& t)
 {
     const RenderSettings& s = in.settings;
     const SealDesign& d = in.design;
-    RenderTrace t;
     t.mmPerPixel = s.mmPerPixel;
     t.drawStyle = in.drawStyle;
     t.params = d;
@@ -53,28 +52,53 @@ RenderResult Renderer::render(const RenderInput& in)
     t.outputRect = t.frame.outputRect();
     t.viewSize = s.viewSize;
 
-    canvas_.clear(s.backgroundColour);
     t.centreBox = centreBoxGeometry(d, s.mmPerPixel);
     if (t.centreBox)
-        drawCentreBox(canvas_, *t.centreBox, s.sealColour, s.backgroundColour);
-    t.outline = drawOuterFrame(canvas_, t.frame, px(d.number(Param::SPE_W), s.mmPerPixel),
+        drawCentreBox(surface, *t.centreBox, s.sealColour, s.backgroundColour);
+    t.outline = drawOuterFrame(surface, t.frame, px(d.number(Param::SPE_W), s.mmPerPixel),
                                in.drawStyle, s.sealColour);
-    drawMiddle(in, t);
+    drawMiddle(surface, in, t);
     for (auto layout : {layoutText1, layoutText2, layoutText3}) {
         for (Glyph& g : layout(d, in.drawStyle, s.mmPerPixel)) {
-            text_.drawText(canvas_, g.face, g.angle, g.x, g.y, g.height, g.width, g.weight,
+            text_.drawText(surface, g.face, g.angle, g.x, g.y, g.height, g.width, g.weight,
                            g.character, s.sealColour);
             t.glyphs.push_back(std::move(g));
         }
     }
+}
+
+RenderResult Renderer::render(const RenderInput& in)
+{
+    const RenderSettings& s = in.settings;
+    RenderTrace t;
+    canvas_.clear(s.backgroundColour);
+    drawSeal(canvas_, in, t);
     if (s.frosting > 0) {
         Random& random = in.random ? *in.random : processRandom();
-        t.frosting =
-            frost(canvas_, t.outputRect, s.frosting, s.block, d.number(Param::SPE_W), random);
+        t.frosting = frost(canvas_, t.outputRect, s.frosting, s.block,
+                           in.design.number(Param::SPE_W), random);
     }
     QImage preview = reducer_.reduce(canvas_, s.viewSize);
     t.outputSize = outputSizeText(t.outputRect, s.viewSize, s.mmPerPixel);
     return {t.outputRect, std::move(t), std::move(preview)};
+}
+
+VectorSeal Renderer::vectorSeal(const RenderInput& in, const std::vector<QPoint>& frostOffsets)
+{
+    VectorSeal seal;
+    RenderTrace t;
+    drawSeal(seal, in, t);
+    seal.setDocument(t.outputRect, in.settings.mmPerPixel / 10);
+    if (!frostOffsets.empty()) {
+        // Over the document, cut at the canvas as the raster frosting is.
+        const QRect area = QRect(QPoint(t.outputRect.left, t.outputRect.top),
+                                 QPoint(t.outputRect.right - 1, t.outputRect.bottom - 1))
+                               .intersected(QRect(0, 0, CanvasSize, CanvasSize));
+        if (!area.isEmpty())
+            seal.setFrostMask(area, frostMask(t.outputRect, area, frostOffsets, in.settings.block,
+                                              in.design.number(Param::SPE_W)));
+    }
+    return seal;
 }
 
 QString outputSizeText(const IntRect& r, int viewSize, double mmPerPixel)

@@ -5,6 +5,7 @@
 #include "render/reduction.h"
 #include "render/rendertrace.h"
 #include "render/textengine.h"
+#include "render/vectorseal.h"
 #include "render/workcanvas.h"
 
 #include <QColor>
@@ -43,11 +44,16 @@ public:
     /// faces: the catalogue the design's face names are drawn through.
     explicit Renderer(const FaceCatalogue& faces = FaceCatalogue());
     RenderResult render(const RenderInput& in);
+    /// The same seal as shapes, for the true-size outputs. The frosting, when the input has
+    /// it, is the mask of the cells cleared at these offsets (the trace of the raster pass).
+    VectorSeal vectorSeal(const RenderInput& in, const std::vector<QPoint>& frostOffsets);
     const QImage& canvas() const { return canvas_.image(); }
     const WorkCanvas& workCanvas() const { return canvas_; }
 
 private:
-    void drawMiddle(const RenderInput& in, RenderTrace& t);
+    // Everything but the clearing and the frosting, on either surface.
+    void drawSeal(InkSurface& surface, const RenderInput& in, RenderTrace& t);
+    void drawMiddle(InkSurface& surface, const RenderInput& in, RenderTrace& t);
 
     WorkCanvas canvas_;
     TextEngine text_;

@@ -259,7 +259,7 @@ const QPainterPath& TextEngine::outline(const QString& family, int weight, const
     return *outlines_.insert(key, glyphs);
 }
 
-void TextEngine::drawText(WorkCanvas& canvas, const QString& face, int angle, int x, int y,
+void TextEngine::drawText(InkSurface& canvas, const QString& face, int angle, int x, int y,
                           int height, int width, int weight, const QString& text, QColor ink)
 {
     if (height <= 0 || text.isEmpty())
@@ -278,7 +278,7 @@ void TextEngine::drawText(WorkCanvas& canvas, const QString& face, int angle, in
     // Normalised so that quarter turns take QTransform's exact sine and cosine.
     t.rotate((angle % 360 + 360) % 360);
     t.scale(sx, sy);
-    canvas.fillPath(t.map(glyphs), ink);
+    canvas.fillGlyph(glyphs, t, ink);
 }
 
 } // namespace veve

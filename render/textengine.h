@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/facecatalogue.h"
-#include "render/workcanvas.h"
+#include "render/inksurface.h"
 
 #include <QColor>
 #include <QFont>
@@ -30,7 +30,7 @@ public:
     /// 0 meaning regular. A height of 0 or below draws nothing. Controls, unassigned code
     /// points, lone surrogates and the widened ASCII controls and space (U+FEE0..U+FF00,
     /// U+FF5F, U+FF60) leave their cells blank.
-    void drawText(WorkCanvas& canvas, const QString& face, int angle, int x, int y, int height,
+    void drawText(InkSurface& canvas, const QString& face, int angle, int x, int y, int height,
                   int width, int weight, const QString& text, QColor ink);
 
     /// The installed family that draws a face name. An empty name, or one that no installed

@@ -7,22 +7,11 @@
 
 namespace veve {
 
+using namespace inkshape;
+
 namespace {
 
 const QRect kWhole(0, 0, CanvasSize, CanvasSize);
-
-QPen strokePen(int width, QColor colour)
-{
-    return QPen(colour, std::max(width, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-// The outline through the edge pixels' centres of a right/bottom exclusive box.
-QRectF centreLineBox(const IntRect& b)
-{
-    const qreal w = std::max(b.width() - 1, 0);
-    const qreal h = std::max(b.height() - 1, 0);
-    return QRectF(b.left + 0.5, b.top + 0.5, w, h);
-}
 
 QRect strokeBounds(const QRectF& outline, int width)
 {
@@ -77,8 +66,8 @@ void WorkCanvas::strokeEllipse(const IntRect& box, int width, QColor colour)
 
 void WorkCanvas::strokeLine(QPoint a, QPoint b, int width, QColor colour)
 {
-    const QPointF fa(a.x() + 0.5, a.y() + 0.5);
-    const QPointF fb(b.x() + 0.5, b.y() + 0.5);
+    const QPointF fa = centre(a);
+    const QPointF fb = centre(b);
     QPainter p(&image_);
     p.setPen(strokePen(width, colour));
     p.drawLine(fa, fb);
@@ -98,7 +87,7 @@ void WorkCanvas::maskPolygon(const QPolygon& corners, QColor colour)
 {
     QPolygonF centres;
     for (const QPoint& c : corners)
-        centres << QPointF(c.x() + 0.5, c.y() + 0.5);
+        centres << centre(c);
     QPainter p(&image_);
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     p.setPen(QPen(colour, 1));

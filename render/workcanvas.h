@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/inksurface.h"
 #include "render/pixelmath.h"
 
 #include <QColor>
@@ -14,7 +15,7 @@ namespace veve {
 /// The hidden 2910 x 2910 raster every layer is drawn on. It remembers the region that
 /// drawing has touched since the last clear, so a clear repaints only that region: the
 /// picture is the same as after a full clear, at a fraction of the cost.
-class WorkCanvas {
+class WorkCanvas : public InkSurface {
 public:
     WorkCanvas();
 
@@ -25,21 +26,15 @@ public:
     /// Every pixel becomes the colour.
     void clear(QColor background);
 
-    /// Outline strokes in the given colour. A width of 0 draws one pixel wide; wide lines
-    /// have round ends and joins. Boxes are right/bottom exclusive; the stroke is centred on
-    /// the outline through the box's edge pixels.
-    void strokeRect(const IntRect& box, int width, QColor colour);
-    void strokeEllipse(const IntRect& box, int width, QColor colour);
-    /// A straight stroke from pixel a to pixel b.
-    void strokeLine(QPoint a, QPoint b, int width, QColor colour);
-    /// Fills a path given in canvas pixels (text outlines), without anti-aliasing, so every
-    /// pixel is ink or paper.
-    void fillPath(const QPainterPath& path, QColor colour);
-    /// Fills a polygon through the given pixels with a one-pixel outline, combining by AND:
-    /// every touched pixel becomes old AND colour.
-    void maskPolygon(const QPolygon& corners, QColor colour);
-    /// Copies the picture opaquely onto the box, scaled by nearest pixel.
-    void drawPicture(const IntRect& box, const QImage& picture);
+    void strokeRect(const IntRect& box, int width, QColor colour) override;
+    void strokeEllipse(const IntRect& box, int width, QColor colour) override;
+    void strokeLine(QPoint a, QPoint b, int width, QColor colour) override;
+    /// Fills without anti-aliasing, so every pixel is ink or paper.
+    void fillPath(const QPainterPath& path, QColor colour) override;
+    /// Every touched pixel becomes old AND colour.
+    void maskPolygon(const QPolygon& corners, QColor colour) override;
+    void drawPicture(const IntRect& box, const QImage& picture) override;
+    void eraseRect(const IntRect& box, QColor background) override { fillRect(box, background); }
     /// Covers x1 <= x < x2, y1 <= y < y2 with the colour.
     void fillRect(const IntRect& box, QColor colour);
 

@@ -3,6 +3,7 @@
 
 #include "render/systemfaces.h"
 #include "render/textengine.h"
+#include "render/workcanvas.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

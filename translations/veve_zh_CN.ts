@@ -163,6 +163,10 @@
         <source>the picture is empty</source>
         <translation>图片是空的</translation>
     </message>
+    <message>
+        <source>a picture is not a vector document</source>
+        <translation>图片不是矢量文档</translation>
+    </message>
 </context>
 <context>
     <name>veve::FigureImport</name>
@@ -690,6 +694,13 @@
     <message>
         <source>Cannot write %1: the page cannot be drawn</source>
         <translation>无法写入 %1：无法绘制页面</translation>
+    </message>
+</context>
+<context>
+    <name>veve::SealExport</name>
+    <message>
+        <source>Cannot write %1: at %2 dpi the picture would be %3 x %4 pixels; at most %5 pixels a side are written.</source>
+        <translation>无法写入 %1：在 %2 dpi 下图片将是 %3 x %4 像素；每边最多写入 %5 像素。</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,68 @@
+#include "preview/sealexport.h"
+
+#include "output/vectorexport.h"
+#include "preview/sealsession.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace veve {
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::SealExport)
+};
+
+const QRgb Paper = qRgb(255, 255, 255);
+
+QImage onPaper(const QImage& seal)
+{
+    QImage out(seal.size(), QImage::Format_RGB32);
+    out.fill(Paper);
+    out.setDotsPerMeterX(seal.dotsPerMeterX());
+    out.setDotsPerMeterY(seal.dotsPerMeterY());
+    QPainter p(&out);
+    p.drawImage(0, 0, seal);
+    return out;
+}
+
+std::optional<QString> writeAtDpi(const VectorSeal& seal, const QString& path, ExportType type,
+                                  int dpi)
+{
+    const QImage smooth = renderAtDpi(seal, dpi);
+    if (smooth.isNull()) {
+        const QSize size = sizeAtDpi(seal, dpi);
+        return Text::tr("Cannot write %1: at %2 dpi the picture would be %3 x %4 pixels; at "
+                        "most %5 pixels a side are written.")
+            .arg(path)
+            .arg(dpi)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(MaxDpiPictureSide);
+    }
+    // PNG keeps the smooth edges' own transparency; the others lie on white paper, which GIF
+    // makes transparent.
+    return writeExport(type == ExportType::Png ? smooth : onPaper(smooth), Paper, path, type);
+}
+
+} // namespace
+
+std::optional<QString> exportSeal(const SealSession& session, const QString& path, ExportType type,
+                                  int dpi)
+{
+    switch (type) {
+    case ExportType::Svg:
+        return writeSvg(session.vectorSeal(), path);
+    case ExportType::Pdf:
+        return writeVectorPdf(session.vectorSeal(), path);
+    default:
+        break;
+    }
+    if (dpi > 0)
+        return writeAtDpi(session.vectorSeal(), path, type, dpi);
+    return writeExport(session.outputBitmap(OutputSizeRule::Export), session.backgroundColour(),
+                       path, type);
+}
+
+} // namespace veve

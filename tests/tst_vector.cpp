@@ -1,0 +1,304 @@
+// True-size outputs: the SVG and the PDF, read back by independent renderers (rsvg-convert,
+// pdftoppm), match the work canvas; their size is the seal's; glyphs are paths; pictures at a
+// chosen resolution have the true size and record it.
+
+#include "design/designmodel.h"
+#include "output/vectorexport.h"
+#include "preview/sealexport.h"
+#include "preview/sealsession.h"
+#include "render/systemfaces.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace veve;
+
+namespace {
+
+constexpr double kMm96 = 25.4 / 96;
+
+QString tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+bool runTool(const char* name, const QStringList& args, QByteArray* out = nullptr)
+{
+    QProcess p;
+    p.start(tool(name), args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    if (out)
+        *out = p.readAllStandardOutput();
+    return true;
+}
+
+// One picture pixel per work pixel of the output rectangle.
+QImage rasteriseSvg(const QString& svg, QSize size, const QString& dir)
+{
+    const QString png = dir + QStringLiteral("/svg.png");
+    if (!runTool("rsvg-convert",
+                 {QStringLiteral("-w"), QString::number(size.width()), QStringLiteral("-h"),
+                  QString::number(size.height()), QStringLiteral("-o"), png, svg}))
+        return {};
+    return QImage(png).convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage rasterisePdf(const QString& pdf, QSize size, const QString& dir)
+{
+    if (!runTool("pdftoppm", {QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                              QStringLiteral("-scale-to-x"), QString::number(size.width()),
+                              QStringLiteral("-scale-to-y"), QString::number(size.height()), pdf,
+                              dir + QStringLiteral("/pdf")}))
+        return {};
+    return QImage(dir + QStringLiteral("/pdf.png")).convertToFormat(QImage::Format_ARGB32);
+}
+
+// Ink is what is neither paper nor transparent.
+bool inkOnPaper(QRgb p)
+{
+    return qAlpha(p) >= 128 && std::min({qRed(p), qGreen(p), qBlue(p)}) < 160;
+}
+
+struct Agreement {
+    double ink = 0;
+    double paper = 0;
+};
+
+Agreement agreement(const QImage& canvas, const IntRect& r, const QImage& drawn)
+{
+    qint64 ink = 0, inkSame = 0, paper = 0, paperSame = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const bool want = (canvas.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            const bool got = inkOnPaper(drawn.pixel(x - r.left, y - r.top));
+            (want ? ink : paper) += 1;
+            (want ? inkSame : paperSame) += want == got ? 1 : 0;
+        }
+    }
+    return {ink ? double(inkSame) / ink : 1.0, paper ? double(paperSame) / paper : 1.0};
+}
+
+std::unique_ptr<SealSession> session(KindItem kind, const QStringList& sets, int frost)
+{
+    auto s = std::make_unique<SealSession>(systemFaceCatalogue());
+    DesignBatch batch(s->model());
+    s->setMmPerPixel(kMm96);
+    s->model().chooseKind(kind);
+    for (const QString& set : sets) {
+        const QString key = set.section(u'=', 0, 0);
+        const QString value = set.section(u'=', 1);
+        if (key == QLatin1String("FIGURE")) {
+            QImage figure(40, 30, QImage::Format_RGB32);
+            figure.fill(Qt::white);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    if ((x / 5 + y / 5) % 2 == 0)
+                        figure.setPixel(x, y, qRgb(0, 0, 200));
+            s->model().setFigure(figure);
+            s->model().writeChoice(Param::CB_STYLE, 1);
+        } else {
+            s->model().writeNumberText(*paramByKey(key), value);
+        }
+    }
+    s->setFrosting(frost, 2);
+    return s;
+}
+
+} // namespace
+
+class TstVector : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void documentsMatchTheCanvas_data();
+    void documentsMatchTheCanvas();
+    void documentSizeIsTheSeal();
+    void glyphsArePathsDefinedOnce();
+    void trueSizePictures_data();
+    void trueSizePictures();
+    void failedWritesLeaveNothing();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TstVector::initTestCase()
+{
+    QVERIFY2(!tool("rsvg-convert").isEmpty(), "rsvg-convert (librsvg2-bin) is needed");
+    QVERIFY2(!tool("pdftoppm").isEmpty(), "pdftoppm (poppler-utils) is needed");
+}
+
+void TstVector::documentsMatchTheCanvas_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<int>("frost");
+    QTest::addColumn<double>("pdfInk"); // the share of ink pixels the PDF must keep
+    for (const KindEntry& e : kindEntries())
+        QTest::addRow("%s", e.name) << int(e.item) << QStringList() << 0 << 0.98;
+    QTest::newRow("round, frosted") << int(KindItem::C0) << QStringList() << 4 << 0.98;
+    QTest::newRow("oval with a figure")
+        << int(KindItem::C1) << QStringList{"FIGURE=1", "SPB_W=20", "SPB_H=12"} << 0 << 0.98;
+    // poppler smooths a picture's explicit mask, so single frosted pixels of the figure come
+    // out pale; the paper must still agree.
+    QTest::newRow("oval with a figure, frosted")
+        << int(KindItem::C1) << QStringList{"FIGURE=1", "SPB_W=20", "SPB_H=12"} << 2 << 0.75;
+    QTest::newRow("square with a centre box and its gap")
+        << int(KindItem::N1) << QStringList{"CL_LW=1", "CL_H=8", "CL_W=30", "CL_JJ=10"} << 0
+        << 0.98;
+}
+
+void TstVector::documentsMatchTheCanvas()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, sets);
+    QFETCH(int, frost);
+    QFETCH(double, pdfInk);
+    const auto s = session(KindItem(kind), sets, frost);
+    const IntRect r = s->result().outputRect;
+    const QSize size(r.width(), r.height());
+    const VectorSeal seal = s->vectorSeal();
+    const QString svg = dir_.filePath(QStringLiteral("seal.svg"));
+    const QString pdf = dir_.filePath(QStringLiteral("seal.pdf"));
+    QVERIFY(!writeSvg(seal, svg));
+    QVERIFY(!writeVectorPdf(seal, pdf));
+    for (const auto& [name, drawn] : {std::pair{"svg", rasteriseSvg(svg, size, dir_.path())},
+                                      std::pair{"pdf", rasterisePdf(pdf, size, dir_.path())}}) {
+        QVERIFY2(drawn.size() == size, name);
+        const Agreement a = agreement(s->canvas(), r, drawn);
+        const double inkShare = QByteArray(name) == "pdf" ? pdfInk : 0.98;
+        QVERIFY2(
+            a.ink >= inkShare && a.paper >= 0.98,
+            qPrintable(QStringLiteral("%1: ink %2, paper %3").arg(name).arg(a.ink).arg(a.paper)));
+    }
+}
+
+void TstVector::documentSizeIsTheSeal()
+{
+    // 42 mm plus the frame line on both sides.
+    const auto s = session(KindItem::C0, {"PLAN_W=42", "PLAN_H=42", "SPE_W=1.2"}, 0);
+    const VectorSeal seal = s->vectorSeal();
+    const IntRect r = s->result().outputRect;
+    const double mmW = r.width() * kMm96 / 10;
+    QVERIFY(std::abs(mmW - 44.4) < 0.05); // the output rectangle is whole work pixels
+    QCOMPARE(seal.sizeMm().width(), mmW);
+
+    const QByteArray svg = svgDocument(seal);
+    const QRegularExpression widthAttr(QStringLiteral("<svg [^>]*width=\"([0-9.]+)mm\" "
+                                                      "height=\"([0-9.]+)mm\""));
+    const auto m = widthAttr.match(QString::fromUtf8(svg));
+    QVERIFY(m.hasMatch());
+    QVERIFY(std::abs(m.captured(1).toDouble() - mmW) <= 0.005);
+    QVERIFY(std::abs(m.captured(2).toDouble() - r.height() * kMm96 / 10) <= 0.005);
+
+    const QString pdf = dir_.filePath(QStringLiteral("size.pdf"));
+    QVERIFY(!writeVectorPdf(seal, pdf));
+    QByteArray info;
+    QVERIFY(runTool("pdfinfo", {QStringLiteral("-box"), pdf}, &info));
+    const QRegularExpression mediaBox(
+        QStringLiteral("MediaBox:\\s+([0-9.]+)\\s+([0-9.]+)\\s+([0-9.]+)\\s+([0-9.]+)"));
+    const auto box = mediaBox.match(QString::fromUtf8(info));
+    QVERIFY2(box.hasMatch(), info.constData());
+    QVERIFY(std::abs(box.captured(3).toDouble() * 25.4 / 72 - mmW) <= 0.01);
+    QVERIFY(std::abs(box.captured(4).toDouble() * 25.4 / 72 - r.height() * kMm96 / 10) <= 0.01);
+}
+
+void TstVector::glyphsArePathsDefinedOnce()
+{
+    // "www.veve.cn" repeats its letters: each outline is kept once and placed many times.
+    const auto s = session(KindItem::C0, {}, 0);
+    const QByteArray svg = svgDocument(s->vectorSeal());
+    QVERIFY(!svg.contains("<text"));
+    QVERIFY(!svg.contains("font"));
+    QVERIFY2(svg.size() < 60 * 1024, QByteArray::number(svg.size()).constData());
+    const qsizetype uses = svg.count("<use ");
+    const qsizetype defined = svg.count("<path id=\"g");
+    qsizetype drawnGlyphs = 0;
+    QSet<QString> distinct;
+    for (const Glyph& g : s->result().trace.glyphs) {
+        if (g.character.trimmed().isEmpty())
+            continue;
+        ++drawnGlyphs;
+        distinct.insert(g.face + g.character + QString::number(g.weight));
+    }
+    QCOMPARE(uses, drawnGlyphs);
+    QCOMPARE(defined, qsizetype(distinct.size()));
+    QVERIFY(defined < uses);
+
+    // A file that needs no font: the PDF embeds none.
+    const QString pdf = dir_.filePath(QStringLiteral("fonts.pdf"));
+    QVERIFY(!writeVectorPdf(s->vectorSeal(), pdf));
+    QByteArray fonts;
+    QVERIFY(runTool("pdffonts", {pdf}, &fonts));
+    QCOMPARE(fonts.count('\n'), 2); // the two header lines, no font
+}
+
+void TstVector::trueSizePictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("dpi");
+    // 42 mm plus twice the 1.2 mm line, at 600 dpi: 1049 pixels.
+    QTest::newRow("png at 600 dpi") << "a.png" << 600;
+    QTest::newRow("bmp at 300 dpi") << "a.bmp" << 300;
+    QTest::newRow("jpg at 1200 dpi") << "a.jpg" << 1200;
+    QTest::newRow("gif at 72 dpi") << "a.gif" << 72;
+}
+
+void TstVector::trueSizePictures()
+{
+    QFETCH(QString, name);
+    QFETCH(int, dpi);
+    const auto s = session(KindItem::C0, {"PLAN_W=42", "PLAN_H=42", "SPE_W=1.2"}, 0);
+    const QString path = dir_.filePath(name);
+    QVERIFY(!exportSeal(*s, path, *exportTypeFor(path), dpi));
+    const QImage back(path);
+    // The output rectangle is whole work pixels: within a pixel of its size in millimetres,
+    // and within one of the nominal 44.4 mm at 600 dpi.
+    const IntRect r = s->result().outputRect;
+    const int expected = qRound(r.width() * kMm96 / 10 / 25.4 * dpi);
+    QVERIFY2(std::abs(back.width() - expected) <= 1, qPrintable(QString::number(back.width())));
+    QVERIFY(std::abs(back.height() - expected) <= 1);
+    if (dpi == 600)
+        QVERIFY2(std::abs(back.width() - 1049) <= 1, qPrintable(QString::number(back.width())));
+    if (!name.endsWith(QLatin1String(".gif")))
+        QCOMPARE(qRound(back.dotsPerMeterX() * 0.0254), dpi);
+    // Ink on the frame's left edge (within its first 2 mm), paper (or nothing) in the corner.
+    bool inked = false;
+    for (int x = 0; x < qRound(2 / 25.4 * dpi); ++x) {
+        const QRgb p = back.pixel(x, back.height() / 2);
+        inked = inked || (qRed(p) > 200 && qGreen(p) < 80 && qAlpha(p) > 200);
+    }
+    QVERIFY(inked);
+    const QRgb corner = back.pixel(1, 1);
+    QVERIFY(qAlpha(corner) == 0 || (corner & 0xFFFFFF) == 0xFFFFFF);
+}
+
+void TstVector::failedWritesLeaveNothing()
+{
+    const auto s = session(KindItem::C0, {}, 0);
+    const QString missing = dir_.filePath(QStringLiteral("no/such/folder/seal"));
+    for (const char* ext : {".svg", ".pdf", ".png"}) {
+        const QString path = missing + QLatin1String(ext);
+        const auto error = exportSeal(*s, path, *exportTypeFor(path), 600);
+        QVERIFY(error);
+        QVERIFY2(error->contains(path), qPrintable(*error));
+        QVERIFY(!QFile::exists(path));
+    }
+    // Too large at the resolution: refused with the reason, nothing written.
+    const auto big = session(KindItem::C0, {"PLAN_W=250", "PLAN_H=250"}, 0);
+    const QString huge = dir_.filePath(QStringLiteral("huge.png"));
+    const auto error = exportSeal(*big, huge, ExportType::Png, 2400);
+    QVERIFY(error);
+    QVERIFY2(error->contains(QStringLiteral("2400")), qPrintable(*error));
+    QVERIFY(!QFile::exists(huge));
+}
+
+QTEST_MAIN(TstVector)
+#include "tst_vector.moc"
