@@ -27,9 +27,10 @@ bool isKey(QRgb pixel, QRgb transparent)
 QImage withTransparency(const QImage& bitmap, QRgb transparent)
 {
     QImage out = bitmap.convertToFormat(QImage::Format_ARGB32);
+    const int width = out.width();
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (isKey(row[x], transparent))
                 row[x] = 0;
         }
@@ -56,6 +57,7 @@ std::optional<QString> writeWithQt(const QImage& bitmap, QRgb transparent, QIODe
         break;
     case ExportType::Png:
         writer.setFormat("png");
+        writer.setCompression(10); // zlib level 1: large pictures encode several times faster
         written = writer.write(withTransparency(bitmap, transparent));
         break;
     case ExportType::Gif: // not Qt's: see writeGif
