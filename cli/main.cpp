@@ -180,7 +180,8 @@ int main(int argc, char** argv)
             return 1;
         }
         for (const LibraryEntry& e : entries)
-            std::printf("%lld\t%s\n", static_cast<long long>(e.id), e.name.toUtf8().constData());
+            std::printf("%lld\t%s\n", static_cast<long long>(e.id),
+                        listedName(e.name).toUtf8().constData());
     }
     return 0;
 }

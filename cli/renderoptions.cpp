@@ -20,7 +20,7 @@ std::optional<double> parseNumber(const QString& text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok || std::isnan(v))
+    if (!ok || !std::isfinite(v)) // "inf" and "nan" are no values of any option
         return std::nullopt;
     return v;
 }
@@ -121,10 +121,13 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
     const std::map<QString, Handler> handlers = {
         {"--dpi",
          [&](const QString& v) -> std::optional<UsageError> {
+             // Beyond these, millimetres and pixels overflow into nonsense.
              const std::optional<double> dpi = parseNumber(v);
-             if (!dpi || !(*dpi > 0) || std::isinf(*dpi))
-                 return UsageError{
-                     QStringLiteral("--dpi needs a positive number, got \"%1\"").arg(v)};
+             if (!dpi || *dpi < MinScreenDpi || *dpi > MaxScreenDpi)
+                 return UsageError{QStringLiteral("--dpi needs a number from %1 to %2, got \"%3\"")
+                                       .arg(MinScreenDpi)
+                                       .arg(MaxScreenDpi)
+                                       .arg(v)};
              o.dpi = *dpi;
              return std::nullopt;
          }},
@@ -146,7 +149,9 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
          }},
         {"--colour",
          [&](const QString& v) -> std::optional<UsageError> {
-             static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+             // Anchored as a whole: "$" alone would let a trailing line break through.
+             static const QRegularExpression rgb(
+                 QRegularExpression::anchoredPattern(QStringLiteral("#[0-9A-Fa-f]{6}")));
              if (!rgb.match(v).hasMatch())
                  return UsageError{QStringLiteral("--colour needs #RRGGBB, got \"%1\"").arg(v)};
              o.colour = QColor(v);
@@ -247,7 +252,7 @@ QString renderUsage()
         "Usage: veve-render [options]\n"
         "Builds a seal design as the designer would, runs one render pass and writes results.\n"
         "\n"
-        "  --dpi N            screen density for presets and millimetres (default 96)\n"
+        "  --dpi N            screen density for presets and millimetres, 1 to 10000 (default 96)\n"
         "  --kind ITEM        kind entry: C0 C1 N1 NF_4 N6 N7 N9 N10 C3 C4 C5 (default C0)\n"
         "  --set KEY=VALUE    write a parameter (lengths in mm); repeatable; DRAWSTYLE=N sets\n"
         "                     the kind without a preset\n"
@@ -273,6 +278,31 @@ QString renderUsage()
         "  --trace FILE|-     write the render trace as JSON (- for standard output)\n"
         "\n"
         "Exit status: 0 done, 1 a file could not be read or written, 2 bad command line.\n");
+}
+
+QString listedName(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (u == u'\n')
+            out += QStringLiteral("\\n");
+        else if (u == u'\r')
+            out += QStringLiteral("\\r");
+        else if (u == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else if (c.category() == QChar::Separator_Line ||
+                 c.category() == QChar::Separator_Paragraph)
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace veve

@@ -22,6 +22,10 @@ struct SetOption {
     double number = 0;          ///< numbers, choices and DRAWSTYLE
 };
 
+/// The screen densities --dpi takes.
+inline constexpr double MinScreenDpi = 1;
+inline constexpr double MaxScreenDpi = 10000;
+
 /// Everything a headless run was asked for.
 struct RenderOptions {
     double dpi = 96;
@@ -54,5 +58,9 @@ struct UsageError {
 std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& args);
 
 QString renderUsage();
+
+/// A design name as --list prints it: one line, nothing a terminal would act on. Controls,
+/// line separators and the backslash are written as escapes (\n, \t, \x1b, \u2028, \\).
+QString listedName(const QString& name);
 
 } // namespace veve

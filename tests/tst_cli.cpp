@@ -222,6 +222,18 @@ void TstCli::usageErrors_data()
     QTest::newRow("preview not png") << QStringList{"--preview", "p.bmp"} << QByteArray("p.bmp");
     QTest::newRow("unknown effect") << QStringList{"--effect", "glow=1"} << QByteArray("glow");
     QTest::newRow("switch not 0 or 1") << QStringList{"--effect", "hflip=2"} << QByteArray("hflip");
+    QTest::newRow("colour with a line break")
+        << QStringList{"--colour", "#1030c0\n"} << QByteArray("--colour");
+    QTest::newRow("zoom infinite") << QStringList{"--zoom", "inf"} << QByteArray("inf");
+    QTest::newRow("frost infinite") << QStringList{"--frost", "inf"} << QByteArray("inf");
+    QTest::newRow("block infinite") << QStringList{"--block", "-inf"} << QByteArray("-inf");
+    QTest::newRow("set infinite") << QStringList{"--set", "PLAN_H=inf"} << QByteArray("inf");
+    QTest::newRow("dpi too small") << QStringList{"--dpi", "4.9e-324"} << QByteArray("--dpi");
+    QTest::newRow("dpi too large") << QStringList{"--dpi", "1e300"} << QByteArray("--dpi");
+    QTest::newRow("export dpi too small") << QStringList{"--export-dpi", "71"} << QByteArray("71");
+    QTest::newRow("export dpi not whole")
+        << QStringList{"--export-dpi", "300.5"} << QByteArray("300.5");
+    QTest::newRow("vector type unknown") << QStringList{"-o", "seal.eps"} << QByteArray("seal.eps");
     QTest::newRow("effect not a number")
         << QStringList{"--effect", "blur=x"} << QByteArray("blur=x");
 }
@@ -417,6 +429,14 @@ void TstCli::library()
     QCOMPARE(t["drawStyle"].toInt(), 4);
     QCOMPARE(t["params"]["LE_TXT"].toString(), QStringLiteral("O'Brien 科技"));
     QCOMPARE(t["params"]["SPE_W"].toDouble(), 1.0);
+
+    // One design, one line: controls in names are printed as escapes.
+    QCOMPARE(run({"--library", lib, "--save", "a\nb\x1b[31mred\u2028\\x"}).status, 0);
+    const QStringList third =
+        QString::fromUtf8(run({"--library", lib, "--list"}).out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(third.size(), 3);
+    QVERIFY2(third[2].endsWith(QStringLiteral("\ta\\nb\\x1b[31mred\\u2028\\\\x")),
+             qPrintable(third[2]));
 
     const Run missing = run({"--library", lib, "--load", "999"});
     QCOMPARE(missing.status, 1);
