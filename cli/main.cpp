@@ -57,9 +57,8 @@ bool writeFile(const QString& name, const QByteArray& data)
         std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout);
         return std::fflush(stdout) == 0;
     }
-    QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        say(QStringLiteral("cannot write %1: %2").arg(name, f.errorString()));
+    if (const auto error = writeWholeFile(data, name)) {
+        say(*error);
         return false;
     }
     return true;
@@ -67,9 +66,13 @@ bool writeFile(const QString& name, const QByteArray& data)
 
 bool writePng(const QString& name, const QImage& image)
 {
-    QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly) || !image.save(&f, "PNG") || !f.commit()) {
-        say(QStringLiteral("cannot write %1: %2").arg(name, f.errorString()));
+    const auto error = saveFile(name, [&](QIODevice& device) -> std::optional<QString> {
+        if (!image.save(&device, "PNG"))
+            return QStringLiteral("the PNG writer failed");
+        return std::nullopt;
+    });
+    if (error) {
+        say(*error);
         return false;
     }
     return true;

@@ -218,6 +218,35 @@ std::optional<QString> writeGif(const QImage& bitmap, QRgb transparent, QIODevic
     return std::nullopt;
 }
 
+// Passes writes on to a file and remembers the first that failed.
+class CheckedDevice : public QIODevice {
+public:
+    explicit CheckedDevice(QIODevice& target) : target_(target) {}
+    const std::optional<QString>& failure() const { return failure_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (failure_)
+            return -1;
+        // A short write is retried, so that the system's reason for the failure comes out.
+        for (qint64 done = 0; done < len;) {
+            const qint64 n = target_.write(data + done, len - done);
+            if (n <= 0) {
+                failure_ = target_.errorString();
+                return -1;
+            }
+            done += n;
+        }
+        return len;
+    }
+
+private:
+    QIODevice& target_;
+    std::optional<QString> failure_;
+};
+
 QString cannotWrite(const QString& path, const QString& why)
 {
     return Text::tr("Cannot write %1: %2").arg(path, why);
@@ -243,6 +272,27 @@ std::optional<ExportType> exportTypeFor(const QString& fileName)
     return std::nullopt;
 }
 
+std::optional<QString> saveFile(const QString& path, const FileWriter& write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return cannotWrite(path, file.errorString());
+    // Writers such as QPdfWriter do not look at what a write returns: every write is checked
+    // here, so a full disk fails the whole file instead of committing a cut one.
+    CheckedDevice checked(file);
+    checked.open(QIODevice::WriteOnly);
+    std::optional<QString> error = write(checked);
+    if (checked.failure()) // the system's reason says more than the writer's
+        error = checked.failure();
+    if (error) {
+        file.cancelWriting();
+        return cannotWrite(path, *error);
+    }
+    if (!file.commit())
+        return cannotWrite(path, file.errorString());
+    return std::nullopt;
+}
+
 std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
                                    ExportType type)
 {
@@ -250,32 +300,19 @@ std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const
         return cannotWrite(path, Text::tr("the picture is empty"));
     if (isVectorType(type))
         return cannotWrite(path, Text::tr("a picture is not a vector document"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(path, file.errorString());
-    // On any error the save file is dropped unwritten.
-    const auto error = type == ExportType::Gif ? writeGif(bitmap, transparent, file)
-                                               : writeWithQt(bitmap, transparent, file, type);
-    if (error)
-        return cannotWrite(path, *error);
-    if (!file.commit())
-        return cannotWrite(path, file.errorString());
-    return std::nullopt;
+    return saveFile(path, [&](QIODevice& device) {
+        return type == ExportType::Gif ? writeGif(bitmap, transparent, device)
+                                       : writeWithQt(bitmap, transparent, device, type);
+    });
 }
 
 std::optional<QString> writeWholeFile(const QByteArray& bytes, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return cannotWrite(path, why);
-    }
-    if (!file.commit())
-        return cannotWrite(path, file.errorString());
-    return std::nullopt;
+    return saveFile(path, [&](QIODevice& device) -> std::optional<QString> {
+        if (device.write(bytes) != bytes.size())
+            return device.errorString();
+        return std::nullopt;
+    });
 }
 
 } // namespace veve

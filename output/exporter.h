@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace veve {
@@ -20,13 +22,21 @@ inline bool isVectorType(ExportType t)
 /// .gif, .png, .svg, .pdf; none for anything else.
 std::optional<ExportType> exportTypeFor(const QString& fileName);
 
-/// Writes the output bitmap of a picture type. BMP and JPG (quality 90, baseline, 24-bit) carry plain pixels;
-/// GIF (a palette of at most 256 colours) and PNG make the pixels of the transparent colour
-/// fully transparent. The file is replaced only when the whole picture is written, so a
+/// Writes the output bitmap of a picture type. BMP and JPG (quality 90, baseline, 24-bit) carry
+/// plain pixels; GIF (a palette of at most 256 colours) and PNG make the pixels of the transparent
+/// colour fully transparent. The file is replaced only when the whole picture is written, so a
 /// failure leaves an older file as it was and no partial one. Returns an error message for
 /// the user, or none.
 std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
                                    ExportType type);
+
+/// Writes a file's content onto a device; returns the reason it failed, or none.
+using FileWriter = std::function<std::optional<QString>(QIODevice&)>;
+
+/// Writes a file so that the target is replaced only when all of it is written: every step
+/// (each write, the flush, the rename) is checked, and on failure the old file, or none, stays
+/// under the name. Returns "Cannot write PATH: reason", or none.
+std::optional<QString> saveFile(const QString& path, const FileWriter& write);
 
 /// Writes bytes as a whole file: the target is replaced only when everything is written.
 std::optional<QString> writeWholeFile(const QByteArray& bytes, const QString& path);

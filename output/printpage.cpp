@@ -1,5 +1,7 @@
 #include "output/printpage.h"
 
+#include "output/exporter.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QPagedPaintDevice>
@@ -102,19 +104,14 @@ bool paintPrintPage(QPagedPaintDevice& device, const QImage& seal)
 
 std::optional<QString> writePrintPdf(const QImage& seal, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Text::tr("Cannot write %1: %2").arg(path, file.errorString());
-    {
-        QPdfWriter pdf(&file);
+    return saveFile(path, [&](QIODevice& device) -> std::optional<QString> {
+        QPdfWriter pdf(&device);
         pdf.setCreator(QStringLiteral("veve"));
         pdf.setTitle(QStringLiteral("veve"));
         if (!paintPrintPage(pdf, seal))
-            return Text::tr("Cannot write %1: the page cannot be drawn").arg(path);
-    }
-    if (!file.commit())
-        return Text::tr("Cannot write %1: %2").arg(path, file.errorString());
-    return std::nullopt;
+            return Text::tr("the page cannot be drawn");
+        return std::nullopt;
+    });
 }
 
 } // namespace veve

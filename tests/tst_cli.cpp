@@ -1,5 +1,6 @@
 // The headless renderer, run as a separate program: options, exit statuses and the trace.
 
+#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +8,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -20,6 +24,22 @@ struct Run {
 Run run(const QStringList& args)
 {
     QProcess p;
+    p.start(QStringLiteral(VEVE_RENDER_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+// Runs with writes limited to a few kilobytes a file, as on a full disk (the write fails with
+// EFBIG instead of ENOSPC, through the same paths).
+Run runOnFullDisk(const QStringList& args)
+{
+    QProcess p;
+    p.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{2048, 2048};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
     p.start(QStringLiteral(VEVE_RENDER_PATH), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
@@ -49,6 +69,8 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void unwritableOutputs();
+    void fullDiskIsAFailure_data();
+    void fullDiskIsAFailure();
     void canvasPicture();
     void frostingOffsets();
     void zoomAndPreview_data();
@@ -264,6 +286,42 @@ void TstCli::unwritableOutputs()
     const Run t = run({"--trace", dir.filePath("missing/t.json")});
     QCOMPARE(t.status, 1);
     QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+void TstCli::fullDiskIsAFailure_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << QStringList{"--zoom", "1000", "-o"} << "seal.png";
+    QTest::newRow("jpg") << QStringList{"--zoom", "1000", "-o"} << "seal.jpg";
+    QTest::newRow("bmp") << QStringList{"--zoom", "1000", "-o"} << "seal.bmp";
+    QTest::newRow("gif") << QStringList{"--zoom", "1000", "-o"} << "seal.gif";
+    QTest::newRow("svg") << QStringList{"-o"} << "seal.svg";
+    QTest::newRow("pdf") << QStringList{"--frost", "2", "-o"} << "seal.pdf";
+    QTest::newRow("png at 600 dpi") << QStringList{"--export-dpi", "600", "-o"} << "big.png";
+    QTest::newRow("trace") << QStringList{"--trace"} << "trace.json";
+    QTest::newRow("canvas") << QStringList{"--canvas"} << "canvas.png";
+    QTest::newRow("print page") << QStringList{"--zoom", "1000", "--print-pdf"} << "page.pdf";
+}
+
+void TstCli::fullDiskIsAFailure()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    // An older file of that name stays whole.
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const Run r = runOnFullDisk(args << file);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(file.toUtf8()), r.err.constData());
+    QVERIFY2(r.err.contains("File too large"), r.err.constData()); // the system's reason
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
 void TstCli::canvasPicture()

@@ -688,12 +688,8 @@
 <context>
     <name>veve::PrintPage</name>
     <message>
-        <source>Cannot write %1: %2</source>
-        <translation>无法写入 %1：%2</translation>
-    </message>
-    <message>
-        <source>Cannot write %1: the page cannot be drawn</source>
-        <translation>无法写入 %1：无法绘制页面</translation>
+        <source>the page cannot be drawn</source>
+        <translation>无法绘制页面</translation>
     </message>
 </context>
 <context>
