@@ -169,6 +169,10 @@ int main(int argc, char** argv)
         }
     }
     if (!o.printPdfFile.isEmpty()) {
+        if (const QString refusal = outputSizeRefusal(session); !refusal.isEmpty()) {
+            say(QStringLiteral("Cannot write %1: %2").arg(o.printPdfFile, refusal));
+            return 1;
+        }
         if (const auto error =
                 writePrintPdf(session.outputBitmap(OutputSizeRule::Export), o.printPdfFile)) {
             say(*error);

@@ -48,6 +48,18 @@ std::optional<QString> writeAtDpi(const VectorSeal& seal, const QString& path, E
 
 } // namespace
 
+QString outputSizeRefusal(const SealSession& session)
+{
+    const QSize size = session.outputBitmapSize(OutputSizeRule::Export);
+    if (size.width() <= MaxExportSide && size.height() <= MaxExportSide)
+        return {};
+    return Text::tr("The picture would be %1 x %2 pixels; at most %3 pixels a side are written. "
+                    "Lower the zoom or the seal's size.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(MaxExportSide);
+}
+
 std::optional<QString> exportSeal(const SealSession& session, const QString& path, ExportType type,
                                   int dpi)
 {
@@ -61,6 +73,8 @@ std::optional<QString> exportSeal(const SealSession& session, const QString& pat
     }
     if (dpi > 0)
         return writeAtDpi(session.vectorSeal(), path, type, dpi);
+    if (const QString refusal = outputSizeRefusal(session); !refusal.isEmpty())
+        return Text::tr("Cannot write %1: %2").arg(path, refusal);
     return writeExport(session.outputBitmap(OutputSizeRule::Export), session.backgroundColour(),
                        path, type);
 }

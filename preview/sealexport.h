@@ -16,6 +16,12 @@ inline constexpr int OfferedExportDpis[] = {300, 600, 1200};
 inline constexpr int MinExportDpi = 72;
 inline constexpr int MaxExportDpi = 2400;
 
+/// Largest side of an exported picture; larger ones are refused before anything is allocated.
+inline constexpr int MaxExportSide = 16384;
+
+/// Why the zoom's picture cannot be exported, copied or printed (too large), or an empty string.
+QString outputSizeRefusal(const SealSession& session);
+
 /// Writes the seal as the type asks. Pictures at dpi 0 are the zoom's picture with its effects
 /// (what the export has always written); at a resolution they are drawn smooth from the
 /// seal's shapes at its true size, without the effects. SVG and PDF are the shapes at true

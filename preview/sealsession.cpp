@@ -67,6 +67,14 @@ void SealSession::applyEffects()
     emit processedChanged();
 }
 
+QSize SealSession::outputBitmapSize(OutputSizeRule rule) const
+{
+    const int viewSize = result_.trace.viewSize;
+    const QSize nominal = nominalOutputSize(result_.outputRect, viewSize, rule);
+    return outputCut(result_.outputRect, viewSize, effects_.rotation, model_.drawStyle(), nominal)
+        .bitmap;
+}
+
 QImage SealSession::outputBitmap(OutputSizeRule rule) const
 {
     const int viewSize = result_.trace.viewSize;

@@ -45,6 +45,8 @@ public:
     const QImage& processed() const { return processed_; }
     /// The output bitmap cut from the processed preview by a size rule.
     QImage outputBitmap(OutputSizeRule rule) const;
+    /// Its size, known before anything is allocated.
+    QSize outputBitmapSize(OutputSizeRule rule) const;
     /// The seal of the last pass as shapes, for the true-size outputs (effects are picture
     /// operations and are left out; the frosting is the last pass's).
     VectorSeal vectorSeal() const;

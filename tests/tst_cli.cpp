@@ -71,6 +71,8 @@ private slots:
     void unwritableOutputs();
     void fullDiskIsAFailure_data();
     void fullDiskIsAFailure();
+    void oversizedExportsAreRefused_data();
+    void oversizedExportsAreRefused();
     void canvasPicture();
     void frostingOffsets();
     void zoomAndPreview_data();
@@ -322,6 +324,41 @@ void TstCli::fullDiskIsAFailure()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void TstCli::oversizedExportsAreRefused_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bmp") << "-o"
+                         << "big.bmp";
+    QTest::newRow("png") << "-o"
+                         << "big.png";
+    QTest::newRow("print page") << "--print-pdf"
+                                << "page.pdf";
+}
+
+void TstCli::oversizedExportsAreRefused()
+{
+    // Inside every range, yet an 18483-pixel picture: refused before it is allocated (the run
+    // has 1 GiB of address space, far below what the picture would take).
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    QProcess p;
+    p.setChildProcessModifier([] {
+        const rlimit limit{1ull << 30, 1ull << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    p.start(QStringLiteral(VEVE_RENDER_PATH),
+            {"--set", "PLAN_H=291", "--set", "PLAN_W=291", "--set", "SPE_W=99", "--zoom", "1000",
+             option, file});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(err.contains("16384") && err.contains("Lower the zoom"), err.constData());
+    QVERIFY(!QFile::exists(file));
 }
 
 void TstCli::canvasPicture()
