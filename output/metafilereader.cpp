@@ -1,5 +1,7 @@
 #include "output/metafilereader.h"
 
+#include "output/isolated.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -206,18 +208,22 @@ std::optional<QString> convertEmfToSvg(const QByteArray& bytes, const QString& f
 
 } // namespace
 
-FigureResult readWmfFigure(const QByteArray& bytes, const QString& fileName)
+namespace {
+
+// libwmf at work, in the child: "P" and the picture as PNG, or "E" and the message.
+QByteArray drawWmf(const QByteArray& bytes, const QString& fileName)
 {
+    const auto refused = [](const FigureResult& r) { return 'E' + r.error.toUtf8(); };
     WmfSession session;
     wmfAPI_Options options{};
     options.function = wmf_gd_function; // gd keeps exact RGB; the SVG device rounds colours
     const unsigned long flags =
         WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     if (wmf_api_create(&session.api, flags, &options) != wmf_E_None || !session.api)
-        return wmfFailure(fileName, Text::tr("libwmf could not be started"));
+        return refused(wmfFailure(fileName, Text::tr("libwmf could not be started")));
     wmf_gd_t* device = WMF_GD_GetData(session.api);
     if (!(device->flags & WMF_GD_SUPPORTS_PNG))
-        return wmfFailure(fileName, Text::tr("libwmf was built without PNG output"));
+        return refused(wmfFailure(fileName, Text::tr("libwmf was built without PNG output")));
 
     QDeadlineTimer deadline(MetafileTimeoutMs);
     wmf_status_function(session.api, &deadline, &wmfPastDeadline);
@@ -229,12 +235,12 @@ FigureResult readWmfFigure(const QByteArray& bytes, const QString& fileName)
     if (error == wmf_E_None)
         error = wmf_scan(session.api, 0, &drawn);
     if (error != wmf_E_None)
-        return wmfFailure(fileName, wmfReason(error));
+        return refused(wmfFailure(fileName, wmfReason(error)));
 
     WmfLayout layout = wmfLayout(session.api, drawn);
     const QString refusal = figureSizeError(layout.pixels, fileName);
     if (!refusal.isEmpty())
-        return failure(refusal);
+        return 'E' + refusal.toUtf8();
 
     // A PNG through a sink: libwmf then frees its own image, which wmf_gd_image would leak.
     QByteArray png;
@@ -247,11 +253,29 @@ FigureResult readWmfFigure(const QByteArray& bytes, const QString& fileName)
     device->bbox = layout.frame;
     error = wmf_play(session.api, 0, &layout.frame);
     if (error != wmf_E_None)
-        return wmfFailure(fileName, wmfReason(error));
+        return refused(wmfFailure(fileName, wmfReason(error)));
+    return 'P' + png;
+}
 
+} // namespace
+
+FigureResult readWmfFigure(const QByteArray& bytes, const QString& fileName)
+{
+    // libwmf is not safe against hostile files: it runs in a child, so that a crash or a
+    // runaway costs the picture, never the designer with its unsaved design.
+    const IsolatedResult drawn =
+        runIsolated([&] { return drawWmf(bytes, fileName); },
+                    {qint64(1) << 30, MetafileTimeoutMs / 1000 + 1, MetafileTimeoutMs + 2000});
+    if (!drawn.bytes)
+        return wmfFailure(fileName, drawn.failure);
+    if (drawn.bytes->startsWith('E'))
+        return failure(QString::fromUtf8(drawn.bytes->mid(1)));
     QImage picture;
-    if (!picture.loadFromData(png, "PNG") || picture.size() != layout.pixels)
+    if (!drawn.bytes->startsWith('P') || !picture.loadFromData(drawn.bytes->mid(1), "PNG"))
         return wmfFailure(fileName, Text::tr("libwmf produced no picture"));
+    const QString refusal = figureSizeError(picture.size(), fileName);
+    if (!refusal.isEmpty())
+        return failure(refusal);
     return {opaqueOnWhite(picture), QString()};
 }
 

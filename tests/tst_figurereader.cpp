@@ -3,6 +3,7 @@
 // Fixtures come from data/figures/make_figures.py; oversized headers are made here.
 
 #include "output/figurereader.h"
+#include "output/isolated.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QtEndian>
+#include <csignal>
+#include <unistd.h>
 
 #include <utility>
 
@@ -195,6 +199,9 @@ private slots:
     void emfFileNameNeverReachesTheConverter_data();
     void emfFileNameNeverReachesTheConverter();
     void emfWithoutTheConverterSaysWhatIsMissing();
+    void crashingMetafileIsRefused();
+    void isolatedWorkIsContained_data();
+    void isolatedWorkIsContained();
 };
 
 void TestFigureReader::readsEachFormat_data()
@@ -496,6 +503,60 @@ void TestFigureReader::emfWithoutTheConverterSaysWhatIsMissing()
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains("emf2svg-conv") && r.error.contains("figure.emf"),
              qPrintable(r.error));
+}
+
+void TestFigureReader::crashingMetafileIsRefused()
+{
+    // A font of width -32768 crashes libwmf: the picture is refused, the program lives on.
+    const FigureResult r =
+        readFigure(QStringLiteral(VEVE_FIGURE_DATA "/../hostile/wmf_font_width_segv.wmf"));
+    QVERIFY(!r.ok());
+    QVERIFY(r.picture.isNull());
+    QVERIFY2(r.error.contains(QStringLiteral("wmf_font_width_segv.wmf")), qPrintable(r.error));
+    QVERIFY2(r.error.contains(QStringLiteral("crashed")), qPrintable(r.error));
+}
+
+void TestFigureReader::isolatedWorkIsContained_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QString>("failure"); // empty: the bytes come back
+    QTest::newRow("returns its bytes") << 0 << QString();
+    QTest::newRow("crashes") << 1 << QStringLiteral("crashed");
+    QTest::newRow("runs without end") << 2 << QStringLiteral("too long");
+    QTest::newRow("wants too much memory") << 3 << QStringLiteral("memory");
+    QTest::newRow("blocks without using the processor") << 4 << QStringLiteral("too long");
+}
+
+void TestFigureReader::isolatedWorkIsContained()
+{
+    QFETCH(int, what);
+    QFETCH(QString, failure);
+    const auto work = [what]() -> QByteArray {
+        switch (what) {
+        case 1:
+            std::raise(SIGSEGV);
+            break;
+        case 2: {
+            volatile bool spinning = true;
+            while (spinning) {
+            }
+            break;
+        }
+        case 3:
+            return QByteArray(qsizetype(512) << 20, 'x');
+        case 4:
+            ::pause();
+            break;
+        }
+        return QByteArrayLiteral("picture");
+    };
+    const IsolatedResult r = runIsolated(work, {qint64(64) << 20, 1, 2500});
+    if (failure.isEmpty()) {
+        QCOMPARE(r.bytes.value_or(QByteArray()), QByteArrayLiteral("picture"));
+    } else {
+        QVERIFY(!r.bytes);
+        QVERIFY2(r.failure.contains(failure), qPrintable(r.failure));
+    }
 }
 
 QTEST_MAIN(TestFigureReader)

@@ -293,6 +293,22 @@
         <source>the converted drawing cannot be read</source>
         <translation>无法读取转换后的图形</translation>
     </message>
+    <message>
+        <source>decoding took too long and was stopped</source>
+        <translation>解码时间过长，已被停止</translation>
+    </message>
+    <message>
+        <source>the decoder crashed (%1)</source>
+        <translation>解码程序崩溃（%1）</translation>
+    </message>
+    <message>
+        <source>the decoder failed, probably for lack of memory</source>
+        <translation>解码失败，可能是内存不足</translation>
+    </message>
+    <message>
+        <source>cannot start a decoder: %1</source>
+        <translation>无法启动解码程序：%1</translation>
+    </message>
 </context>
 <context>
     <name>veve::HelpWindow</name>
