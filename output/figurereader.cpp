@@ -1,13 +1,20 @@
 #include "output/figurereader.h"
 
+#include "output/isolated.h"
+
 #include "output/metafilereader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
+
+#include <cstring>
+#include <optional>
 
 #include <climits>
 
@@ -19,6 +26,10 @@ namespace {
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(veve::FigureReader)
 };
+
+// What decoding one picture may cost: a 64-megapixel picture, its copy on the way back and
+// the decoder's own buffers fit; a bomb does not.
+const IsolationLimits DecodeLimits{qint64(1) << 30, 10, 15000};
 
 // Qt counts the allocation limit in MiB; the pixel limit as RGB32 plus room for a decoder's row.
 constexpr int AllocationLimitMiB = int(MaxFigurePixels * 4 / (1024 * 1024)) + 1;
@@ -73,26 +84,106 @@ QString sizeRefusal(QIODevice& file, QImageReader& reader, const QByteArray& for
     return announced.isValid() ? figureSizeError(announced, fileName) : QString();
 }
 
-FigureResult readRaster(QFile& file, const QByteArray& format, const QString& fileName)
+// A PNG without its text chunks: nothing here reads them, and their claimed or inflated sizes
+// cost memory without limit.
+QByteArray withoutTextChunks(const QByteArray& png)
 {
-    QImageReader reader(&file, format);
+    if (!png.startsWith("\x89PNG\r\n\x1a\n"))
+        return png;
+    QByteArray out = png.left(8);
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const qint64 length = qFromBigEndian<quint32>(png.constData() + at);
+        const QByteArray type = png.mid(at + 4, 4);
+        const qint64 whole = 12 + length;
+        if (at + whole > png.size()) {
+            if (type != "tEXt" && type != "zTXt" && type != "iTXt")
+                out += png.mid(at); // cut short: the reader says so
+            return out;
+        }
+        if (type != "tEXt" && type != "zTXt" && type != "iTXt")
+            out += png.mid(at, whole);
+        at += whole;
+    }
+    out += png.mid(at);
+    return out;
+}
+
+// The child's answer: "E" and a message, or "I", the picture's format, size, line length and
+// colour table, and its pixels.
+QByteArray serialised(const QImage& picture)
+{
+    QByteArray out("I");
+    QDataStream ds(&out, QIODevice::Append);
+    ds << qint32(picture.format()) << qint32(picture.width()) << qint32(picture.height())
+       << qint32(picture.bytesPerLine()) << picture.colorTable();
+    out.append(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
+    return out;
+}
+
+std::optional<QImage> deserialised(const QByteArray& bytes)
+{
+    QDataStream ds(bytes.mid(1, 64 * 1024 + 64));
+    qint32 format = 0, width = 0, height = 0, bytesPerLine = 0;
+    QList<QRgb> colours;
+    ds >> format >> width >> height >> bytesPerLine >> colours;
+    if (ds.status() != QDataStream::Ok || format <= QImage::Format_Invalid ||
+        format >= QImage::NImageFormats || width <= 0 || height <= 0 ||
+        figureSizeError(QSize(width, height), QString()).size() > 0)
+        return std::nullopt;
+    QImage picture(width, height, QImage::Format(format));
+    const qsizetype offset = 1 + qsizetype(ds.device()->pos());
+    if (picture.isNull() || picture.bytesPerLine() != bytesPerLine ||
+        bytes.size() - offset != picture.sizeInBytes())
+        return std::nullopt;
+    picture.setColorTable(colours);
+    std::memcpy(picture.bits(), bytes.constData() + offset, size_t(picture.sizeInBytes()));
+    return picture;
+}
+
+// In the child: the decoders of Qt and their libraries, behind the limits.
+QByteArray decodeInChild(const QByteArray& bytes, const QByteArray& format, const QString& fileName)
+{
+    if (format == "jpeg") {
+        // Each scan of a progressive JPEG costs a pass over the whole picture.
+        const qsizetype scans = bytes.count(QByteArrayLiteral("\xFF\xDA"));
+        if (scans > MaxJpegScans)
+            return 'E' + Text::tr("The picture \"%1\" has %2 scans; at most %3 are read.")
+                             .arg(fileName)
+                             .arg(scans)
+                             .arg(MaxJpegScans)
+                             .toUtf8();
+    }
+    QByteArray data = format == "png" ? withoutTextChunks(bytes) : bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false); // the extension decides, never the content
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(AllocationLimitMiB);
-    const QString tooLarge = sizeRefusal(file, reader, format, fileName);
+    const QString tooLarge = sizeRefusal(buffer, reader, format, fileName);
     if (!tooLarge.isEmpty())
-        return failure(tooLarge);
+        return 'E' + tooLarge.toUtf8();
     QImage picture;
     if (!reader.read(&picture)) {
-        return failure(
-            Text::tr("Cannot read the picture \"%1\" as %2: %3")
-                .arg(fileName, QString::fromLatin1(format).toUpper(), reader.errorString()));
+        return 'E' + Text::tr("Cannot read the picture \"%1\" as %2: %3")
+                         .arg(fileName, QString::fromLatin1(format).toUpper(), reader.errorString())
+                         .toUtf8();
     }
     const QString refusal = figureSizeError(picture.size(), fileName);
     if (!refusal.isEmpty())
-        return failure(refusal);
-    return {opaqueOnWhite(picture), QString()};
+        return 'E' + refusal.toUtf8();
+    return serialised(picture);
+}
+
+FigureResult readRaster(QFile& file, const QByteArray& format, const QString& fileName)
+{
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(
+            Text::tr("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()));
+    return decodeGuarded(bytes, format, fileName);
 }
 
 // Reads the whole file for the metafile readers, which work on memory.
@@ -106,6 +197,26 @@ FigureResult readMetafile(QFile& file, const QString& suffix, const QString& fil
 }
 
 } // namespace
+
+FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
+                           const QString& fileName)
+{
+    const IsolatedResult r =
+        runIsolated([&] { return decodeInChild(bytes, format, fileName); }, DecodeLimits);
+    if (!r.bytes) {
+        return failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
+                           .arg(fileName, QString::fromLatin1(format).toUpper(), r.failure));
+    }
+    if (r.bytes->startsWith('E'))
+        return failure(QString::fromUtf8(r.bytes->mid(1)));
+    const std::optional<QImage> picture = deserialised(*r.bytes);
+    if (!picture) {
+        return failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
+                           .arg(fileName, QString::fromLatin1(format).toUpper(),
+                                Text::tr("the decoder gave no picture")));
+    }
+    return {opaqueOnWhite(*picture), QString()};
+}
 
 QImage opaqueOnWhite(const QImage& picture)
 {

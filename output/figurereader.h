@@ -23,6 +23,9 @@ inline constexpr qint64 MaxFigureFileBytes = qint64(256) * 1024 * 1024;
 /// How long drawing one metafile may take; the EMF converter is killed after it.
 inline constexpr int MetafileTimeoutMs = 10000;
 
+/// Most scans a JPEG may have: a progressive picture needs about ten, and each costs a pass.
+inline constexpr int MaxJpegScans = 200;
+
 /// Reads a picture file as the figure. The reader is chosen by the file's extension
 /// (case-insensitive, after the last dot), never by its content: JPG/JPEG, GIF (first frame),
 /// ICO, WMF, EMF and PNG by their own readers, anything else as BMP. Transparent parts come
@@ -32,6 +35,12 @@ FigureResult readFigure(const QString& path);
 
 /// The extensions readFigure has a reader for (lower case, without the dot), for file filters.
 QStringList figureSuffixes();
+
+/// Decodes a BMP, JPEG, GIF, ICO or PNG picture (Qt's format name) in a child process with
+/// memory, processor and time limits: the one guard every picture from outside passes. Text
+/// chunks of PNG files are dropped unread; a JPEG with too many scans is refused unread.
+FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
+                           const QString& fileName);
 
 /// The refusal message for a picture of this size (too large or empty), or an empty string.
 QString figureSizeError(QSize size, const QString& fileName);

@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,10 +66,9 @@ bool writeAll(int fd, const char* data, qint64 size)
     }
 }
 
-// Reads the child's output until it closes the pipe or the deadline passes.
-bool readUntilClosed(int fd, QByteArray& out, QDeadlineTimer deadline)
+// Waits until the child ends (its end of the pipe closes) or the deadline passes.
+bool waitUntilClosed(int fd, QDeadlineTimer deadline)
 {
-    char buffer[65536];
     for (;;) {
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
@@ -74,13 +76,31 @@ bool readUntilClosed(int fd, QByteArray& out, QDeadlineTimer deadline)
             continue;
         if (ready <= 0)
             return false; // the deadline
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        char byte;
+        const ssize_t n = ::read(fd, &byte, 1);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return true;
-        out.append(buffer, n);
     }
+}
+
+QByteArray readWhole(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0)
+        return {};
+    QByteArray out(qsizetype(st.st_size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(fd, out.data() + done, size_t(out.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {};
+        done += n;
+    }
+    return out;
 }
 
 QString statusFailure(int status)
@@ -100,24 +120,33 @@ QString statusFailure(int status)
 
 IsolatedResult runIsolated(const std::function<QByteArray()>& work, const IsolationLimits& limits)
 {
+    // The result goes through a memory file in one piece; the pipe only tells when the child
+    // has ended.
+    const int result = ::memfd_create("veve-isolated", MFD_CLOEXEC);
     int fds[2];
-    if (::pipe(fds) != 0)
-        return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(strerror(errno))};
+    if (result < 0 || ::pipe2(fds, O_CLOEXEC) != 0) {
+        const QString why = QString::fromLocal8Bit(strerror(errno));
+        if (result >= 0)
+            ::close(result);
+        return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(why)};
+    }
     const qint64 memory = currentAddressSpace() + limits.extraMemoryBytes;
     const pid_t child = ::fork();
     if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(strerror(errno))};
+        const QString why = QString::fromLocal8Bit(strerror(errno));
+        for (int fd : {result, fds[0], fds[1]})
+            ::close(fd);
+        return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(why)};
     }
     if (child == 0) {
         ::close(fds[0]);
-        runChild(fds[1], work, limits, memory);
+        runChild(result, work, limits, memory);
     }
     ::close(fds[1]);
-    QByteArray out;
-    const bool closed = readUntilClosed(fds[0], out, QDeadlineTimer(limits.timeoutMs));
+    const bool closed = waitUntilClosed(fds[0], QDeadlineTimer(limits.timeoutMs));
     ::close(fds[0]);
+    const QByteArray out = closed ? readWhole(result) : QByteArray();
+    ::close(result);
     if (!closed)
         ::kill(child, SIGKILL);
     int status = 0;

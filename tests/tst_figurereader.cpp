@@ -200,6 +200,8 @@ private slots:
     void emfFileNameNeverReachesTheConverter();
     void emfWithoutTheConverterSaysWhatIsMissing();
     void crashingMetafileIsRefused();
+    void hostilePicturesAreBounded_data();
+    void hostilePicturesAreBounded();
     void isolatedWorkIsContained_data();
     void isolatedWorkIsContained();
 };
@@ -514,6 +516,39 @@ void TestFigureReader::crashingMetafileIsRefused()
     QVERIFY(r.picture.isNull());
     QVERIFY2(r.error.contains(QStringLiteral("wmf_font_width_segv.wmf")), qPrintable(r.error));
     QVERIFY2(r.error.contains(QStringLiteral("crashed")), qPrintable(r.error));
+}
+
+void TestFigureReader::hostilePicturesAreBounded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("readable"); // the picture itself is sound once its text is dropped
+    QTest::addColumn<QString>("says");
+    QTest::newRow("text chunk claiming 2 GB") << "png_text_len_2g.png" << false << "PNG";
+    QTest::newRow("compressed text bomb") << "png_ztxt_bomb.png" << true << "";
+    QTest::newRow("thousands of scans") << "jpg_scan_bomb.jpg" << false << "scans";
+}
+
+void TestFigureReader::hostilePicturesAreBounded()
+{
+    // Bounded by the test's own limit on the address space: 1.5 GiB beyond what it has.
+    QFETCH(QString, file);
+    QFETCH(bool, readable);
+    QFETCH(QString, says);
+    const QString path = QStringLiteral(VEVE_FIGURE_DATA "/../hostile/") + file;
+    const IsolatedResult r = runIsolated(
+        [&] {
+            const FigureResult read = readFigure(path);
+            return read.ok() ? QByteArray("ok") : 'E' + read.error.toUtf8();
+        },
+        {qint64(3) << 29, 20, 30000});
+    QVERIFY2(r.bytes, qPrintable(r.failure));
+    if (readable) {
+        QCOMPARE(*r.bytes, QByteArray("ok"));
+    } else {
+        QVERIFY(r.bytes->startsWith('E'));
+        QVERIFY2(r.bytes->contains(file.toUtf8()) && r.bytes->contains(says.toUtf8()),
+                 r.bytes->constData());
+    }
 }
 
 void TestFigureReader::isolatedWorkIsContained_data()

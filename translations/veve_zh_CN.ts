@@ -309,6 +309,14 @@
         <source>cannot start a decoder: %1</source>
         <translation>无法启动解码程序：%1</translation>
     </message>
+    <message>
+        <source>The picture &quot;%1&quot; has %2 scans; at most %3 are read.</source>
+        <translation>图片“%1”有 %2 遍扫描；最多读取 %3 遍。</translation>
+    </message>
+    <message>
+        <source>the decoder gave no picture</source>
+        <translation>解码程序没有给出图片</translation>
+    </message>
 </context>
 <context>
     <name>veve::HelpWindow</name>
