@@ -1,5 +1,7 @@
 #include "render/workcanvas.h"
 
+#include "render/polygonpixels.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -96,14 +98,15 @@ void WorkCanvas::fillPath(const QPainterPath& path, QColor colour)
 
 void WorkCanvas::maskPolygon(const QPolygon& corners, QColor colour)
 {
-    QPolygonF centres;
-    for (const QPoint& c : corners)
-        centres << QPointF(c.x() + 0.5, c.y() + 0.5);
-    QPainter p(&image_);
-    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.setPen(QPen(colour, 1));
-    p.setBrush(colour);
-    p.drawPolygon(centres);
+    // Not QPainter: its fill wants the corners at pixel centres, but its one-pixel pen then
+    // rounds each outline half a pixel right and down, which lost the top and left tips and
+    // drew the two halves of a symmetric polygon unlike.
+    const QRgb ink = colour.rgb();
+    for (const PixelRun& run : polygonPixels(corners, kWhole)) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(run.y));
+        for (int x = run.x1; x <= run.x2; ++x)
+            line[x] &= ink;
+    }
     touch(corners.boundingRect().adjusted(-2, -2, 2, 2));
 }
 

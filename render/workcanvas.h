@@ -35,8 +35,8 @@ public:
     /// Fills a path given in canvas pixels (text outlines), without anti-aliasing, so every
     /// pixel is ink or paper.
     void fillPath(const QPainterPath& path, QColor colour);
-    /// Fills a polygon through the given pixels with a one-pixel outline, combining by AND:
-    /// every touched pixel becomes old AND colour.
+    /// Fills a polygon through the given pixels with a one-pixel outline (see polygonPixels),
+    /// combining by AND: every touched pixel becomes old AND colour.
     void maskPolygon(const QPolygon& corners, QColor colour);
     /// Copies the picture opaquely onto the box, scaled by nearest pixel.
     void drawPicture(const IntRect& box, const QImage& picture);

@@ -1,6 +1,7 @@
 // The render pass: frame geometry, the output rectangle, the centre box and the outer frame,
 // checked against the trace and on pixels.
 
+#include "design/designmodel.h"
 #include "render/centrebox.h"
 #include "render/figure.h"
 #include "render/framegeometry.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 using namespace veve;
 
@@ -59,9 +61,49 @@ bool inked(const QImage& img, int x, int y)
     return (img.pixel(x, y) & 0xFFFFFF) == (kRed & 0xFFFFFF);
 }
 
+const QRect kCanvas(0, 0, CanvasSize, CanvasSize);
+
+// The star's corners mirror as x' = 2 cx - x (P2, the top tip, sits on column cx): the axis runs
+// through the centres of column cx, so pixel x mirrors to pixel 2 cx - x. Returns the first
+// pixel of the box (clipped to the canvas) whose colour differs from its mirror's, or nothing.
+std::optional<QPoint> firstAsymmetry(const QImage& img, const QRect& box, int cx)
+{
+    const QRect r = box.intersected(kCanvas);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int m = 2 * cx - x;
+            if (m >= 0 && m < CanvasSize && ((line[x] ^ line[m]) & 0xFFFFFF) != 0)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+// The five tips P0, P2, P4, P6, P8 that lie on the canvas and are paper.
+QList<QPoint> paperTips(const QImage& img, const QPolygon& corners)
+{
+    QList<QPoint> paper;
+    for (int i = 0; i < 10; i += 2) {
+        const QPoint tip = corners.at(i);
+        if (kCanvas.contains(tip) && !inked(img, tip.x(), tip.y()))
+            paper << tip;
+    }
+    return paper;
+}
+
+QString describe(const QList<QPoint>& points)
+{
+    QStringList out;
+    for (const QPoint& p : points)
+        out << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+    return out.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(veve::IntRect)
+Q_DECLARE_METATYPE(veve::KindItem)
 
 class TstRender : public QObject {
     Q_OBJECT
@@ -88,6 +130,10 @@ private slots:
     void systemFaces();
     void starCorners();
     void starCombinesByAnd();
+    void starTipsAndSymmetryInPass_data();
+    void starTipsAndSymmetryInPass();
+    void starTipsAndSymmetryAnywhere_data();
+    void starTipsAndSymmetryAnywhere();
     void figureRectangle();
     void figurePixels();
     void middleChoice_data();
@@ -555,6 +601,105 @@ void TstRender::starCombinesByAnd()
     QCOMPARE(pixel(canvas.image(), 1455, 1380), qRgb(0xF0, 0x0F, 0xFF) & 0xFFFFFF);
     QCOMPARE(pixel(canvas.image(), 1410, 1410),
              qRgb(0x33, 0xCC, 0xF0) & 0xFFFFFF); // outside the star
+}
+
+void TstRender::starTipsAndSymmetryInPass_data()
+{
+    QTest::addColumn<KindItem>("kind");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<double>("starMm"); // below 0: the preset's own
+    QTest::addColumn<int>("viewSize");
+
+    // The round preset as a user first sees it, at 100 % and 1000 % zoom.
+    QTest::newRow("round preset, 100 %") << KindItem::C0 << 96.0 << -1.0 << 291;
+    QTest::newRow("round preset, 1000 %") << KindItem::C0 << 96.0 << -1.0 << 2910;
+    QTest::newRow("oval preset, 1000 %") << KindItem::C1 << 96.0 << -1.0 << 2910;
+    QTest::newRow("round, 120 dpi, 21.3 mm") << KindItem::C0 << 120.0 << 21.3 << 2910;
+    QTest::newRow("square, 300 dpi, 7.7 mm") << KindItem::N1 << 300.0 << 7.7 << 291;
+    QTest::newRow("flat, 96 dpi, 3.3 mm") << KindItem::C3 << 96.0 << 3.3 << 2910;
+    QTest::newRow("diamond, 72 dpi, 0.9 mm") << KindItem::C4 << 72.0 << 0.9 << 1455;
+    QTest::newRow("triangle, 96 dpi, 0.2 mm") << KindItem::C5 << 96.0 << 0.2 << 2910;
+}
+
+// Every tip the trace reports is ink, on the work canvas and, at 1000 %, in the preview the
+// user looks at; the star is its own mirror image to the pixel.
+void TstRender::starTipsAndSymmetryInPass()
+{
+    QFETCH(KindItem, kind);
+    QFETCH(double, dpi);
+    QFETCH(double, starMm);
+    QFETCH(int, viewSize);
+    static const FaceCatalogue faces = systemFaceCatalogue();
+    DesignModel model(faces);
+    model.setMmPerPixel(25.4 / dpi);
+    model.chooseKind(kind);
+    model.writeChoice(Param::CB_STYLE, 0);
+    for (Param text : {Param::LE_TXT, Param::SPE_TXT_2, Param::TXT_CODE})
+        model.writeText(text, QString());
+    if (starMm >= 0)
+        model.writeNumber(Param::SPE_STAR, starMm);
+    RenderInput in = input(model.design(), model.drawStyle(), model.mmPerPixel());
+    in.settings.viewSize = viewSize;
+    Renderer r;
+    const RenderResult res = r.render(in);
+    QVERIFY(res.trace.star.has_value());
+    const QPolygon corners(QList<QPoint>(res.trace.star->begin(), res.trace.star->end()));
+    const QRect box = corners.boundingRect();
+    QVERIFY2(kCanvas.contains(box), "the table's stars lie on the canvas");
+
+    QList<QPoint> paper = paperTips(r.canvas(), corners);
+    QVERIFY2(paper.isEmpty(), qPrintable(describe(paper)));
+    if (viewSize == CanvasSize) {
+        paper = paperTips(res.preview, corners);
+        QVERIFY2(paper.isEmpty(), qPrintable(QStringLiteral("preview: ") + describe(paper)));
+    }
+
+    // Nothing but the star inks its box, so the box shows the star's own symmetry.
+    RenderInput without = in;
+    without.design.setChoice(Param::CB_STYLE, -1);
+    Renderer plain;
+    plain.render(without);
+    QImage blank(box.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QVERIFY2(plain.canvas().copy(box) == blank, "the frame or a line crosses the star's box");
+    const auto odd = firstAsymmetry(r.canvas(), box, corners.at(2).x());
+    QVERIFY2(!odd, odd ? qPrintable(describe({*odd})) : "");
+}
+
+void TstRender::starTipsAndSymmetryAnywhere_data()
+{
+    QTest::addColumn<QPoint>("centre");
+    QTest::addColumn<int>("radius");
+
+    QTest::newRow("canvas centre, R 100") << QPoint(1455, 1455) << 100;
+    QTest::newRow("round preset, R 756") << QPoint(1455, 1455) << 756;
+    QTest::newRow("off centre, R 333") << QPoint(1000, 700) << 333;
+    QTest::newRow("even column, R 1000") << QPoint(1454, 1600) << 1000;
+    QTest::newRow("clipped left") << QPoint(40, 1455) << 300;
+    QTest::newRow("clipped top and right") << QPoint(2890, 60) << 500;
+    QTest::newRow("larger than the canvas") << QPoint(1455, 1455) << 3000;
+    QTest::newRow("R 7") << QPoint(1455, 1455) << 7;
+    QTest::newRow("R 3") << QPoint(501, 1200) << 3;
+    QTest::newRow("R 2") << QPoint(1455, 1455) << 2;
+    QTest::newRow("R 1") << QPoint(1455, 1455) << 1;
+    QTest::newRow("collapsed to a point") << QPoint(1455, 1455) << 0;
+}
+
+// The same on its own canvas, wherever the star lies and however large; parts off the canvas
+// are clipped, and a pixel is compared with its mirror where both lie on the canvas.
+void TstRender::starTipsAndSymmetryAnywhere()
+{
+    QFETCH(QPoint, centre);
+    QFETCH(int, radius);
+    const QPolygon corners = veve::starCorners(centre.x(), centre.y(), radius);
+    WorkCanvas canvas;
+    canvas.maskPolygon(corners, QColor(kRed));
+    const QList<QPoint> paper = paperTips(canvas.image(), corners);
+    QVERIFY2(paper.isEmpty(), qPrintable(describe(paper)));
+    if (kCanvas.contains(centre))
+        QVERIFY(inked(canvas.image(), centre.x(), centre.y())); // filled, centre included
+    const auto odd = firstAsymmetry(canvas.image(), corners.boundingRect(), centre.x());
+    QVERIFY2(!odd, odd ? qPrintable(describe({*odd})) : "");
 }
 
 void TstRender::figureRectangle()
