@@ -10,10 +10,12 @@
 #include "render/systemfaces.h"
 #include "render/tracejson.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRawFont>
 #include <QTest>
 
 #include <algorithm>
@@ -127,6 +129,7 @@ private slots:
     void partialClearMatchesFullClear();
     void traceMembersInOrder();
     void traceEscapesLoneSurrogates();
+    void characterBeyondU10000InFirstCell();
     void systemFaces();
     void starCorners();
     void starCombinesByAnd();
@@ -539,6 +542,56 @@ void TstRender::traceEscapesLoneSurrogates()
                                 "a\\\"\\\\\\ud800" + QString::fromUcs4(U"𠀀").toUtf8() +
                                 "\\udc01\"";
     QVERIFY2(json.contains(expected), json.constData());
+}
+
+// A rare character of a name (CJK Extension B, beyond U+FFFF) keeps its two cells and is drawn
+// whole in the first; the second draws nothing.
+void TstRender::characterBeyondU10000InFirstCell()
+{
+    const QString rare = QString::fromUcs4(U"\U00020021");
+    static const FaceCatalogue faces = systemFaceCatalogue();
+    TextEngine engine(faces);
+    const QString family = engine.familyFor(QStringLiteral("宋体"));
+    QVERIFY2(QRawFont::fromFont(QFont(family)).supportsCharacter(0x20021), qPrintable(family));
+
+    // Text 2 alone as a row of two 400 pixel slots from x 1055; cells 300 wide and high.
+    SealDesign d = designWith({{Param::SPE_W, 0},
+                               {Param::SPE_F2_XW, 80},
+                               {Param::SPE_F2_W, 15},
+                               {Param::SPE_F2_H, 30},
+                               {Param::SPE_F2_L, 0},
+                               {Param::SPE_F2_T, 0}});
+    d.setString(Param::SPE_TXT_2, rare);
+    Renderer r(faces);
+    const RenderResult res = r.render(input(d, 0, 1.0));
+    QCOMPARE(res.trace.glyphs.size(), size_t(2));
+    const Glyph& first = res.trace.glyphs[0];
+    const Glyph& second = res.trace.glyphs[1];
+    QCOMPARE(first.character, rare);
+    QCOMPARE(second.character, QString());
+    QCOMPARE(QPoint(first.x, first.y), QPoint(1055, 1455));
+    QCOMPARE(QPoint(second.x, second.y), QPoint(1455, 1455));
+
+    qsizetype inFirst = 0;
+    qsizetype fromSecond = 0; // the second cell and anything right of it
+    for (int y = 1400; y < 1810; ++y) {
+        for (int x = 1000; x < 1810; ++x) {
+            if (inked(r.canvas(), x, y))
+                ++(x < 1455 ? inFirst : fromSecond);
+        }
+    }
+    QVERIFY2(inFirst > 2000, qPrintable(QString::number(inFirst)));
+    QCOMPARE(fromSecond, qsizetype(0));
+    // Exactly the character drawn alone at the first cell, and nothing besides.
+    WorkCanvas alone;
+    engine.drawText(alone, first.face, 0, first.x, first.y, first.height, first.width, 0, rare,
+                    QColor(kRed));
+    QVERIFY(r.canvas() == alone.image());
+
+    // The trace holds the pair as one character and the empty second cell as "".
+    const QByteArray json = traceToJson(res.trace);
+    QVERIFY(json.contains("\"char\": \"" + rare.toUtf8() + "\""));
+    QVERIFY(json.contains("\"char\": \"\""));
 }
 
 void TstRender::systemFaces()
