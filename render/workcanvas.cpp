@@ -1,5 +1,6 @@
 #include "render/workcanvas.h"
 
+#include "render/nearestscale.h"
 #include "render/polygonpixels.h"
 
 #include <QPainter>
@@ -24,6 +25,19 @@ QRectF centreLineBox(const IntRect& b)
     const qreal w = std::max(b.width() - 1, 0);
     const qreal h = std::max(b.height() - 1, 0);
     return QRectF(b.left + 0.5, b.top + 0.5, w, h);
+}
+
+// Opaque: transparent parts of a picture come out white, never see-through. Figures from the
+// readers and the library are opaque RGB32 already and pass unchanged.
+QImage onWhite(const QImage& picture)
+{
+    if (picture.format() == QImage::Format_RGB32 && picture.devicePixelRatio() == 1)
+        return picture;
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter flatten(&opaque);
+    flatten.drawImage(0, 0, picture);
+    return opaque;
 }
 
 QRect strokeBounds(const QRectF& outline, int width)
@@ -114,17 +128,29 @@ void WorkCanvas::drawPicture(const IntRect& box, const QImage& picture)
 {
     if (box.width() <= 0 || box.height() <= 0 || picture.isNull())
         return;
-    // Opaque: transparent parts of a picture come out white, never see-through.
-    QImage opaque(picture.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    {
-        QPainter flatten(&opaque);
-        flatten.drawImage(0, 0, picture);
-    }
     const QRect r(box.left, box.top, box.width(), box.height());
-    QPainter p(&image_);
-    p.drawImage(r, opaque.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    touch(r);
+    const QRect shown = r.intersected(kWhole);
+    if (shown.isEmpty())
+        return;
+    // Only the part on the canvas is scaled: a box may be many times the canvas.
+    const NearestScale scale(picture.size(), r.size());
+    const std::vector<int> columns =
+        scale.columns(shown.left() - r.left(), shown.right() + 1 - r.left());
+    const std::vector<int> rows = scale.rows(shown.top() - r.top(), shown.bottom() + 1 - r.top());
+    const QImage source = onWhite(picture);
+    for (int y = shown.top(); y <= shown.bottom(); ++y) {
+        const size_t i = static_cast<size_t>(y - shown.top());
+        auto* to = reinterpret_cast<QRgb*>(image_.scanLine(y)) + shown.left();
+        if (i > 0 && rows[i] == rows[i - 1]) { // an enlarged picture repeats its rows
+            std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y - 1)) + shown.left(),
+                        columns.size(), to);
+            continue;
+        }
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(rows[i]));
+        for (size_t k = 0; k < columns.size(); ++k)
+            to[k] = from[columns[k]];
+    }
+    touch(shown);
 }
 
 void WorkCanvas::fillRect(const IntRect& box, QColor colour)

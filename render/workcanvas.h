@@ -38,7 +38,8 @@ public:
     /// Fills a polygon through the given pixels with a one-pixel outline (see polygonPixels),
     /// combining by AND: every touched pixel becomes old AND colour.
     void maskPolygon(const QPolygon& corners, QColor colour);
-    /// Copies the picture opaquely onto the box, scaled by nearest pixel.
+    /// Copies the picture opaquely onto the box, scaled by nearest pixel; only the part of the
+    /// box on the canvas is scaled, so a box far larger than the canvas costs no more.
     void drawPicture(const IntRect& box, const QImage& picture);
     /// Covers x1 <= x < x2, y1 <= y < y2 with the colour.
     void fillRect(const IntRect& box, QColor colour);

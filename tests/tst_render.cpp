@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QRawFont>
 #include <QTest>
 
@@ -102,6 +103,44 @@ QString describe(const QList<QPoint>& points)
     return out.join(QStringLiteral(", "));
 }
 
+// A picture whose every pixel has its own colour, so a wrongly picked pixel shows.
+QImage distinctPicture(int w, int h, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage picture(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgba((x * 37 + y) & 0xFF, (y * 11) & 0xFF, x & 0xFF, 255));
+    return picture.convertToFormat(format);
+}
+
+// The figure as it was drawn before: laid on white, the whole picture scaled to the whole box
+// by QImage's nearest pixel scaling, then copied onto the canvas, which clips it.
+void drawWholeScaledFigure(QImage& canvas, const IntRect& box, const QImage& picture)
+{
+    canvas.fill(Qt::white);
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    {
+        QPainter flatten(&opaque);
+        flatten.drawImage(0, 0, picture);
+    }
+    const QRect r(box.left, box.top, box.width(), box.height());
+    QPainter p(&canvas);
+    p.drawImage(r, opaque.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+std::optional<QPoint> firstDifference(const QImage& a, const QImage& b)
+{
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (la[x] != lb[x])
+                return QPoint(x, y);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(veve::IntRect)
@@ -139,8 +178,18 @@ private slots:
     void starTipsAndSymmetryAnywhere();
     void figureRectangle();
     void figurePixels();
+    void figureMatchesWholeScaling_data();
+    void figureMatchesWholeScaling();
     void middleChoice_data();
     void middleChoice();
+
+private:
+    // Reused by the table-driven tests, cleared before each use: a fresh 2910 x 2910 image
+    // costs more than a test row.
+    WorkCanvas canvas_;
+    QImage reference_{CanvasSize, CanvasSize, QImage::Format_RGB32};
+    Renderer star_;
+    Renderer plain_;
 };
 
 void TstRender::roundingHelpers_data()
@@ -693,14 +742,13 @@ void TstRender::starTipsAndSymmetryInPass()
         model.writeNumber(Param::SPE_STAR, starMm);
     RenderInput in = input(model.design(), model.drawStyle(), model.mmPerPixel());
     in.settings.viewSize = viewSize;
-    Renderer r;
-    const RenderResult res = r.render(in);
+    const RenderResult res = star_.render(in);
     QVERIFY(res.trace.star.has_value());
     const QPolygon corners(QList<QPoint>(res.trace.star->begin(), res.trace.star->end()));
     const QRect box = corners.boundingRect();
     QVERIFY2(kCanvas.contains(box), "the table's stars lie on the canvas");
 
-    QList<QPoint> paper = paperTips(r.canvas(), corners);
+    QList<QPoint> paper = paperTips(star_.canvas(), corners);
     QVERIFY2(paper.isEmpty(), qPrintable(describe(paper)));
     if (viewSize == CanvasSize) {
         paper = paperTips(res.preview, corners);
@@ -710,12 +758,11 @@ void TstRender::starTipsAndSymmetryInPass()
     // Nothing but the star inks its box, so the box shows the star's own symmetry.
     RenderInput without = in;
     without.design.setChoice(Param::CB_STYLE, -1);
-    Renderer plain;
-    plain.render(without);
+    plain_.render(without);
     QImage blank(box.size(), QImage::Format_RGB32);
     blank.fill(Qt::white);
-    QVERIFY2(plain.canvas().copy(box) == blank, "the frame or a line crosses the star's box");
-    const auto odd = firstAsymmetry(r.canvas(), box, corners.at(2).x());
+    QVERIFY2(plain_.canvas().copy(box) == blank, "the frame or a line crosses the star's box");
+    const auto odd = firstAsymmetry(star_.canvas(), box, corners.at(2).x());
     QVERIFY2(!odd, odd ? qPrintable(describe({*odd})) : "");
 }
 
@@ -745,13 +792,13 @@ void TstRender::starTipsAndSymmetryAnywhere()
     QFETCH(QPoint, centre);
     QFETCH(int, radius);
     const QPolygon corners = veve::starCorners(centre.x(), centre.y(), radius);
-    WorkCanvas canvas;
-    canvas.maskPolygon(corners, QColor(kRed));
-    const QList<QPoint> paper = paperTips(canvas.image(), corners);
+    canvas_.clear(Qt::white);
+    canvas_.maskPolygon(corners, QColor(kRed));
+    const QList<QPoint> paper = paperTips(canvas_.image(), corners);
     QVERIFY2(paper.isEmpty(), qPrintable(describe(paper)));
     if (kCanvas.contains(centre))
-        QVERIFY(inked(canvas.image(), centre.x(), centre.y())); // filled, centre included
-    const auto odd = firstAsymmetry(canvas.image(), corners.boundingRect(), centre.x());
+        QVERIFY(inked(canvas_.image(), centre.x(), centre.y())); // filled, centre included
+    const auto odd = firstAsymmetry(canvas_.image(), corners.boundingRect(), centre.x());
     QVERIFY2(!odd, odd ? qPrintable(describe({*odd})) : "");
 }
 
@@ -794,6 +841,56 @@ void TstRender::figurePixels()
     // The frame's left edge (x 1255) lies under the picture: covered. Outside, it is ink.
     QCOMPARE(pixel(img, 1255, 1300), kRed & 0xFFFFFF);
     QCOMPARE(pixel(img, 1500, 1600), kWhite & 0xFFFFFF); // below the picture, inside the frame
+}
+
+void TstRender::figureMatchesWholeScaling_data()
+{
+    QTest::addColumn<IntRect>("box");
+    QTest::addColumn<QImage>("picture");
+
+    const QImage photo = distinctPicture(240, 180);
+    QTest::newRow("inside, odd scale")
+        << IntRect{1300, 1200, 1711, 1407} << distinctPicture(37, 23);
+    QTest::newRow("inside, shrunk") << IntRect{1000, 1000, 1097, 1061} << photo;
+    QTest::newRow("same size as the picture") << IntRect{100, 200, 340, 380} << photo;
+    QTest::newRow("out on the left") << IntRect{-300, 1000, 700, 1800} << photo;
+    QTest::newRow("out on the right") << IntRect{2500, 1200, 3413, 1500} << photo;
+    QTest::newRow("out at the top") << IntRect{1000, -517, 1500, 300} << photo;
+    QTest::newRow("out at the bottom") << IntRect{1000, 2800, 1733, 3501} << photo;
+    QTest::newRow("over every edge") << IntRect{-733, -611, 3667, 3489} << photo;
+    QTest::newRow("wholly off the canvas") << IntRect{3000, 100, 3400, 500} << photo;
+    // Boxes over 32767 pixels (a 291 mm figure at 300 dpi is 34370) and scales of 512 and
+    // more take Qt's other way of picking pixels.
+    QTest::newRow("strip wider than 32767") << IntRect{-20011, 1400, 20007, 1503} << photo;
+    QTest::newRow("strip taller than 32767") << IntRect{1400, -17003, 1431, 17001} << photo;
+    QTest::newRow("scale of 667") << IntRect{-200, 600, 1800, 2100} << distinctPicture(3, 2);
+    QTest::newRow("tiny box") << IntRect{1455, 1455, 1458, 1457} << photo;
+    QTest::newRow("one pixel box") << IntRect{0, 0, 1, 1} << photo;
+    QTest::newRow("1x1 picture") << IntRect{1200, 1300, 1700, 1600} << distinctPicture(1, 1);
+    QTest::newRow("tall picture, wide box")
+        << IntRect{900, 1300, 2000, 1413} << distinctPicture(7, 300);
+    QTest::newRow("wide picture, tall box")
+        << IntRect{1400, 300, 1433, 2700} << distinctPicture(300, 7);
+    QTest::newRow("transparent picture")
+        << IntRect{1000, 900, 1531, 1277} << distinctPicture(31, 17, QImage::Format_ARGB32);
+    QTest::newRow("indexed picture")
+        << IntRect{-50, 900, 1531, 1277} << distinctPicture(31, 17, QImage::Format_Indexed8);
+    QImage doubled = distinctPicture(40, 30);
+    doubled.setDevicePixelRatio(2);
+    QTest::newRow("device pixel ratio 2") << IntRect{1000, 1000, 1400, 1300} << doubled;
+}
+
+// Only the part of the box on the canvas is scaled now; every pixel there is the one the whole
+// picture scaled to the whole box put there.
+void TstRender::figureMatchesWholeScaling()
+{
+    QFETCH(IntRect, box);
+    QFETCH(QImage, picture);
+    canvas_.clear(Qt::white);
+    canvas_.drawPicture(box, picture);
+    drawWholeScaledFigure(reference_, box, picture);
+    const auto odd = firstDifference(canvas_.image(), reference_);
+    QVERIFY2(!odd, odd ? qPrintable(describe({*odd})) : "");
 }
 
 void TstRender::middleChoice_data()
