@@ -87,6 +87,48 @@ void BM_RenderPassFrosted(benchmark::State& state)
 }
 BENCHMARK(BM_RenderPassFrosted)->Unit(benchmark::kMillisecond);
 
+// A synthetic photo-like figure: smooth colours, every pixel different from its neighbours.
+QImage figurePicture()
+{
+    QImage picture(240, 180, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x, y, (x * y) & 0xFF));
+    return picture;
+}
+
+// Arguments: the screen density and the figure box's edge in millimetres, 0 for the same
+// scene with no picture. 291 mm is the largest box: 11000 work pixels at 96 dpi, 34370 at 300.
+void BM_RenderPassFigure(benchmark::State& state)
+{
+    DesignModel model(faces());
+    model.setMmPerPixel(25.4 / static_cast<double>(state.range(0)));
+    model.chooseKind(KindItem::C0);
+    model.writeChoice(Param::CB_STYLE, 1);
+    const double box = static_cast<double>(state.range(1));
+    model.writeNumber(Param::SPB_W, box);
+    model.writeNumber(Param::SPB_H, box);
+    RenderInput in;
+    in.design = model.design();
+    in.drawStyle = model.drawStyle();
+    in.settings.mmPerPixel = model.mmPerPixel();
+    if (box > 0)
+        in.figure = figurePicture();
+    Renderer renderer(faces());
+    renderer.render(in);
+    for (auto _ : state) {
+        RenderResult r = renderer.render(in);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_RenderPassFigure)
+    ->Args({96, 0})
+    ->Args({96, 54})
+    ->Args({96, 291})
+    ->Args({300, 0})
+    ->Args({300, 291})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -14,6 +14,16 @@ QString toFullWidth(const QString& s)
     return out;
 }
 
+QString PreparedText::cell(int i) const
+{
+    const QChar c = s.at(i);
+    if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+        return s.mid(i, 2);
+    if (c.isLowSurrogate() && i > 0 && s.at(i - 1).isHighSurrogate())
+        return QString(); // the second half of the character drawn in the cell before
+    return QString(c);
+}
+
 PreparedText prepareText(const QString& text)
 {
     PreparedText p;

@@ -9,10 +9,15 @@ namespace veve {
 QString toFullWidth(const QString& s);
 
 /// A text as the layouts draw it: blanks and control characters trimmed from both ends,
-/// widened to full width; n counts its UTF-16 units.
+/// widened to full width; n counts its UTF-16 units, one cell each.
 struct PreparedText {
     QString s;
     int n = 0;
+
+    /// What cell i (0 <= i < n) draws: its own UTF-16 unit, except that a character beyond
+    /// U+FFFF (a surrogate pair, two cells) is drawn whole in its first cell and its second
+    /// cell draws nothing. A surrogate without its partner stays in its cell alone.
+    QString cell(int i) const;
 };
 
 PreparedText prepareText(const QString& text);

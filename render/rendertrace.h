@@ -28,8 +28,8 @@ struct OutlineTrace {
 
 /// One call of the text primitive, with the values as passed.
 struct Glyph {
-    int text = 0; ///< 1, 2 or 3
-    QString character;
+    int text = 0;      ///< 1, 2 or 3
+    QString character; ///< empty in the second cell of a character beyond U+FFFF
     QString face;
     int angle = 0;
     int x = 0;

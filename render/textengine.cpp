@@ -92,7 +92,7 @@ QString drawable(const QString& text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
-        // A lone surrogate (the layouts hand over one UTF-16 unit at a time) stays one.
+        // A surrogate pair is one character; a surrogate without its partner stays one.
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;

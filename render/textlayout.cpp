@@ -66,13 +66,13 @@ Glyph glyph(const Style& st, const QString& ch, int angle, int x, int y, int wid
     return {st.text, ch, st.face, angle, x, y, st.height, width, st.weight};
 }
 
-// One glyph per character; a one-character text is drawn whole by its own rule.
+// One glyph per cell (UTF-16 unit); a one-character text is drawn whole by its own rule.
 template <typename Place> std::vector<Glyph> perCharacter(const PreparedText& t, Place place)
 {
     std::vector<Glyph> out;
     out.reserve(static_cast<size_t>(t.n));
     for (int i = 0; i < t.n; ++i)
-        out.push_back(place(i, QString(t.s.at(i))));
+        out.push_back(place(i, t.cell(i)));
     return out;
 }
 

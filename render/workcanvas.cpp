@@ -1,5 +1,8 @@
 #include "render/workcanvas.h"
 
+#include "render/nearestscale.h"
+#include "render/polygonpixels.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,6 +15,19 @@ using namespace inkshape;
 namespace {
 
 const QRect kWhole(0, 0, CanvasSize, CanvasSize);
+
+// Opaque: transparent parts of a picture come out white, never see-through. Figures from the
+// readers and the library are opaque RGB32 already and pass unchanged.
+QImage onWhite(const QImage& picture)
+{
+    if (picture.format() == QImage::Format_RGB32 && picture.devicePixelRatio() == 1)
+        return picture;
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter flatten(&opaque);
+    flatten.drawImage(0, 0, picture);
+    return opaque;
+}
 
 QRect strokeBounds(const QRectF& outline, int width)
 {
@@ -85,14 +101,15 @@ void WorkCanvas::fillPath(const QPainterPath& path, QColor colour)
 
 void WorkCanvas::maskPolygon(const QPolygon& corners, QColor colour)
 {
-    QPolygonF centres;
-    for (const QPoint& c : corners)
-        centres << centre(c);
-    QPainter p(&image_);
-    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.setPen(QPen(colour, 1));
-    p.setBrush(colour);
-    p.drawPolygon(centres);
+    // Not QPainter: its fill wants the corners at pixel centres, but its one-pixel pen then
+    // rounds each outline half a pixel right and down, which lost the top and left tips and
+    // drew the two halves of a symmetric polygon unlike.
+    const QRgb ink = colour.rgb();
+    for (const PixelRun& run : polygonPixels(corners, kWhole)) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(run.y));
+        for (int x = run.x1; x <= run.x2; ++x)
+            line[x] &= ink;
+    }
     touch(corners.boundingRect().adjusted(-2, -2, 2, 2));
 }
 
@@ -100,17 +117,29 @@ void WorkCanvas::drawPicture(const IntRect& box, const QImage& picture)
 {
     if (box.width() <= 0 || box.height() <= 0 || picture.isNull())
         return;
-    // Opaque: transparent parts of a picture come out white, never see-through.
-    QImage opaque(picture.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    {
-        QPainter flatten(&opaque);
-        flatten.drawImage(0, 0, picture);
-    }
     const QRect r(box.left, box.top, box.width(), box.height());
-    QPainter p(&image_);
-    p.drawImage(r, opaque.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    touch(r);
+    const QRect shown = r.intersected(kWhole);
+    if (shown.isEmpty())
+        return;
+    // Only the part on the canvas is scaled: a box may be many times the canvas.
+    const NearestScale scale(picture.size(), r.size());
+    const std::vector<int> columns =
+        scale.columns(shown.left() - r.left(), shown.right() + 1 - r.left());
+    const std::vector<int> rows = scale.rows(shown.top() - r.top(), shown.bottom() + 1 - r.top());
+    const QImage source = onWhite(picture);
+    for (int y = shown.top(); y <= shown.bottom(); ++y) {
+        const size_t i = static_cast<size_t>(y - shown.top());
+        auto* to = reinterpret_cast<QRgb*>(image_.scanLine(y)) + shown.left();
+        if (i > 0 && rows[i] == rows[i - 1]) { // an enlarged picture repeats its rows
+            std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y - 1)) + shown.left(),
+                        columns.size(), to);
+            continue;
+        }
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(rows[i]));
+        for (size_t k = 0; k < columns.size(); ++k)
+            to[k] = from[columns[k]];
+    }
+    touch(shown);
 }
 
 void WorkCanvas::fillRect(const IntRect& box, QColor colour)

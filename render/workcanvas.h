@@ -31,8 +31,11 @@ public:
     void strokeLine(QPoint a, QPoint b, int width, QColor colour) override;
     /// Fills without anti-aliasing, so every pixel is ink or paper.
     void fillPath(const QPainterPath& path, QColor colour) override;
-    /// Every touched pixel becomes old AND colour.
+    /// Every pixel of the polygon and its one-pixel outline (see polygonPixels) becomes old
+    /// AND colour.
     void maskPolygon(const QPolygon& corners, QColor colour) override;
+    /// Only the part of the box on the canvas is scaled, so a box far larger than the canvas
+    /// costs no more.
     void drawPicture(const IntRect& box, const QImage& picture) override;
     void eraseRect(const IntRect& box, QColor background) override { fillRect(box, background); }
     /// Covers x1 <= x < x2, y1 <= y < y2 with the colour.

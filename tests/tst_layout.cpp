@@ -92,6 +92,8 @@ private slots:
     void squareSealLayouts_data();
     void squareSealLayouts();
     void glyphStyleAndOrder();
+    void charactersBeyondU10000_data();
+    void charactersBeyondU10000();
 };
 
 void TstLayout::fullWidth_data()
@@ -418,6 +420,59 @@ void TstLayout::glyphStyleAndOrder()
              (std::tuple{2, QStringLiteral("乙体"), 120, 0}));
     QCOMPARE((std::tuple{t3[1].text, t3[1].face, t3[1].height, t3[1].width, t3[1].weight}),
              (std::tuple{3, QString(), 50, 30, 10}));
+}
+
+void TstLayout::charactersBeyondU10000_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("cells");
+    // CJK Extension B, as rare characters of personal names are.
+    const QString b1 = QString::fromUcs4(U"\U00020021");
+    const QString b2 = QString::fromUcs4(U"\U0002A6D6");
+    const QString high(QChar(0xD840));
+    const QString low(QChar(0xDC21));
+    QTest::newRow("alone: two cells") << b1 << QStringList{b1, ""};
+    QTest::newRow("inside a name") << "张" + b1 + "明" << QStringList{"张", b1, "", "明"};
+    QTest::newRow("two in a row") << b1 + b2 << QStringList{b1, "", b2, ""};
+    QTest::newRow("after widened ASCII") << "A" + b2 << QStringList{QString(QChar(0xFF21)), b2, ""};
+    QTest::newRow("lone high surrogate") << high + "明" << QStringList{high, "明"};
+    QTest::newRow("lone low surrogate") << "明" + low << QStringList{"明", low};
+    QTest::newRow("lone high, then a pair") << high + b1 << QStringList{high, b1, ""};
+    QTest::newRow("pair, then a lone low") << b1 + low << QStringList{b1, "", low};
+}
+
+// A character beyond U+FFFF keeps its two cells, so every place, size and angle is that of a
+// text of as many units; it is drawn whole in its first cell and its second cell draws nothing.
+void TstLayout::charactersBeyondU10000()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, cells);
+    const QString plain(text.size(), QChar(0x56FD)); // 国 in every cell
+    struct Layout {
+        int text;
+        int drawStyle;
+        int choice; // the text's layout choice: 0 ring, 1 flat
+    };
+    for (const Layout& l :
+         {Layout{1, 0, 0}, Layout{1, 1, 1}, Layout{2, 2, 1}, Layout{3, 1, 0}, Layout{3, 5, 1}}) {
+        const auto layout = [&](const QString& t) {
+            SealDesign d = designWith(l.text == 1 ? t : "", l.text == 2 ? t : "",
+                                      l.text == 3 ? t : "", {{Param::SPE_F2_XW, 80}});
+            d.setChoice(Param::CB_F1_STYLE, l.choice);
+            d.setChoice(Param::CODE_STYLE, l.choice);
+            const auto f = l.text == 1 ? layoutText1 : l.text == 2 ? layoutText2 : layoutText3;
+            return f(d, l.drawStyle, k96);
+        };
+        const std::vector<Glyph> got = layout(text);
+        const std::vector<Glyph> same = layout(plain);
+        QStringList drawn;
+        for (const Glyph& g : got)
+            drawn << g.character;
+        QCOMPARE(drawn, cells);
+        QCOMPARE(placesOf(got), placesOf(same));
+        for (size_t i = 0; i < got.size(); ++i)
+            QCOMPARE(got[i].width, same[i].width);
+    }
 }
 
 QTEST_MAIN(TstLayout)

@@ -1,6 +1,7 @@
 // The render pass: frame geometry, the output rectangle, the centre box and the outer frame,
 // checked against the trace and on pixels.
 
+#include "design/designmodel.h"
 #include "render/centrebox.h"
 #include "render/figure.h"
 #include "render/framegeometry.h"
@@ -9,13 +10,17 @@
 #include "render/systemfaces.h"
 #include "render/tracejson.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QRawFont>
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 using namespace veve;
 
@@ -59,9 +64,87 @@ bool inked(const QImage& img, int x, int y)
     return (img.pixel(x, y) & 0xFFFFFF) == (kRed & 0xFFFFFF);
 }
 
+const QRect kCanvas(0, 0, CanvasSize, CanvasSize);
+
+// The star's corners mirror as x' = 2 cx - x (P2, the top tip, sits on column cx): the axis runs
+// through the centres of column cx, so pixel x mirrors to pixel 2 cx - x. Returns the first
+// pixel of the box (clipped to the canvas) whose colour differs from its mirror's, or nothing.
+std::optional<QPoint> firstAsymmetry(const QImage& img, const QRect& box, int cx)
+{
+    const QRect r = box.intersected(kCanvas);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int m = 2 * cx - x;
+            if (m >= 0 && m < CanvasSize && ((line[x] ^ line[m]) & 0xFFFFFF) != 0)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+// The five tips P0, P2, P4, P6, P8 that lie on the canvas and are paper.
+QList<QPoint> paperTips(const QImage& img, const QPolygon& corners)
+{
+    QList<QPoint> paper;
+    for (int i = 0; i < 10; i += 2) {
+        const QPoint tip = corners.at(i);
+        if (kCanvas.contains(tip) && !inked(img, tip.x(), tip.y()))
+            paper << tip;
+    }
+    return paper;
+}
+
+QString describe(const QList<QPoint>& points)
+{
+    QStringList out;
+    for (const QPoint& p : points)
+        out << QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+    return out.join(QStringLiteral(", "));
+}
+
+// A picture whose every pixel has its own colour, so a wrongly picked pixel shows.
+QImage distinctPicture(int w, int h, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage picture(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgba((x * 37 + y) & 0xFF, (y * 11) & 0xFF, x & 0xFF, 255));
+    return picture.convertToFormat(format);
+}
+
+// The figure as it was drawn before: laid on white, the whole picture scaled to the whole box
+// by QImage's nearest pixel scaling, then copied onto the canvas, which clips it.
+void drawWholeScaledFigure(QImage& canvas, const IntRect& box, const QImage& picture)
+{
+    canvas.fill(Qt::white);
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    {
+        QPainter flatten(&opaque);
+        flatten.drawImage(0, 0, picture);
+    }
+    const QRect r(box.left, box.top, box.width(), box.height());
+    QPainter p(&canvas);
+    p.drawImage(r, opaque.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+std::optional<QPoint> firstDifference(const QImage& a, const QImage& b)
+{
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (la[x] != lb[x])
+                return QPoint(x, y);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(veve::IntRect)
+Q_DECLARE_METATYPE(veve::KindItem)
 
 class TstRender : public QObject {
     Q_OBJECT
@@ -85,13 +168,28 @@ private slots:
     void partialClearMatchesFullClear();
     void traceMembersInOrder();
     void traceEscapesLoneSurrogates();
+    void characterBeyondU10000InFirstCell();
     void systemFaces();
     void starCorners();
     void starCombinesByAnd();
+    void starTipsAndSymmetryInPass_data();
+    void starTipsAndSymmetryInPass();
+    void starTipsAndSymmetryAnywhere_data();
+    void starTipsAndSymmetryAnywhere();
     void figureRectangle();
     void figurePixels();
+    void figureMatchesWholeScaling_data();
+    void figureMatchesWholeScaling();
     void middleChoice_data();
     void middleChoice();
+
+private:
+    // Reused by the table-driven tests, cleared before each use: a fresh 2910 x 2910 image
+    // costs more than a test row.
+    WorkCanvas canvas_;
+    QImage reference_{CanvasSize, CanvasSize, QImage::Format_RGB32};
+    Renderer star_;
+    Renderer plain_;
 };
 
 void TstRender::roundingHelpers_data()
@@ -495,6 +593,56 @@ void TstRender::traceEscapesLoneSurrogates()
     QVERIFY2(json.contains(expected), json.constData());
 }
 
+// A rare character of a name (CJK Extension B, beyond U+FFFF) keeps its two cells and is drawn
+// whole in the first; the second draws nothing.
+void TstRender::characterBeyondU10000InFirstCell()
+{
+    const QString rare = QString::fromUcs4(U"\U00020021");
+    static const FaceCatalogue faces = systemFaceCatalogue();
+    TextEngine engine(faces);
+    const QString family = engine.familyFor(QStringLiteral("宋体"));
+    QVERIFY2(QRawFont::fromFont(QFont(family)).supportsCharacter(0x20021), qPrintable(family));
+
+    // Text 2 alone as a row of two 400 pixel slots from x 1055; cells 300 wide and high.
+    SealDesign d = designWith({{Param::SPE_W, 0},
+                               {Param::SPE_F2_XW, 80},
+                               {Param::SPE_F2_W, 15},
+                               {Param::SPE_F2_H, 30},
+                               {Param::SPE_F2_L, 0},
+                               {Param::SPE_F2_T, 0}});
+    d.setString(Param::SPE_TXT_2, rare);
+    Renderer r(faces);
+    const RenderResult res = r.render(input(d, 0, 1.0));
+    QCOMPARE(res.trace.glyphs.size(), size_t(2));
+    const Glyph& first = res.trace.glyphs[0];
+    const Glyph& second = res.trace.glyphs[1];
+    QCOMPARE(first.character, rare);
+    QCOMPARE(second.character, QString());
+    QCOMPARE(QPoint(first.x, first.y), QPoint(1055, 1455));
+    QCOMPARE(QPoint(second.x, second.y), QPoint(1455, 1455));
+
+    qsizetype inFirst = 0;
+    qsizetype fromSecond = 0; // the second cell and anything right of it
+    for (int y = 1400; y < 1810; ++y) {
+        for (int x = 1000; x < 1810; ++x) {
+            if (inked(r.canvas(), x, y))
+                ++(x < 1455 ? inFirst : fromSecond);
+        }
+    }
+    QVERIFY2(inFirst > 2000, qPrintable(QString::number(inFirst)));
+    QCOMPARE(fromSecond, qsizetype(0));
+    // Exactly the character drawn alone at the first cell, and nothing besides.
+    WorkCanvas alone;
+    engine.drawText(alone, first.face, 0, first.x, first.y, first.height, first.width, 0, rare,
+                    QColor(kRed));
+    QVERIFY(r.canvas() == alone.image());
+
+    // The trace holds the pair as one character and the empty second cell as "".
+    const QByteArray json = traceToJson(res.trace);
+    QVERIFY(json.contains("\"char\": \"" + rare.toUtf8() + "\""));
+    QVERIFY(json.contains("\"char\": \"\""));
+}
+
 void TstRender::systemFaces()
 {
     const FaceCatalogue faces = systemFaceCatalogue();
@@ -557,6 +705,103 @@ void TstRender::starCombinesByAnd()
              qRgb(0x33, 0xCC, 0xF0) & 0xFFFFFF); // outside the star
 }
 
+void TstRender::starTipsAndSymmetryInPass_data()
+{
+    QTest::addColumn<KindItem>("kind");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<double>("starMm"); // below 0: the preset's own
+    QTest::addColumn<int>("viewSize");
+
+    // The round preset as a user first sees it, at 100 % and 1000 % zoom.
+    QTest::newRow("round preset, 100 %") << KindItem::C0 << 96.0 << -1.0 << 291;
+    QTest::newRow("round preset, 1000 %") << KindItem::C0 << 96.0 << -1.0 << 2910;
+    QTest::newRow("oval preset, 1000 %") << KindItem::C1 << 96.0 << -1.0 << 2910;
+    QTest::newRow("round, 120 dpi, 21.3 mm") << KindItem::C0 << 120.0 << 21.3 << 2910;
+    QTest::newRow("square, 300 dpi, 7.7 mm") << KindItem::N1 << 300.0 << 7.7 << 291;
+    QTest::newRow("flat, 96 dpi, 3.3 mm") << KindItem::C3 << 96.0 << 3.3 << 2910;
+    QTest::newRow("diamond, 72 dpi, 0.9 mm") << KindItem::C4 << 72.0 << 0.9 << 1455;
+    QTest::newRow("triangle, 96 dpi, 0.2 mm") << KindItem::C5 << 96.0 << 0.2 << 2910;
+}
+
+// Every tip the trace reports is ink, on the work canvas and, at 1000 %, in the preview the
+// user looks at; the star is its own mirror image to the pixel.
+void TstRender::starTipsAndSymmetryInPass()
+{
+    QFETCH(KindItem, kind);
+    QFETCH(double, dpi);
+    QFETCH(double, starMm);
+    QFETCH(int, viewSize);
+    static const FaceCatalogue faces = systemFaceCatalogue();
+    DesignModel model(faces);
+    model.setMmPerPixel(25.4 / dpi);
+    model.chooseKind(kind);
+    model.writeChoice(Param::CB_STYLE, 0);
+    for (Param text : {Param::LE_TXT, Param::SPE_TXT_2, Param::TXT_CODE})
+        model.writeText(text, QString());
+    if (starMm >= 0)
+        model.writeNumber(Param::SPE_STAR, starMm);
+    RenderInput in = input(model.design(), model.drawStyle(), model.mmPerPixel());
+    in.settings.viewSize = viewSize;
+    const RenderResult res = star_.render(in);
+    QVERIFY(res.trace.star.has_value());
+    const QPolygon corners(QList<QPoint>(res.trace.star->begin(), res.trace.star->end()));
+    const QRect box = corners.boundingRect();
+    QVERIFY2(kCanvas.contains(box), "the table's stars lie on the canvas");
+
+    QList<QPoint> paper = paperTips(star_.canvas(), corners);
+    QVERIFY2(paper.isEmpty(), qPrintable(describe(paper)));
+    if (viewSize == CanvasSize) {
+        paper = paperTips(res.preview, corners);
+        QVERIFY2(paper.isEmpty(), qPrintable(QStringLiteral("preview: ") + describe(paper)));
+    }
+
+    // Nothing but the star inks its box, so the box shows the star's own symmetry.
+    RenderInput without = in;
+    without.design.setChoice(Param::CB_STYLE, -1);
+    plain_.render(without);
+    QImage blank(box.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QVERIFY2(plain_.canvas().copy(box) == blank, "the frame or a line crosses the star's box");
+    const auto odd = firstAsymmetry(star_.canvas(), box, corners.at(2).x());
+    QVERIFY2(!odd, odd ? qPrintable(describe({*odd})) : "");
+}
+
+void TstRender::starTipsAndSymmetryAnywhere_data()
+{
+    QTest::addColumn<QPoint>("centre");
+    QTest::addColumn<int>("radius");
+
+    QTest::newRow("canvas centre, R 100") << QPoint(1455, 1455) << 100;
+    QTest::newRow("round preset, R 756") << QPoint(1455, 1455) << 756;
+    QTest::newRow("off centre, R 333") << QPoint(1000, 700) << 333;
+    QTest::newRow("even column, R 1000") << QPoint(1454, 1600) << 1000;
+    QTest::newRow("clipped left") << QPoint(40, 1455) << 300;
+    QTest::newRow("clipped top and right") << QPoint(2890, 60) << 500;
+    QTest::newRow("larger than the canvas") << QPoint(1455, 1455) << 3000;
+    QTest::newRow("R 7") << QPoint(1455, 1455) << 7;
+    QTest::newRow("R 3") << QPoint(501, 1200) << 3;
+    QTest::newRow("R 2") << QPoint(1455, 1455) << 2;
+    QTest::newRow("R 1") << QPoint(1455, 1455) << 1;
+    QTest::newRow("collapsed to a point") << QPoint(1455, 1455) << 0;
+}
+
+// The same on its own canvas, wherever the star lies and however large; parts off the canvas
+// are clipped, and a pixel is compared with its mirror where both lie on the canvas.
+void TstRender::starTipsAndSymmetryAnywhere()
+{
+    QFETCH(QPoint, centre);
+    QFETCH(int, radius);
+    const QPolygon corners = veve::starCorners(centre.x(), centre.y(), radius);
+    canvas_.clear(Qt::white);
+    canvas_.maskPolygon(corners, QColor(kRed));
+    const QList<QPoint> paper = paperTips(canvas_.image(), corners);
+    QVERIFY2(paper.isEmpty(), qPrintable(describe(paper)));
+    if (kCanvas.contains(centre))
+        QVERIFY(inked(canvas_.image(), centre.x(), centre.y())); // filled, centre included
+    const auto odd = firstAsymmetry(canvas_.image(), corners.boundingRect(), centre.x());
+    QVERIFY2(!odd, odd ? qPrintable(describe({*odd})) : "");
+}
+
 void TstRender::figureRectangle()
 {
     // L = 1455 + rnd(px(SPB_L)) - rnd(px(SPB_W) / 2), R = L + rnd(px(SPB_W)): with a width of
@@ -596,6 +841,56 @@ void TstRender::figurePixels()
     // The frame's left edge (x 1255) lies under the picture: covered. Outside, it is ink.
     QCOMPARE(pixel(img, 1255, 1300), kRed & 0xFFFFFF);
     QCOMPARE(pixel(img, 1500, 1600), kWhite & 0xFFFFFF); // below the picture, inside the frame
+}
+
+void TstRender::figureMatchesWholeScaling_data()
+{
+    QTest::addColumn<IntRect>("box");
+    QTest::addColumn<QImage>("picture");
+
+    const QImage photo = distinctPicture(240, 180);
+    QTest::newRow("inside, odd scale")
+        << IntRect{1300, 1200, 1711, 1407} << distinctPicture(37, 23);
+    QTest::newRow("inside, shrunk") << IntRect{1000, 1000, 1097, 1061} << photo;
+    QTest::newRow("same size as the picture") << IntRect{100, 200, 340, 380} << photo;
+    QTest::newRow("out on the left") << IntRect{-300, 1000, 700, 1800} << photo;
+    QTest::newRow("out on the right") << IntRect{2500, 1200, 3413, 1500} << photo;
+    QTest::newRow("out at the top") << IntRect{1000, -517, 1500, 300} << photo;
+    QTest::newRow("out at the bottom") << IntRect{1000, 2800, 1733, 3501} << photo;
+    QTest::newRow("over every edge") << IntRect{-733, -611, 3667, 3489} << photo;
+    QTest::newRow("wholly off the canvas") << IntRect{3000, 100, 3400, 500} << photo;
+    // Boxes over 32767 pixels (a 291 mm figure at 300 dpi is 34370) and scales of 512 and
+    // more take Qt's other way of picking pixels.
+    QTest::newRow("strip wider than 32767") << IntRect{-20011, 1400, 20007, 1503} << photo;
+    QTest::newRow("strip taller than 32767") << IntRect{1400, -17003, 1431, 17001} << photo;
+    QTest::newRow("scale of 667") << IntRect{-200, 600, 1800, 2100} << distinctPicture(3, 2);
+    QTest::newRow("tiny box") << IntRect{1455, 1455, 1458, 1457} << photo;
+    QTest::newRow("one pixel box") << IntRect{0, 0, 1, 1} << photo;
+    QTest::newRow("1x1 picture") << IntRect{1200, 1300, 1700, 1600} << distinctPicture(1, 1);
+    QTest::newRow("tall picture, wide box")
+        << IntRect{900, 1300, 2000, 1413} << distinctPicture(7, 300);
+    QTest::newRow("wide picture, tall box")
+        << IntRect{1400, 300, 1433, 2700} << distinctPicture(300, 7);
+    QTest::newRow("transparent picture")
+        << IntRect{1000, 900, 1531, 1277} << distinctPicture(31, 17, QImage::Format_ARGB32);
+    QTest::newRow("indexed picture")
+        << IntRect{-50, 900, 1531, 1277} << distinctPicture(31, 17, QImage::Format_Indexed8);
+    QImage doubled = distinctPicture(40, 30);
+    doubled.setDevicePixelRatio(2);
+    QTest::newRow("device pixel ratio 2") << IntRect{1000, 1000, 1400, 1300} << doubled;
+}
+
+// Only the part of the box on the canvas is scaled now; every pixel there is the one the whole
+// picture scaled to the whole box put there.
+void TstRender::figureMatchesWholeScaling()
+{
+    QFETCH(IntRect, box);
+    QFETCH(QImage, picture);
+    canvas_.clear(Qt::white);
+    canvas_.drawPicture(box, picture);
+    drawWholeScaledFigure(reference_, box, picture);
+    const auto odd = firstDifference(canvas_.image(), reference_);
+    QVERIFY2(!odd, odd ? qPrintable(describe({*odd})) : "");
 }
 
 void TstRender::middleChoice_data()
