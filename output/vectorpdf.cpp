@@ -3,6 +3,7 @@
 
 #include "output/exporter.h"
 #include "output/vectorexport.h"
+#include "render/nearestscale.h"
 
 #include <map>
 #include <vector>
@@ -170,16 +171,23 @@ int addFrostStencil(PdfObjects& pdf, const QImage& mask)
 // the cleared cells masked out.
 int addFrostedPicture(PdfObjects& pdf, const VectorItem& item, const QRect& part, int stencil)
 {
-    const QImage scaled = item.picture.scaled(item.box.width(), item.box.height(),
-                                              Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const QImage cut = scaled.copy(part.translated(-item.box.left, -item.box.top));
+    // Only the part over the frosted area, picked as the canvas picks it.
+    const NearestScale scale(item.picture.size(), QSize(item.box.width(), item.box.height()));
+    const std::vector<int> cols =
+        scale.columns(part.left() - item.box.left, part.right() + 1 - item.box.left);
+    const std::vector<int> rows =
+        scale.rows(part.top() - item.box.top, part.bottom() + 1 - item.box.top);
+    const QImage rgb = item.picture.convertToFormat(QImage::Format_RGB888);
     QByteArray samples;
-    const QImage rgb = cut.convertToFormat(QImage::Format_RGB888);
-    for (int y = 0; y < rgb.height(); ++y)
-        samples.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    samples.reserve(qsizetype(cols.size() * rows.size() * 3));
+    for (int row : rows) {
+        const uchar* line = rgb.constScanLine(row);
+        for (int col : cols)
+            samples.append(reinterpret_cast<const char*>(line + 3 * col), 3);
+    }
     return pdf.add(PdfObjects::stream(
-        "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width()) +
-            " /Height " + QByteArray::number(rgb.height()) +
+        "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(part.width()) +
+            " /Height " + QByteArray::number(part.height()) +
             " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate false /Mask " + ref(stencil) +
             " >>",
         samples));
