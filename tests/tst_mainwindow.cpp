@@ -86,6 +86,8 @@ private slots:
     void emptyNumberBoxReadsLowerBound();
     void modelWritesShowWithoutEcho();
     void outputSizeText();
+    void typedNumberIsClamped_data();
+    void typedNumberIsClamped();
 };
 
 void TestMainWindow::initTestCase()
@@ -380,6 +382,58 @@ void TestMainWindow::outputSizeText()
     child<NumberBox>(*w, "SPE_W")->setValue(5);
     QCOMPARE(label->text(), w->session().result().trace.outputSize);
     QVERIFY(label->text() != first);
+}
+
+void TestMainWindow::typedNumberIsClamped_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("param");
+    QTest::addColumn<bool>("pasted"); // else typed key by key over the selected text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("held");
+    QTest::addColumn<QString>("committed"); // what the box shows after Enter
+    QTest::newRow("500 typed into the height")
+        << "PLAN_H" << int(Param::PLAN_H) << false << "500" << 291.0 << "291.0";
+    QTest::newRow("150 pasted into the line width")
+        << "SPE_W" << int(Param::SPE_W) << true << "150" << 99.0 << "99.0";
+    QTest::newRow("-5 pasted into the line width")
+        << "SPE_W" << int(Param::SPE_W) << true << "-5" << 0.0 << "0.0";
+    QTest::newRow("-400 pasted into an offset")
+        << "CL_T" << int(Param::CL_T) << true << "-400" << -291.0 << "-291.0";
+    QTest::newRow("400 typed into an angle")
+        << "SPE_JD" << int(Param::SPE_JD) << false << "400" << 360.0 << "360";
+    QTest::newRow("10.5 pasted into a weight")
+        << "SPE_F_B" << int(Param::SPE_F_B) << true << "10.5" << 10.0 << "10";
+    QTest::newRow("in range, typed")
+        << "SPE_F_H" << int(Param::SPE_F_H) << false << "12.25" << 12.25 << "12.3";
+}
+
+// A number beyond the range is taken and clamped at once, never refused: no keystroke is
+// dropped, the pass draws the clamped value, and the box shows it once the edit is committed.
+void TestMainWindow::typedNumberIsClamped()
+{
+    QFETCH(QString, box);
+    QFETCH(int, param);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(double, held);
+    QFETCH(QString, committed);
+    auto w = shownWindow();
+    auto* spin = child<NumberBox>(*w, box.toLatin1().constData());
+    QLineEdit* edit = editOf(spin);
+    if (pasted) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert(text);
+    } else {
+        retype(edit, text);
+    }
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(number(*w, Param(param)), held);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), committed);
+    QCOMPARE(spin->value(), held);
+    QCOMPARE(number(*w, Param(param)), held);
 }
 
 QTEST_MAIN(TestMainWindow)
