@@ -73,6 +73,7 @@ private slots:
     void panning();
     void rightButtonDoesNotPan();
     void clickFocusesZoomBox();
+    void digitsAfterClickReplaceZoom();
     void rotationWriteBack_data();
     void rotationWriteBack();
     void effectSliders();
@@ -262,6 +263,28 @@ void TestPreviewPane::clickFocusesZoomBox()
     child(*w, "PLAN_H")->setFocus();
     QTest::mouseClick(w->preview().image(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QTRY_VERIFY(w->preview().zoomBox()->hasFocus());
+}
+
+// After a click on the seal the box's whole text is selected: a digit typed next replaces the
+// zoom (8 at 50 % gives 8 %, not 508 %), the next one adds to it.
+void TestPreviewPane::digitsAfterClickReplaceZoom()
+{
+    auto w = shownWindow();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    action(*w, "NS50")->trigger();
+    QTest::mouseClick(w->preview().image(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QComboBox* box = w->preview().zoomBox();
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->lineEdit()->selectedText(), QStringLiteral("50"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_8);
+    QCOMPARE(box->currentText(), QStringLiteral("8"));
+    QCOMPARE(w->session().settings().viewSize, viewSizeForZoom(8));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+    QCOMPARE(box->currentText(), QStringLiteral("80"));
+    QCOMPARE(w->session().settings().viewSize, viewSizeForZoom(80));
+    QCOMPARE(checkedSteps(w->preview()), qMakePair(6, 6));
 }
 
 void TestPreviewPane::rotationWriteBack_data()

@@ -5,6 +5,8 @@
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "app/panelsplitter.h"
+#include "app/previewimage.h"
+#include "app/previewpane.h"
 #include "app/urlopener.h"
 #include "output/figurereader.h"
 #include "testfaces.h"
@@ -19,10 +21,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 using namespace veve;
+
+using WindowAction = std::function<void(MainWindow&)>;
+Q_DECLARE_METATYPE(WindowAction)
 
 namespace {
 
@@ -54,6 +60,23 @@ QColor firstInk(const QImage& preview)
     return {};
 }
 
+// Takes the export and copy commands' own handlers off (a modal dialog, the clipboard) and
+// counts their runs instead: only the routing of their keys is under test.
+struct CommandCount {
+    int exports = 0;
+    int copies = 0;
+};
+
+void countCommands(MainWindow& w, CommandCount& count)
+{
+    QAction* exportCommand = action(w, "N18");
+    QAction* copyCommand = action(w, "N11");
+    exportCommand->disconnect();
+    copyCommand->disconnect();
+    QObject::connect(exportCommand, &QAction::triggered, &w, [&count] { ++count.exports; });
+    QObject::connect(copyCommand, &QAction::triggered, &w, [&count] { ++count.copies; });
+}
+
 QImage figurePicture(QColor c)
 {
     QImage img(8, 6, QImage::Format_RGB32);
@@ -83,6 +106,8 @@ private slots:
     void splitterDrag();
     void textBoxesKeepCtrlAC_data();
     void textBoxesKeepCtrlAC();
+    void previewClickLeavesCtrlACToCommands_data();
+    void previewClickLeavesCtrlACToCommands();
     void commandErrorIsReported();
 
 private:
@@ -317,6 +342,60 @@ void TestWindowCommands::textBoxesKeepCtrlAC()
     QCOMPARE(copies, textBox ? 0 : 1);
     if (edit)
         QCOMPARE(edit->selectedText(), QStringLiteral("123")); // Ctrl+A selected the text
+}
+
+void TestWindowCommands::previewClickLeavesCtrlACToCommands_data()
+{
+    QTest::addColumn<WindowAction>("then"); // what the user does after clicking the seal
+    QTest::addColumn<bool>("commands");     // Ctrl+A exports and Ctrl+C copies the seal
+    QTest::newRow("nothing more") << WindowAction([](MainWindow&) {}) << true;
+    QTest::newRow("a zoom from the popup menu")
+        << WindowAction([](MainWindow& w) { action(w, "NS200")->trigger(); }) << true;
+    QTest::newRow("a digit typed") << WindowAction([](MainWindow&) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    }) << false;
+    QTest::newRow("the cursor moved") << WindowAction([](MainWindow&) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    }) << false;
+    QTest::newRow("a click into the box") << WindowAction([](MainWindow& w) {
+        QLineEdit* edit = w.preview().zoomBox()->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    }) << false;
+    QTest::newRow("the focus away and back") << WindowAction([](MainWindow& w) {
+        child(w, "PLAN_H")->setFocus(Qt::TabFocusReason);
+        w.preview().zoomBox()->setFocus(Qt::TabFocusReason); // its text selected again
+    }) << false;
+}
+
+// A click on the seal puts the focus in the zoom box with its text selected for digits; the box
+// is no text box for Ctrl+A and Ctrl+C then, which run the window's commands. Once the user
+// works in the box it is a text box again and the keys keep their text meaning.
+void TestWindowCommands::previewClickLeavesCtrlACToCommands()
+{
+    QFETCH(WindowAction, then);
+    QFETCH(bool, commands);
+    auto w = shownWindow();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    CommandCount count;
+    countCommands(*w, count);
+    QTest::mouseClick(w->preview().image(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QLineEdit* edit = w->preview().zoomBox()->lineEdit();
+    QTRY_VERIFY(w->preview().zoomBox()->hasFocus());
+    then(*w);
+    const QString text = edit->text();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(count.exports, commands ? 1 : 0);
+    QCOMPARE(count.copies, commands ? 1 : 0);
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->selectedText(), text); // selected by the click, or by Ctrl+A in the text
+    if (commands) {
+        // Still ready for digits, and the commands run again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(count.copies, 2);
+    }
 }
 
 void TestWindowCommands::commandErrorIsReported()
