@@ -1,6 +1,7 @@
 #include "app/exportdialog.h"
 
 #include "app/urlopener.h"
+#include "design/texttrim.h"
 #include "output/exporter.h"
 #include "output/printpage.h"
 #include "preview/sealsession.h"
@@ -104,7 +105,7 @@ std::optional<QString> ExportDialog::exportSeal(const SealSession& session)
 std::optional<QString> ExportDialog::writeSeal(const QImage& bitmap, QRgb transparent)
 {
     const QString name = name_->text();
-    if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
+    if (trimBlanks(name).isEmpty() || name.contains(QLatin1Char('/'))) {
         notify(tr("文件名不能为空，也不能含有“/”。"));
         return std::nullopt;
     }
@@ -126,7 +127,8 @@ std::optional<QString> ExportDialog::writeSeal(const QImage& bitmap, QRgb transp
 
 void ExportDialog::updateOk()
 {
-    ok_->setEnabled(!name_->text().isEmpty());
+    // A name of blanks alone names no file ("   .BMP").
+    ok_->setEnabled(!trimBlanks(name_->text()).isEmpty());
 }
 
 bool ExportDialog::ensureFolder()

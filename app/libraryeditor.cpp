@@ -1,5 +1,6 @@
 #include "app/libraryeditor.h"
 
+#include "design/texttrim.h"
 #include "library/librarypicture.h"
 
 #include <QHBoxLayout>
@@ -169,7 +170,7 @@ void LibraryEditor::renameCurrent()
     const int row = grid_->currentRow();
     const QString current = grid_->item(row, 1)->text();
     const QString name =
-        prompts_.askText(tr("修改图章方案名称"), tr("请输入新名称　　"), current).trimmed();
+        trimBlanks(prompts_.askText(tr("修改图章方案名称"), tr("请输入新名称　　"), current));
     if (name.isEmpty() || name == current)
         return;
     const StoreResult r = library_.store().rename(oldId, name);

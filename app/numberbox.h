@@ -20,12 +20,17 @@ public:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 
+    /// Room for seven characters ("12.3456", "-291.00"); at least the range's limits fit.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     /// The user edited the text (also into text that reads as no number).
     void textEdited(const QString& text);
 
 private:
     bool readsAsNumber(const QString& text) const;
+    int widthFor(const QString& text) const;
 
     int shownDecimals_;
 };

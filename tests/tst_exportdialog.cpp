@@ -64,7 +64,9 @@ private slots:
     void cleanupTestCase();
     void init();
     void initialEntries();
+    void okNeedsAName_data();
     void okNeedsAName();
+    void blankNameWritesNothing();
     void exportWritesAndOpens_data();
     void exportWritesAndOpens();
     void cancelWritesNothing_data();
@@ -177,16 +179,44 @@ void TstExportDialog::initialEntries()
     QCOMPARE(dialog.targetPath(), dir.filePath(QStringLiteral("印章.BMP")));
 }
 
+void TstExportDialog::okNeedsAName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("a space") << " " << false;
+    QTest::newRow("spaces") << "   " << false;
+    QTest::newRow("a letter among spaces") << " a " << true;
+}
+
 void TstExportDialog::okNeedsAName()
 {
+    QFETCH(QString, typed);
+    QFETCH(bool, enabled);
     ExportDialog dialog;
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"));
     auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
     QVERIFY(ok->isEnabled());
     name->clear();
     QVERIFY(!ok->isEnabled());
-    QTest::keyClicks(name, QStringLiteral(" "));
-    QVERIFY(ok->isEnabled()); // taken as typed, not trimmed
+    QTest::keyClicks(name, typed);
+    QCOMPARE(name->text(), typed);
+    QCOMPARE(ok->isEnabled(), enabled);
+}
+
+// A name of blanks names no file: nothing is written, whichever way the write is reached.
+void TstExportDialog::blankNameWritesNothing()
+{
+    QTemporaryDir dir;
+    ExportDialog dialog;
+    dialog.setFolder(dir.path());
+    prepare(dialog, QStringLiteral("   "), QStringLiteral("BMP"));
+    const auto written = dialog.writeSeal(session_->outputBitmap(OutputSizeRule::Export),
+                                          session_->backgroundColour());
+    QCOMPARE(written, std::nullopt);
+    QVERIFY(filesIn(dir.path()).isEmpty());
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(notices_.size(), 1);
 }
 
 void TstExportDialog::exportWritesAndOpens_data()

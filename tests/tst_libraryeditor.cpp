@@ -292,6 +292,9 @@ void TstLibraryEditor::rename_data()
                                << 1;
     QTest::newRow("blank") << QStringLiteral("   ") << QStringList{a, QStringLiteral("Beta"), g}
                            << false << 1;
+    QTest::newRow("ideographic space kept, blanks trimmed")
+        << QStringLiteral(" \t　Delta ") << QStringList{a, QStringLiteral("　Delta"), g} << false
+        << 1;
     QTest::newRow("another design's")
         << g << QStringList{a, QStringLiteral("Beta"), g} << true << 2;
     QTest::newRow("another design's, letter case")

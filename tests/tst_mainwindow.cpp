@@ -6,9 +6,12 @@
 #include "app/messages.h"
 #include "app/numberbox.h"
 #include "app/panelsplitter.h"
+#include "app/parametertabs.h"
+#include "render/systemfaces.h"
 #include "testfaces.h"
 #include "windowtesting.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +19,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -35,6 +42,16 @@ QStringList captions(const QMenu* menu)
     for (const QAction* a : menu->actions())
         out << (a->isSeparator() ? QString() : a->text());
     return out;
+}
+
+// Brings the tab that holds `w` to the front.
+void showTabOf(MainWindow& window, QWidget* w)
+{
+    auto* tabs = child<QTabWidget>(window, "PageCont");
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(w))
+            tabs->setCurrentIndex(i);
+    }
 }
 
 void retype(QLineEdit* edit, const QString& text)
@@ -86,8 +103,16 @@ private slots:
     void emptyNumberBoxReadsLowerBound();
     void modelWritesShowWithoutEcho();
     void outputSizeText();
+    void outputSizeInLocale_data();
+    void outputSizeInLocale();
     void typedNumberIsClamped_data();
     void typedNumberIsClamped();
+    void numberBoxShowsTypedValueWhole_data();
+    void numberBoxShowsTypedValueWhole();
+    void wheelScrollsPanelPastBoxes_data();
+    void wheelScrollsPanelPastBoxes();
+    void faceListNamesEachFamilyOnce();
+    void linkLabelIsUnderlined();
 };
 
 void TestMainWindow::initTestCase()
@@ -376,12 +401,38 @@ void TestMainWindow::outputSizeText()
 {
     auto w = shownWindow();
     auto* label = child<QLabel>(*w, "ST_MJ");
+    const auto shown = [&] {
+        return ParameterTabs::outputSizeIn(w->session().result().trace.outputSize,
+                                           QLocale::system());
+    };
     const QString first = label->text();
-    QCOMPARE(first, w->session().result().trace.outputSize);
+    QCOMPARE(first, shown());
     QVERIFY(first.startsWith(QStringLiteral("当前输出:长")));
     child<NumberBox>(*w, "SPE_W")->setValue(5);
-    QCOMPARE(label->text(), w->session().result().trace.outputSize);
+    QCOMPARE(label->text(), shown());
     QVERIFY(label->text() != first);
+}
+
+void TestMainWindow::outputSizeInLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("C") << QLocale::c() << "当前输出:长41.3 x 宽41.3";
+    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China)
+                             << "当前输出:长41.3 x 宽41.3";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                            << "当前输出:长41,3 x 宽41,3";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France)
+                            << "当前输出:长41,3 x 宽41,3";
+}
+
+// The renderer's trace writes a point; the window writes the separator of the user's system.
+void TestMainWindow::outputSizeInLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, shown);
+    QCOMPARE(ParameterTabs::outputSizeIn(QStringLiteral("当前输出:长41.3 x 宽41.3"), locale),
+             shown);
 }
 
 void TestMainWindow::typedNumberIsClamped_data()
@@ -434,6 +485,136 @@ void TestMainWindow::typedNumberIsClamped()
     QCOMPARE(edit->text(), committed);
     QCOMPARE(spin->value(), held);
     QCOMPARE(number(*w, Param(param)), held);
+}
+
+void TestMainWindow::numberBoxShowsTypedValueWhole_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    for (const char* box : {"PLAN_H", "SPB_L", "CL_T", "CL_JJ", "SPE_F_R", "SPE_F2_T", "Code_L"}) {
+        for (const char* text : {"12.3456", "-291.00"})
+            QTest::addRow("%s, %s", box, text) << box << text;
+    }
+}
+
+// Side by side in the panel of its designed width, a box still shows a typed "12.3456" whole,
+// not scrolled to "2.3456".
+void TestMainWindow::numberBoxShowsTypedValueWhole()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    auto w = shownWindow();
+    QCOMPARE(child<QTabWidget>(*w, "PageCont")->width(), PanelSplitter::PanelWidth);
+    auto* spin = child<NumberBox>(*w, box.toLatin1().constData());
+    showTabOf(*w, spin);
+    QLineEdit* edit = editOf(spin);
+    edit->setText(text);
+    edit->end(false);
+    // With the cursor after the last character, nothing was scrolled out at the front.
+    const int cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    QVERIFY2(
+        cursor >= edit->fontMetrics().horizontalAdvance(text),
+        qPrintable(QStringLiteral("box %1 wide, cursor at %2").arg(spin->width()).arg(cursor)));
+    // And the panel did not grow a horizontal scroll bar for it.
+    auto* page = qobject_cast<QScrollArea*>(child<QTabWidget>(*w, "PageCont")->currentWidget());
+    QVERIFY(page);
+    QVERIFY(!page->horizontalScrollBar()->isVisible());
+}
+
+void TestMainWindow::wheelScrollsPanelPastBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("notch"); // a turn that moves the box from its value at start
+    QTest::newRow("number box") << "SPE_W" << 1;
+    QTest::newRow("choice box") << "CB_Style" << -1;
+    QTest::newRow("face box") << "FontD" << 1;
+    QTest::newRow("rotation box") << "SP_rotate" << 1;
+}
+
+// Turned over a box without the focus, the wheel scrolls the panel and leaves the box alone
+// (and without the focus); once the box has the focus, the wheel turns it.
+void TestMainWindow::wheelScrollsPanelPastBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(int, notch);
+    MainWindow w(testFaces());
+    w.resize(552, 200); // short, so that every tab scrolls
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.figureImport().setChooser([](QWidget*) { return QString(); });
+    QWidget* target = child(w, box.toLatin1().constData());
+    showTabOf(w, target);
+    auto* page = qobject_cast<QScrollArea*>(child<QTabWidget>(w, "PageCont")->currentWidget());
+    QVERIFY(page);
+    QScrollBar* bar = page->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    child(w, "PLAN_H")->setFocus(); // somewhere else
+    const SealDesign design = w.session().model().design();
+    const EffectSettings effects = w.session().effects();
+
+    wheelOver(target, -1);
+    QVERIFY(bar->value() > 0);
+    QVERIFY(!target->hasFocus());
+    QCOMPARE(w.session().model().design(), design);
+    QCOMPARE(w.session().effects(), effects);
+
+    const int scrolled = bar->value();
+    target->setFocus();
+    wheelOver(target, notch);
+    QCOMPARE(bar->value(), scrolled);
+    QVERIFY(!(w.session().model().design() == design && w.session().effects() == effects));
+}
+
+void TestMainWindow::faceListNamesEachFamilyOnce()
+{
+    const QString longName = QStringLiteral("A Family Name Far Too Long For The Box");
+    const FaceCatalogue faces({QStringLiteral("C059 [UKWN]"), QStringLiteral("C059 [urw]"),
+                               QStringLiteral("DejaVu Sans"), longName},
+                              {{QStringLiteral("宋体"), QStringLiteral("DejaVu Sans")}});
+    MainWindow w(faces);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* box = child<QComboBox>(w, "FontD");
+    showTabOf(w, box);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    QCOMPARE(items, (QStringList{longName, "C059", "DejaVu Sans", "宋体"}));
+
+    // The list opens wide enough to read the longest name whole.
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex longest = box->model()->index(0, 0);
+    QVERIFY(list->visualRect(longest).width() >= list->fontMetrics().horizontalAdvance(longName));
+    QVERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+    box->hidePopup();
+}
+
+// The link reads as one: blue, with a line under the whole address (the Song face puts its
+// underline below the text's own box, where a label of the text's height cut it off).
+void TestMainWindow::linkLabelIsUnderlined()
+{
+    MainWindow w(systemFaceCatalogue());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* link = child<QLabel>(w, "Label46");
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QImage shown(link->size(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    link->render(&shown);
+    const int textWidth = link->fontMetrics().horizontalAdvance(link->text());
+    int longestRun = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            run = c.blue() > c.red() + 80 && c.blue() > c.green() + 80 ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+    }
+    QVERIFY2(longestRun >= textWidth * 9 / 10, qPrintable(QString::number(longestRun)));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -76,6 +76,8 @@ private slots:
     void digitsAfterClickReplaceZoom();
     void rotationWriteBack_data();
     void rotationWriteBack();
+    void rotationSteps_data();
+    void rotationSteps();
     void effectSliders();
     void frostingSliders();
     void transparentBackground();
@@ -345,6 +347,28 @@ void TestPreviewPane::rotationWriteBack()
     QCOMPARE(edit->text(), shown);
     QCOMPARE(w->session().effects().rotation, angle);
     QCOMPARE(w->session().passCount(), passes); // effects are laid over the last pass
+}
+
+void TestPreviewPane::rotationSteps_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("angle");
+    QTest::newRow("up arrow") << int(Qt::Key_Up) << 1;
+    QTest::newRow("down arrow") << int(Qt::Key_Down) << -1;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << 10;
+}
+
+// A step of the box (its buttons, the arrow keys, the wheel) turns the seal like typing does.
+void TestPreviewPane::rotationSteps()
+{
+    QFETCH(int, key);
+    QFETCH(int, angle);
+    auto w = shownWindow();
+    auto* box = child<QSpinBox>(*w, "SP_rotate");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->text(), QString::number(angle));
+    QCOMPARE(w->session().effects().rotation, angle);
 }
 
 void TestPreviewPane::effectSliders()

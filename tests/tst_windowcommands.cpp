@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "app/panelsplitter.h"
+#include "app/picturefiledialog.h"
 #include "app/previewimage.h"
 #include "app/previewpane.h"
 #include "app/urlopener.h"
@@ -14,12 +15,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -108,6 +112,8 @@ private slots:
     void textBoxesKeepCtrlAC();
     void previewClickLeavesCtrlACToCommands_data();
     void previewClickLeavesCtrlACToCommands();
+    void pictureDialogPreviews();
+    void pictureDialogColumnsShowWhole();
     void commandErrorIsReported();
 
 private:
@@ -396,6 +402,90 @@ void TestWindowCommands::previewClickLeavesCtrlACToCommands()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(count.copies, 2);
     }
+}
+
+// The picture-open dialog is Qt's own, with a preview of the picture the cursor is on, read as
+// the import reads it; a file that is no picture shows none.
+void TestWindowCommands::pictureDialogPreviews()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("seal.png"));
+    QImage wide(400, 100, QImage::Format_RGB32);
+    wide.fill(QColor(200, 0, 0));
+    QVERIFY(wide.save(picture));
+    const QString broken = dir.filePath(QStringLiteral("broken.bmp"));
+    {
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a bitmap");
+    }
+    PictureFileDialog dialog(nullptr, QStringLiteral("打开图片"), FigureImport::fileFilter());
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLabel* preview = dialog.preview();
+    QVERIFY(preview->isVisible());
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2); // listed, so it can be picked
+
+    // Picked in the list: shrunk to the pane, whole.
+    list->setCurrentIndex(static_cast<QFileSystemModel*>(list->model())->index(picture));
+    QVERIFY(!preview->pixmap().isNull());
+    QCOMPARE(preview->pixmap().width(), preview->contentsRect().width());
+    const QImage shown = preview->pixmap().toImage();
+    QVERIFY(shown.width() <= preview->contentsRect().width());
+    QVERIFY(std::abs(shown.width() - 4 * shown.height()) <= 4); // shrunk whole, not cut
+    QCOMPARE(shown.pixelColor(shown.rect().center()), QColor(200, 0, 0));
+
+    // A small picture grows to the pane.
+    const QString small = dir.filePath(QStringLiteral("small.png"));
+    QVERIFY(figurePicture(Qt::blue).save(small));
+    QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 3);
+    list->setCurrentIndex(static_cast<QFileSystemModel*>(list->model())->index(small));
+    QCOMPARE(preview->pixmap().width(), preview->contentsRect().width());
+    QCOMPARE(preview->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+
+    // Named in the file name box.
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("broken.bmp"));
+    QVERIFY(preview->pixmap().isNull());
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("seal.png"));
+    QVERIFY(!preview->pixmap().isNull());
+}
+
+void TestWindowCommands::pictureDialogColumnsShowWhole()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = QStringLiteral("一个名字很长的印章图片文件-seal-picture-2024.png");
+    QVERIFY(figurePicture(Qt::red).save(dir.filePath(name)));
+    PictureFileDialog dialog(nullptr, QStringLiteral("打开图片"), FigureImport::fileFilter());
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+    QHeaderView* header = list->header();
+    const QAbstractItemView* view = list;
+    // Every column, heading included, as wide as what it shows.
+    int shown = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        ++shown;
+        const int needed =
+            std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+        QVERIFY2(header->sectionSize(column) >= needed, qPrintable(QString::number(column)));
+    }
+    QCOMPARE(shown, 4); // name, size, type, date
 }
 
 void TestWindowCommands::commandErrorIsReported()

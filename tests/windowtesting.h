@@ -6,8 +6,11 @@
 #include "testfaces.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 
@@ -42,4 +45,16 @@ inline void pickWithKeyboard(QComboBox* box, int item)
         QTest::keyClick(box, Qt::Key_Down);
     while (box->currentIndex() > item)
         QTest::keyClick(box, Qt::Key_Up);
+}
+/// One notch of the mouse wheel over the middle of `w`, as the window system delivers it: to
+/// the widget under the pointer first, then up through its parents until one takes it.
+inline void wheelOver(QWidget* w, int notches)
+{
+    QPoint at = w->rect().center();
+    QWidget* target = w->childAt(at) ? w->childAt(at) : w;
+    at = target->mapFrom(w, at);
+    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(target, &e); // sendEvent() would take the flag away
 }
