@@ -1,5 +1,6 @@
 #include "app/libraryeditor.h"
 
+#include "app/screenfit.h"
 #include "design/texttrim.h"
 #include "library/librarypicture.h"
 
@@ -48,6 +49,7 @@ LibraryEditor::LibraryEditor(DesignLibrary& library, LibraryPrompts& prompts, QW
 {
     setWindowTitle(tr("编辑图单库"));
     resize(401, 412);
+    ScreenFit::keepOnScreen(this);
     grid_->setHorizontalHeaderLabels({tr("ID"), tr("名称"), tr("预览")});
     grid_->setColumnWidth(0, 40);
     grid_->setColumnWidth(1, 122);

@@ -1,5 +1,6 @@
 #include "app/picturefiledialog.h"
 
+#include "app/screenfit.h"
 #include "output/figurereader.h"
 
 #include <QFileInfo>
@@ -48,6 +49,7 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& caption, co
     }
     fitColumns();
     resize(InitialSize);
+    ScreenFit::keepOnScreen(this);
 }
 
 void PictureFileDialog::showPreview(const QString& path)

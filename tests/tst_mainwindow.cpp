@@ -7,6 +7,7 @@
 #include "app/numberbox.h"
 #include "app/panelsplitter.h"
 #include "app/parametertabs.h"
+#include "app/screenfit.h"
 #include "render/systemfaces.h"
 #include "testfaces.h"
 #include "windowtesting.h"
@@ -19,10 +20,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -113,6 +117,10 @@ private slots:
     void wheelScrollsPanelPastBoxes();
     void faceListNamesEachFamilyOnce();
     void linkLabelIsUnderlined();
+    void fitFrame_data();
+    void fitFrame();
+    void opensWholeOnSmallScreen();
+    void libraryWarningIsCentred();
 };
 
 void TestMainWindow::initTestCase()
@@ -615,6 +623,80 @@ void TestMainWindow::linkLabelIsUnderlined()
         }
     }
     QVERIFY2(longestRun >= textWidth * 9 / 10, qPrintable(QString::number(longestRun)));
+}
+
+void TestMainWindow::fitFrame_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("fitted");
+    const QRect small(0, 0, 512, 384);
+    QTest::newRow("inside stays") << QRect(10, 20, 300, 200) << small << QRect(10, 20, 300, 200);
+    QTest::newRow("past the top left")
+        << QRect(-39, -22, 300, 200) << small << QRect(0, 0, 300, 200);
+    QTest::newRow("past the bottom right")
+        << QRect(400, 300, 300, 200) << small << QRect(212, 184, 300, 200);
+    QTest::newRow("larger: shrunk to the area")
+        << QRect(-22, -23, 556, 430) << small << QRect(0, 0, 512, 384);
+    QTest::newRow("only too wide") << QRect(50, 60, 600, 100) << small << QRect(0, 60, 512, 100);
+    QTest::newRow("area beside another screen")
+        << QRect(700, 500, 300, 200) << QRect(800, 40, 512, 344) << QRect(800, 184, 300, 200);
+}
+
+void TestMainWindow::fitFrame()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, fitted);
+    QCOMPARE(ScreenFit::fitFrame(frame, available), fitted);
+}
+
+// On a 1024 x 768 screen at 2x the designer opens whole, title bar and menus in reach; its
+// panels scroll where their contents are taller.
+void TestMainWindow::opensWholeOnSmallScreen()
+{
+    QScreen* screen = smallScreen();
+    QCOMPARE(screen->availableGeometry().size(), QSize(512, 384));
+    MainWindow w(testFaces());
+    w.setScreen(screen);
+    w.centreOnScreen(); // as the program does before the first showing
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(whollyOn(w, screen), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                                                 .arg(w.frameGeometry().x())
+                                                 .arg(w.frameGeometry().y())
+                                                 .arg(w.frameGeometry().width())
+                                                 .arg(w.frameGeometry().height())));
+    QVERIFY(w.menuBar()->isVisible());
+    QVERIFY(screen->availableGeometry().contains(w.menuBar()->mapToGlobal(QPoint(0, 0))));
+    auto* page = qobject_cast<QScrollArea*>(child<QTabWidget>(w, "PageCont")->currentWidget());
+    QVERIFY(page->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(w.session().passCount(), 1);
+}
+
+// A library that cannot be opened is reported before the window shows, in the middle of the
+// screen rather than over the window's corner that is not shown yet.
+void TestMainWindow::libraryWarningIsCentred()
+{
+    Messages::setHandler({});
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    MainWindow w(testFaces());
+    QRect warning;
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        warning = box->frameGeometry();
+        text = static_cast<QMessageBox*>(box)->text();
+        box->close();
+    });
+    w.openLibrary(dir.path()); // a folder is no library
+    QCOMPARE(text, QStringLiteral("连接图章库错误,程序将无法保存和提取图章方案!"));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(warning.contains(available.center()),
+             qPrintable(QStringLiteral("warning at %1,%2").arg(warning.x()).arg(warning.y())));
+    initTestCase(); // the message handler again
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -114,6 +114,7 @@ private slots:
     void previewClickLeavesCtrlACToCommands();
     void pictureDialogPreviews();
     void pictureDialogColumnsShowWhole();
+    void pictureDialogFitsSmallScreen();
     void commandErrorIsReported();
 
 private:
@@ -486,6 +487,16 @@ void TestWindowCommands::pictureDialogColumnsShowWhole()
         QVERIFY2(header->sectionSize(column) >= needed, qPrintable(QString::number(column)));
     }
     QCOMPARE(shown, 4); // name, size, type, date
+}
+
+void TestWindowCommands::pictureDialogFitsSmallScreen()
+{
+    QScreen* screen = smallScreen();
+    PictureFileDialog dialog(nullptr, QStringLiteral("打开图片"), FigureImport::fileFilter());
+    placeOn(&dialog, screen);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(whollyOn(dialog, screen));
 }
 
 void TestWindowCommands::commandErrorIsReported()
