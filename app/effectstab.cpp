@@ -2,6 +2,7 @@
 
 #include "app/messages.h"
 #include "app/rotationbox.h"
+#include "app/wheelguard.h"
 #include "preview/sealsession.h"
 
 #include <QCheckBox>
@@ -108,6 +109,7 @@ void EffectsTab::addRotation(QVBoxLayout* column)
     auto* label = makeLabel("Label44", tr("绕中心旋转角度"));
     rotation_ = new RotationBox;
     rotation_->setObjectName(QStringLiteral("SP_rotate"));
+    WheelGuard::protect(rotation_);
     label->setBuddy(rotation_);
     connect(rotation_, &RotationBox::angleChanged, this, &EffectsTab::applyEffects);
     row->addWidget(label);

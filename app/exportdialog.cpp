@@ -1,10 +1,13 @@
 #include "app/exportdialog.h"
 
+#include "app/screenfit.h"
 #include "app/urlopener.h"
+#include "design/texttrim.h"
 #include "output/exporter.h"
 #include "output/printpage.h"
 #include "preview/sealsession.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,11 +23,39 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QToolBar>
 #include <QUrl>
 
 namespace veve {
 
 namespace {
+
+// The print preview's toolbar hides what does not fit behind an overflow button: its own
+// commands, print first, go to the front, where a narrow window still shows them.
+void bringPrintToFront(QPrintPreviewDialog& preview)
+{
+    auto* bar = preview.findChild<QToolBar*>();
+    if (!bar || bar->actions().isEmpty())
+        return;
+    QAction* front = bar->actions().first();
+    int moved = 0;
+    for (const char* command : {"Page setup", "Print"}) {
+        const QString text = QCoreApplication::translate("QPrintPreviewDialog", command);
+        for (QAction* a : bar->actions()) {
+            if (a->text() == text) {
+                bar->insertAction(front, a);
+                front = a;
+                ++moved;
+                break;
+            }
+        }
+    }
+    if (moved == 0)
+        return;
+    bar->insertSeparator(bar->actions().at(moved));
+    if (bar->actions().last()->isSeparator())
+        bar->removeAction(bar->actions().last()); // the one that stood before them
+}
 
 QString picturesFolder()
 {
@@ -72,6 +103,7 @@ ExportDialog::ExportDialog(QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     setFolder(picturesFolder());
+    ScreenFit::keepOnScreen(this);
 }
 
 void ExportDialog::setFolder(const QString& folder)
@@ -104,7 +136,7 @@ std::optional<QString> ExportDialog::exportSeal(const SealSession& session)
 std::optional<QString> ExportDialog::writeSeal(const QImage& bitmap, QRgb transparent)
 {
     const QString name = name_->text();
-    if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
+    if (trimBlanks(name).isEmpty() || name.contains(QLatin1Char('/'))) {
         notify(tr("文件名不能为空，也不能含有“/”。"));
         return std::nullopt;
     }
@@ -126,7 +158,8 @@ std::optional<QString> ExportDialog::writeSeal(const QImage& bitmap, QRgb transp
 
 void ExportDialog::updateOk()
 {
-    ok_->setEnabled(!name_->text().isEmpty());
+    // A name of blanks alone names no file ("   .BMP").
+    ok_->setEnabled(!trimBlanks(name_->text()).isEmpty());
 }
 
 bool ExportDialog::ensureFolder()
@@ -162,6 +195,8 @@ void copySealToClipboard(const SealSession& session)
 
 void preparePrintPreview(QPrintPreviewDialog& preview, const QImage& seal)
 {
+    bringPrintToFront(preview);
+    ScreenFit::keepOnScreen(&preview);
     QPrinter* printer = preview.printer();
     printer->setPageLayout(printPageLayout());
     printer->setFullPage(true); // coordinates from the paper's corner, as the layout has them

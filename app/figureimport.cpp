@@ -1,11 +1,11 @@
 #include "app/figureimport.h"
 
 #include "app/messages.h"
+#include "app/picturefiledialog.h"
 #include "design/designmodel.h"
 #include "output/figurereader.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace veve {
@@ -44,9 +44,11 @@ QString FigureImport::choose(QWidget* parent) const
 {
     if (chooser_)
         return chooser_(parent);
-    return QFileDialog::getOpenFileName(
-        parent, QCoreApplication::translate("veve::FigureImport", "打开图片"), QString(),
-        fileFilter(), nullptr, QFileDialog::ReadOnly);
+    PictureFileDialog dialog(parent, QCoreApplication::translate("veve::FigureImport", "打开图片"),
+                             fileFilter());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace veve

@@ -1,18 +1,18 @@
 #include "app/helpwindow.h"
 
 #include "app/helptexts.h"
+#include "app/screenfit.h"
 #include "preview/sealsession.h"
 #include "render/systemfaces.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -128,14 +128,26 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle(tr("使用说明"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(kClientSize);
     const FaceCatalogue faces = systemFaceCatalogue();
     QFont notes(faces.family(QStringLiteral("宋体")));
     notes.setPixelSize(12);
     setFont(notes);
 
+    page_ = new QWidget;
+    page_->setObjectName(QStringLiteral("page"));
+    page_->setFixedSize(kClientSize);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    // The designed size at most; smaller only where the screen is.
+    setMaximumSize(kClientSize);
+    resize(kClientSize);
+
     buildPictures(faces);
-    close_ = new QPushButton(tr("关闭(&X)"), this);
+    close_ = new QPushButton(tr("关闭(&X)"), page_);
     close_->setObjectName(QStringLiteral("closeButton"));
     close_->setGeometry(kCloseRect);
     close_->setDefault(true);
@@ -144,7 +156,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
     // The blocks come last and go to the back: the title and the seal lie over the text.
     addTextBlock(QStringLiteral("textBlock1"), helpText1(), kText1Rect);
     addTextBlock(QStringLiteral("textBlock2"), helpText2(), kText2Rect);
-    centreOnScreen();
+    ScreenFit::keepOnScreen(this);
 }
 
 void HelpWindow::setMoveStarter(MoveStarter starter)
@@ -154,13 +166,13 @@ void HelpWindow::setMoveStarter(MoveStarter starter)
 
 void HelpWindow::buildPictures(const FaceCatalogue& faces)
 {
-    auto* title = new QLabel(this);
+    auto* title = new QLabel(page_);
     title->setObjectName(QStringLiteral("titlePicture"));
     title->setGeometry(kTitleRect);
     title->setPixmap(titlePicture(tr("感谢您使用本程序！"), faces.family(QStringLiteral("楷体")),
                                   kTitleRect.size()));
 
-    seal_ = new QLabel(this);
+    seal_ = new QLabel(page_);
     seal_->setObjectName(QStringLiteral("sealPicture"));
     seal_->setGeometry(kSealRect);
     seal_->setPixmap(sealPicture(faces, {tr("图章制作软件使用说明"), tr("示例章"), QString()},
@@ -177,7 +189,7 @@ void HelpWindow::paintSeal()
 
 QLabel* HelpWindow::addTextBlock(const QString& name, const QString& text, const QRect& geometry)
 {
-    auto* block = new QLabel(this);
+    auto* block = new QLabel(page_);
     block->setObjectName(name);
     block->setTextFormat(Qt::PlainText);
     block->setText(withLineFeeds(text));
@@ -187,16 +199,6 @@ QLabel* HelpWindow::addTextBlock(const QString& name, const QString& text, const
     block->installEventFilter(this);
     block->lower();
     return block;
-}
-
-void HelpWindow::centreOnScreen()
-{
-    const QScreen* screen =
-        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                 screen->availableGeometry())
-                 .topLeft());
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)

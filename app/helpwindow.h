@@ -13,8 +13,9 @@ namespace veve {
 class FaceCatalogue;
 
 /// The usage notes ("使用说明"): a title picture, two blocks of text, a sample seal and a close
-/// button in a small fixed window. Pressing the left mouse button on the text or on the seal
-/// moves the window, as its title bar would.
+/// button in a small fixed window, centred on the screen. On a screen too small for it the
+/// window shrinks and its page scrolls. Pressing the left mouse button on the text or on the
+/// seal moves the window, as its title bar would.
 class HelpWindow : public QDialog {
     Q_OBJECT
 public:
@@ -34,9 +35,9 @@ protected:
 private:
     void buildPictures(const FaceCatalogue& faces);
     QLabel* addTextBlock(const QString& name, const QString& text, const QRect& geometry);
-    void centreOnScreen();
     void paintSeal();
 
+    QWidget* page_ = nullptr; // the notes at their designed size, inside a scroll area
     QLabel* seal_ = nullptr;
     QPushButton* close_ = nullptr;
 };

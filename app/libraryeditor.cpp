@@ -1,5 +1,7 @@
 #include "app/libraryeditor.h"
 
+#include "app/screenfit.h"
+#include "design/texttrim.h"
 #include "library/librarypicture.h"
 
 #include <QHBoxLayout>
@@ -47,6 +49,7 @@ LibraryEditor::LibraryEditor(DesignLibrary& library, LibraryPrompts& prompts, QW
 {
     setWindowTitle(tr("编辑图单库"));
     resize(401, 412);
+    ScreenFit::keepOnScreen(this);
     grid_->setHorizontalHeaderLabels({tr("ID"), tr("名称"), tr("预览")});
     grid_->setColumnWidth(0, 40);
     grid_->setColumnWidth(1, 122);
@@ -169,7 +172,7 @@ void LibraryEditor::renameCurrent()
     const int row = grid_->currentRow();
     const QString current = grid_->item(row, 1)->text();
     const QString name =
-        prompts_.askText(tr("修改图章方案名称"), tr("请输入新名称　　"), current).trimmed();
+        trimBlanks(prompts_.askText(tr("修改图章方案名称"), tr("请输入新名称　　"), current));
     if (name.isEmpty() || name == current)
         return;
     const StoreResult r = library_.store().rename(oldId, name);

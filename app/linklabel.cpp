@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace veve {
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
@@ -13,6 +15,26 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent
     p.setColor(QPalette::WindowText, Qt::blue);
     setPalette(p);
     setCursor(Qt::PointingHandCursor);
+    keepRoomForUnderline();
+}
+
+void LinkLabel::keepRoomForUnderline()
+{
+    // Faces with a shallow descent (the Song substitute among them) put the underline below
+    // the line's box, where a label of the text's own height cuts it off.
+    // The text is drawn clipped to the label, from its top; one pixel more for the rounding of
+    // the line's position.
+    const QFontMetrics fm(font());
+    const int below = fm.underlinePos() + fm.lineWidth() + 1 - fm.descent();
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMinimumHeight(fm.height() + std::max(0, below));
+}
+
+void LinkLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        keepRoomForUnderline();
+    QLabel::changeEvent(event);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)

@@ -15,6 +15,10 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void keepRoomForUnderline();
 };
 
 } // namespace veve

@@ -10,6 +10,7 @@
 #include "app/panelsplitter.h"
 #include "app/parametertabs.h"
 #include "app/previewpane.h"
+#include "app/screenfit.h"
 #include "app/urlopener.h"
 
 #include <QColorDialog>
@@ -28,7 +29,9 @@ constexpr int DefaultDpi = 96;
 
 QColor askColour(QWidget* parent, QColor current)
 {
-    return QColorDialog::getColor(current, parent);
+    QColorDialog dialog(current, parent);
+    ScreenFit::keepOnScreen(&dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
 }
 
 } // namespace
@@ -46,6 +49,7 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
     createHelpMenu();
     createPreviewPopup();
     resize(InitialSize);
+    ScreenFit::keepOnScreen(this);
     // Created once and kept, so its entries last for the run.
     exportDialog_ = new ExportDialog(this);
 
@@ -152,12 +156,7 @@ void MainWindow::createPreviewPopup()
 
 void MainWindow::centreOnScreen()
 {
-    const QScreen* s = screen();
-    if (!s)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(s->availableGeometry().center());
-    move(frame.topLeft());
+    ScreenFit::centreOnScreen(this);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

@@ -1,6 +1,10 @@
 #include "app/numberbox.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyleOptionSpinBox>
+
+#include <algorithm>
 
 namespace veve {
 
@@ -9,6 +13,24 @@ namespace {
 // Enough places that setValue() never rounds a kept value: 15 significant digits of a
 // length below 0.01 mm still fit.
 constexpr int KeptDecimals = 20;
+
+// What a box shows whole where it has room: a length typed to four places or an offset to two.
+constexpr int ShownCharacters = 7;
+// A line edit keeps two pixels on either side of its text and one for the cursor.
+constexpr int LineEditPadding = 5;
+
+// The beginning of a number in this locale: a sign, digits, a decimal point, an exponent.
+bool startsNumber(const QLocale& l, const QString& text)
+{
+    const QString e = QRegularExpression::escape(l.exponential());
+    const QString pattern = QStringLiteral("^\\s*[%1%2]?\\d*(%3\\d*)?(%4[%1%2]?\\d*)?\\s*$")
+                                .arg(QRegularExpression::escape(l.negativeSign()),
+                                     QRegularExpression::escape(l.positiveSign()),
+                                     QRegularExpression::escape(l.decimalPoint()), e);
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption)
+        .match(text)
+        .hasMatch();
+}
 
 } // namespace
 
@@ -37,6 +59,56 @@ double NumberBox::valueFromText(const QString& text) const
     bool ok = false;
     const double v = l.toDouble(text, &ok);
     return ok ? v : QDoubleSpinBox::valueFromText(text);
+}
+
+bool NumberBox::readsAsNumber(const QString& text) const
+{
+    bool ok = false;
+    locale().toDouble(text, &ok);
+    return ok;
+}
+
+QValidator::State NumberBox::validate(QString& input, int&) const
+{
+    // A number beyond the range is taken and brought into it, never refused: refusing it
+    // would drop the keystroke and leave a value the user did not type.
+    if (readsAsNumber(input))
+        return QValidator::Acceptable;
+    return startsNumber(locale(), input) ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+void NumberBox::fixup(QString& input) const
+{
+    // Committed text that reads as no number (empty, a lone sign) stands for the lower bound.
+    if (!readsAsNumber(input))
+        input = textFromValue(minimum());
+}
+
+int NumberBox::widthFor(const QString& text) const
+{
+    // The edit field, and inside it the line edit's margins and cursor, of this box's style.
+    QStyleOptionSpinBox opt;
+    initStyleOption(&opt);
+    opt.rect.setWidth(100);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, this);
+    return fontMetrics().horizontalAdvance(text) + LineEditPadding + opt.rect.width() -
+           field.width();
+}
+
+QSize NumberBox::sizeHint() const
+{
+    const QString digits(ShownCharacters, QLatin1Char('0'));
+    return {std::max(widthFor(digits), minimumSizeHint().width()),
+            QDoubleSpinBox::sizeHint().height()};
+}
+
+QSize NumberBox::minimumSizeHint() const
+{
+    // The range's own limits, as the box shows them, always fit.
+    const int limits =
+        std::max(widthFor(textFromValue(minimum())), widthFor(textFromValue(maximum())));
+    return {limits, QDoubleSpinBox::minimumSizeHint().height()};
 }
 
 } // namespace veve

@@ -1,11 +1,14 @@
 #include "app/parametertabs.h"
 
+#include "app/compactspinstyle.h"
 #include "app/linklabel.h"
 #include "app/messages.h"
 #include "app/numberbox.h"
 #include "app/urlopener.h"
+#include "app/wheelguard.h"
 #include "design/enabling.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +31,7 @@ constexpr const char* ParameterTabNames[] = {QT_TRANSLATE_NOOP("veve::ParameterT
                                              QT_TRANSLATE_NOOP("veve::ParameterTabs", "文本3")};
 constexpr int GridColumns = 4; // label, editor, label, editor
 constexpr int ShortLabel = 2;  // characters
-constexpr int BoxWidth = 58;   // a number or choice box; "-291.0" fits
+constexpr int BoxWidth = 58;   // a choice box; number boxes size themselves
 constexpr int EditorHeight = 21;
 
 QString utf8(const char* s)
@@ -55,7 +59,8 @@ bool readableNumber(const QLocale& locale, const QString& text)
 
 } // namespace
 
-ParameterTabs::ParameterTabs(DesignModel& model, QTabWidget* tabs) : QObject(tabs), model_(model)
+ParameterTabs::ParameterTabs(DesignModel& model, QTabWidget* tabs)
+    : QObject(tabs), model_(model), spinStyle_(new CompactSpinStyle(this))
 {
     for (const char* tab : ParameterTabNames)
         tabs->addTab(buildPage(utf8(tab)), tr(tab));
@@ -105,7 +110,7 @@ QGridLayout* ParameterTabs::addGroup(QVBoxLayout* column, const QString& caption
     QWidget* holder = caption.isEmpty() ? new QWidget : new QGroupBox(caption);
     column->addWidget(holder);
     auto* grid = new QGridLayout(holder);
-    grid->setContentsMargins(caption.isEmpty() ? 2 : 3, 1, 2, 2);
+    grid->setContentsMargins(2, 1, 1, 2);
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(1);
     grid->setColumnStretch(GridColumns, 1); // spare width goes to the right
@@ -140,6 +145,8 @@ void ParameterTabs::placeEditor(QGridLayout* grid, int& cell, const ParamSpec& s
 {
     QWidget* editor = createEditor(s);
     editor->setObjectName(QString::fromLatin1(s.control));
+    if (s.kind != ParamKind::Text)
+        WheelGuard::protect(editor);
     editors_[static_cast<int>(s.param)] = editor;
     const QString label = utf8(s.label);
     // Two short-labelled boxes share a row; a long label or a face or text box needs the row.
@@ -193,7 +200,8 @@ NumberBox* ParameterTabs::createNumberBox(const ParamSpec& s)
     auto* box = new NumberBox(s.kind == ParamKind::Length ? 1 : 0);
     box->setRange(s.lower, s.upper);
     box->setSingleStep(s.step());
-    box->setFixedWidth(BoxWidth);
+    box->setStyle(spinStyle_);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const Param p = s.param;
     connect(box, &QDoubleSpinBox::valueChanged, this, [this, box, p](double v) {
         if (showing_)
@@ -237,6 +245,12 @@ QComboBox* ParameterTabs::createFaceBox(const ParamSpec& s)
     box->addItems(model_.faces().names());
     box->setMinimumContentsLength(6);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The box fits the panel; its list opens as wide as the longest name.
+    QAbstractItemView* list = box->view();
+    list->setTextElideMode(Qt::ElideNone);
+    list->setMinimumWidth(list->sizeHintForColumn(0) +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                          2 * list->frameWidth());
     const Param p = s.param;
     connect(box, &QComboBox::currentTextChanged, this, [this, p](const QString& name) {
         if (!showing_)
@@ -315,7 +329,14 @@ void ParameterTabs::applyEnabling(const SealDesign& d)
 
 void ParameterTabs::showOutputSize(const QString& text)
 {
-    outputSize_->setText(text);
+    outputSize_->setText(outputSizeIn(text, QLocale::system()));
+}
+
+QString ParameterTabs::outputSizeIn(const QString& text, const QLocale& locale)
+{
+    // The trace writes both sizes with one decimal and a point, and holds no other point.
+    QString shown = text;
+    return shown.replace(QLatin1Char('.'), locale.decimalPoint());
 }
 
 } // namespace veve

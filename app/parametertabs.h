@@ -12,6 +12,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QLocale;
 class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
@@ -19,6 +20,7 @@ class QWidget;
 
 namespace veve {
 
+class CompactSpinStyle;
 class NumberBox;
 
 /// The four parameter tabs, generated from the parameter table and bound to the model: a
@@ -35,7 +37,10 @@ public:
 
     /// Enables each governed control exactly while its parameter is in effect.
     void applyEnabling(const SealDesign& d);
+    /// Shows the render trace's output-size text with the system's decimal separator.
     void showOutputSize(const QString& text);
+    /// The trace's output-size text ("当前输出:长41.3 x 宽41.3") as `locale` writes numbers.
+    static QString outputSizeIn(const QString& text, const QLocale& locale);
 
 signals:
     void figureButtonClicked();
@@ -59,6 +64,7 @@ private:
     void showNumber(NumberBox* box, Param p);
 
     DesignModel& model_;
+    CompactSpinStyle* spinStyle_; // shared by the number boxes
     std::array<QWidget*, ParamCount> editors_{};
     QPushButton* figureButton_ = nullptr;
     QLabel* outputSize_ = nullptr;

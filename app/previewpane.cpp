@@ -66,8 +66,7 @@ PreviewPane::PreviewPane(SealSession& session, QWidget* parent)
     column->addWidget(scroll_, 1);
 
     connect(image_, &PreviewImage::panned, this, &PreviewPane::panBy);
-    connect(image_, &PreviewImage::clicked, this,
-            [this] { zoomBox_->setFocus(Qt::MouseFocusReason); });
+    connect(image_, &PreviewImage::clicked, this, &PreviewPane::focusZoomBox);
     connect(&session_, &SealSession::processedChanged, this, &PreviewPane::showPicture);
 }
 
@@ -98,10 +97,16 @@ QWidget* PreviewPane::createZoomStrip()
     row->addWidget(zoomBox_);
     row->addWidget(percent);
 
+    // Any edit or move of the user's in the box ends the selection a preview click made; an
+    // edit ends it before the zoom reacts to it.
+    const auto endClickSelection = [this] { clickSelection_ = false; };
+    connect(zoomBox_->lineEdit(), &QLineEdit::textEdited, this, endClickSelection);
+    connect(zoomBox_->lineEdit(), &QLineEdit::selectionChanged, this, endClickSelection);
     // The reaction runs for the user's edits and picks only, and once more on Enter.
     connect(zoomBox_->lineEdit(), &QLineEdit::textEdited, this, &PreviewPane::applyZoomText);
     connect(zoomBox_, &QComboBox::activated, this, &PreviewPane::applyZoomText);
     zoomBox_->lineEdit()->installEventFilter(this);
+    zoomBox_->installEventFilter(this); // the box hands shortcut keys to its edit directly
     return strip;
 }
 
@@ -142,6 +147,13 @@ void PreviewPane::applyZoomText()
     zoomTo(percent, zoomStepIndex(text));
 }
 
+void PreviewPane::focusZoomBox()
+{
+    zoomBox_->setFocus(Qt::MouseFocusReason);
+    zoomBox_->lineEdit()->selectAll();
+    clickSelection_ = true;
+}
+
 void PreviewPane::showZoomText(const QString& text)
 {
     const QSignalBlocker box(zoomBox_);
@@ -153,6 +165,23 @@ void PreviewPane::showZoomText(const QString& text)
     const int item = zoomStepIndex(text);
     if (item >= 0 && zoomBox_->currentIndex() != item)
         zoomBox_->setCurrentIndex(item);
+    if (clickSelection_)
+        zoomBox_->lineEdit()->selectAll(); // a zoom from a menu keeps the box ready for digits
+}
+
+bool PreviewPane::holdsClickSelection() const
+{
+    const QLineEdit* edit = zoomBox_->lineEdit();
+    return clickSelection_ && edit->hasSelectedText() && edit->selectedText() == edit->text();
+}
+
+bool PreviewPane::leavesKeyToWindow(QObject* watched, QEvent* event) const
+{
+    if (event->type() != QEvent::ShortcutOverride ||
+        (watched != zoomBox_ && watched != zoomBox_->lineEdit()) || !holdsClickSelection())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll);
 }
 
 void PreviewPane::zoomTo(int percent, int step)
@@ -185,6 +214,11 @@ void PreviewPane::panBy(QPoint by)
 
 bool PreviewPane::eventFilter(QObject* watched, QEvent* event)
 {
+    if (leavesKeyToWindow(watched, event)) {
+        // Left unclaimed, the key goes on to the menu command that has it as shortcut.
+        event->ignore();
+        return true;
+    }
     if (watched == zoomBox_->lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -42,6 +42,10 @@ public:
     void zoomToStep(int step);
     /// The zoom box's reaction: read, clamp, write back, zoom.
     void applyZoomText();
+    /// A click on the preview: the zoom box takes the focus with its whole text selected, so
+    /// that digits typed next replace the zoom while Ctrl+A and Ctrl+C still run the window's
+    /// commands. Once the user edits or moves in the box, it is a text box again.
+    void focusZoomBox();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +58,8 @@ private:
     void checkStep(int step);
     void showPicture();
     void panBy(QPoint by);
+    bool holdsClickSelection() const;
+    bool leavesKeyToWindow(QObject* watched, QEvent* event) const;
 
     SealSession& session_;
     QComboBox* zoomBox_ = nullptr;
@@ -61,6 +67,7 @@ private:
     PreviewImage* image_ = nullptr;
     QMenu* popup_ = nullptr;
     std::array<std::array<QAction*, ZoomStepCount>, 2> zoomActions_{};
+    bool clickSelection_ = false; // the box's text was selected by a click on the preview
 };
 
 } // namespace veve

@@ -20,6 +20,12 @@ int RotationBox::angle() const
     return clampRotationText(lineEdit()->text());
 }
 
+void RotationBox::stepBy(int steps)
+{
+    QSpinBox::stepBy(steps);
+    settleText(); // the spin box writes a stepped value with the edit's signals blocked
+}
+
 void RotationBox::settleText()
 {
     const int a = angle();

@@ -15,6 +15,8 @@ public:
     /// The angle the box holds now.
     int angle() const;
 
+    void stepBy(int steps) override;
+
 signals:
     /// The text changed and has settled on an angle (after any write-back).
     void angleChanged(int angle);

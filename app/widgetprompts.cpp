@@ -1,5 +1,7 @@
 #include "app/widgetprompts.h"
 
+#include "app/screenfit.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -7,17 +9,26 @@ namespace veve {
 
 WidgetPrompts::WidgetPrompts(QWidget* parent) : parent_(parent) {}
 
+QWidget* WidgetPrompts::owner() const
+{
+    // Over a window not shown yet (the library warning at start-up) a box belongs to no
+    // window, so that it opens in the middle of the screen.
+    return parent_ && parent_->window()->isVisible() ? parent_.data() : nullptr;
+}
+
 QString WidgetPrompts::askText(const QString& caption, const QString& prompt, const QString& text)
 {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, text, &ok);
-    return ok ? answer : text; // Cancel gives the default back
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(text);
+    ScreenFit::keepOnScreen(&dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : text; // Cancel: the default
 }
 
 bool WidgetPrompts::askYesNo(const QString& caption, const QString& question)
 {
-    return QMessageBox::question(parent_, caption, question, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(owner(), caption, question, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
@@ -26,7 +37,7 @@ void WidgetPrompts::notify(const QString& caption, const QString& message)
     // The notices break lines with a carriage return alone, which a Qt label does not show.
     QString shown = message;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    QMessageBox box(QMessageBox::Warning, caption, shown, QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::Warning, caption, shown, QMessageBox::Ok, owner());
     box.exec();
 }
 

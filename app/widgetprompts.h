@@ -17,6 +17,8 @@ public:
     void notify(const QString& caption, const QString& message) override;
 
 private:
+    QWidget* owner() const;
+
     QPointer<QWidget> parent_;
 };
 

@@ -1,13 +1,16 @@
 #include "design/facecatalogue.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace veve {
 
 FaceCatalogue::FaceCatalogue(const QStringList& families,
                              const QHash<QString, QString>& substitutes)
-    : names_(families)
 {
+    for (const QString& f : families)
+        names_.append(withoutFoundry(f));
     for (auto it = substitutes.cbegin(); it != substitutes.cend(); ++it) {
         substitutes_.insert(it.key().toCaseFolded(), it.value());
         if (!find(it.key()))
@@ -22,8 +25,9 @@ FaceCatalogue::FaceCatalogue(const QStringList& families,
 
 std::optional<QString> FaceCatalogue::find(const QString& name) const
 {
+    const QString family = withoutFoundry(name);
     for (const QString& n : names_) {
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
+        if (n.compare(family, Qt::CaseInsensitive) == 0)
             return n;
     }
     return std::nullopt;
@@ -32,6 +36,13 @@ std::optional<QString> FaceCatalogue::find(const QString& name) const
 QString FaceCatalogue::family(const QString& name) const
 {
     return substitutes_.value(name.toCaseFolded(), name);
+}
+
+QString FaceCatalogue::withoutFoundry(const QString& family)
+{
+    static const QRegularExpression tag(QStringLiteral("^(.*\\S)\\s*\\[[^\\]]*\\]$"));
+    const QRegularExpressionMatch m = tag.match(family);
+    return m.hasMatch() ? m.captured(1) : family;
 }
 
 } // namespace veve

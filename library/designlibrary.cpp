@@ -1,5 +1,6 @@
 #include "library/designlibrary.h"
 
+#include "design/texttrim.h"
 #include "library/librarypicture.h"
 #include "preview/sealsession.h"
 
@@ -82,7 +83,7 @@ StoreResult DesignLibrary::save(const SealSession& session, const QString& name,
 {
     if (!isReady())
         return failure(Text::tr("No library is open."));
-    const QString trimmed = name.trimmed();
+    const QString trimmed = trimBlanks(name);
     if (trimmed.isEmpty())
         return failure(Text::tr("The design name is empty."));
     StoreResult r = store_.write(rowFor(session, trimmed), replace);
@@ -123,9 +124,8 @@ void DesignLibrary::saveCommand(const SealSession& session, LibraryPrompts& prom
 {
     if (!isReady())
         return;
-    const QString name =
-        prompts.askText(Text::tr("保存图章方案"), Text::tr("请输入方案名称　　"), QString())
-            .trimmed();
+    const QString name = trimBlanks(
+        prompts.askText(Text::tr("保存图章方案"), Text::tr("请输入方案名称　　"), QString()));
     if (name.isEmpty())
         return;
     const StampRow row = rowFor(session, name);

@@ -1,5 +1,7 @@
 #include "library/designmapping.h"
 
+#include "design/texttrim.h"
+
 #include <cmath>
 
 namespace veve {
@@ -74,7 +76,7 @@ QList<ColumnValue> designColumns(const SealDesign& design)
             break;
         case ParamKind::Face:
             // A blank face would wipe the name a replaced row had; leave the column instead.
-            if (!design.string(s.param).trimmed().isEmpty())
+            if (!trimBlanks(design.string(s.param)).isEmpty())
                 columns.append({columnOf(s), design.string(s.param)});
             break;
         }
@@ -98,7 +100,7 @@ void readDesignColumns(const QSqlRecord& row, DesignModel& model)
             model.writeChoice(s.param, v.isNull() ? 0 : v.toInt());
             break;
         case ParamKind::Face: {
-            const QString name = v.isNull() ? QString() : v.toString().trimmed();
+            const QString name = v.isNull() ? QString() : trimBlanks(v.toString());
             if (!name.isEmpty())
                 model.writeFace(s.param, name);
             break;

@@ -10,6 +10,7 @@
 #include "render/systemfaces.h"
 
 #include "pdftesting.h"
+#include "windowtesting.h"
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <QTest>
 #include <QTimer>
@@ -64,7 +67,9 @@ private slots:
     void cleanupTestCase();
     void init();
     void initialEntries();
+    void okNeedsAName_data();
     void okNeedsAName();
+    void blankNameWritesNothing();
     void exportWritesAndOpens_data();
     void exportWritesAndOpens();
     void cancelWritesNothing_data();
@@ -77,6 +82,8 @@ private slots:
     void failureReportedNothingOpened();
     void clipboardHoldsTheOutputBitmap();
     void printFromPreviewToPdf();
+    void printPreviewFitsSmallScreen();
+    void exportDialogFitsSmallScreen();
 
 private:
     std::optional<QString> run(ExportDialog& dialog, Act act);
@@ -177,16 +184,44 @@ void TstExportDialog::initialEntries()
     QCOMPARE(dialog.targetPath(), dir.filePath(QStringLiteral("印章.BMP")));
 }
 
+void TstExportDialog::okNeedsAName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("a space") << " " << false;
+    QTest::newRow("spaces") << "   " << false;
+    QTest::newRow("a letter among spaces") << " a " << true;
+}
+
 void TstExportDialog::okNeedsAName()
 {
+    QFETCH(QString, typed);
+    QFETCH(bool, enabled);
     ExportDialog dialog;
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"));
     auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
     QVERIFY(ok->isEnabled());
     name->clear();
     QVERIFY(!ok->isEnabled());
-    QTest::keyClicks(name, QStringLiteral(" "));
-    QVERIFY(ok->isEnabled()); // taken as typed, not trimmed
+    QTest::keyClicks(name, typed);
+    QCOMPARE(name->text(), typed);
+    QCOMPARE(ok->isEnabled(), enabled);
+}
+
+// A name of blanks names no file: nothing is written, whichever way the write is reached.
+void TstExportDialog::blankNameWritesNothing()
+{
+    QTemporaryDir dir;
+    ExportDialog dialog;
+    dialog.setFolder(dir.path());
+    prepare(dialog, QStringLiteral("   "), QStringLiteral("BMP"));
+    const auto written = dialog.writeSeal(session_->outputBitmap(OutputSizeRule::Export),
+                                          session_->backgroundColour());
+    QCOMPARE(written, std::nullopt);
+    QVERIFY(filesIn(dir.path()).isEmpty());
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(notices_.size(), 1);
 }
 
 void TstExportDialog::exportWritesAndOpens_data()
@@ -395,6 +430,47 @@ void TstExportDialog::printFromPreviewToPdf()
                             .arg(blue.y())
                             .arg(blue.width())
                             .arg(blue.height())));
+}
+
+// On a 1024 x 768 screen at 2x the print preview opens whole; its toolbar, too long for it,
+// keeps printing in sight at its front.
+void TstExportDialog::printPreviewFitsSmallScreen()
+{
+    QScreen* screen = smallScreen();
+    QImage seal(150, 100, QImage::Format_RGB32);
+    seal.fill(qRgb(0, 0, 255));
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer);
+    preparePrintPreview(preview, seal);
+    placeOn(&preview, screen);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(whollyOn(preview, screen));
+    auto* bar = preview.findChild<QToolBar*>();
+    QVERIFY(bar);
+    QAction* print = bar->actions().first();
+    QCOMPARE(print->text(), QCoreApplication::translate("QPrintPreviewDialog", "Print"));
+    QCOMPARE(bar->actions().at(1)->text(),
+             QCoreApplication::translate("QPrintPreviewDialog", "Page setup"));
+    QVERIFY(bar->actions().at(2)->isSeparator());
+    QVERIFY(!bar->actions().last()->isSeparator());
+    QWidget* button = bar->widgetForAction(print);
+    QVERIFY(button && button->isVisible());
+    QVERIFY(bar->rect().contains(button->geometry()));
+    // The overflow holds some of the rest: the toolbar really is too long for the window.
+    QVERIFY(bar->sizeHint().width() > bar->width());
+    preview.close();
+}
+
+void TstExportDialog::exportDialogFitsSmallScreen()
+{
+    QScreen* screen = smallScreen();
+    ExportDialog dialog;
+    placeOn(&dialog, screen);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(whollyOn(dialog, screen));
+    dialog.reject();
 }
 
 QTEST_MAIN(TstExportDialog)

@@ -4,11 +4,14 @@
 
 #include "app/helptexts.h"
 #include "app/helpwindow.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -81,6 +84,8 @@ private slots:
     void pressStartsMove_data();
     void pressStartsMove();
     void newWindowPerCall();
+    void centredOnScreen();
+    void smallScreenScrollsToCloseButton();
 
 private:
     QList<QWindow*> moves_;
@@ -104,7 +109,7 @@ void TestHelpWindow::captionAndFrame()
 {
     HelpWindow w;
     QCOMPARE(w.windowTitle(), QStringLiteral("使用说明"));
-    QCOMPARE(w.minimumSize(), QSize(435, 462));
+    QCOMPARE(w.size(), QSize(435, 462)); // where the screen has room for it
     QCOMPARE(w.maximumSize(), QSize(435, 462));
     QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
@@ -158,7 +163,9 @@ void TestHelpWindow::textBlocks()
     QVERIFY(label->width() >= minimumSize.width() && label->height() >= minimumSize.height());
     QVERIFY(label->geometry().size().expandedTo(label->sizeHint()) == label->size());
     QVERIFY(w.rect().contains(label->geometry()));
-    QCOMPARE(w.children().indexOf(label) < w.children().indexOf(block(w, "sealPicture")), true);
+    const QObjectList& page = label->parentWidget()->children();
+    QVERIFY(page.contains(block(w, "sealPicture")));
+    QCOMPARE(page.indexOf(label) < page.indexOf(block(w, "sealPicture")), true);
 }
 
 void TestHelpWindow::carriageReturnBreaksLines()
@@ -299,6 +306,41 @@ void TestHelpWindow::newWindowPerCall()
         QVERIFY(shown.last().isNull());
     }
     QCOMPARE(firstLines, QStringList({kText1.first(), kText1.first()}));
+}
+
+void TestHelpWindow::centredOnScreen()
+{
+    HelpWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect available = w.screen()->availableGeometry();
+    const QPoint off = w.frameGeometry().center() - available.center();
+    QVERIFY2(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1,
+             qPrintable(QStringLiteral("%1, %2 off").arg(off.x()).arg(off.y())));
+    QCOMPARE(w.size(), QSize(435, 462));
+}
+
+// Taller than a 1024 x 768 screen at 2x: the window opens whole on it, smaller, and its page
+// scrolls to the close button.
+void TestHelpWindow::smallScreenScrollsToCloseButton()
+{
+    QScreen* screen = smallScreen();
+    QWidget designer; // the window the help belongs to, on that screen
+    placeOn(&designer, screen);
+    designer.show();
+    HelpWindow w(&designer);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(whollyOn(w, screen));
+    QVERIFY(w.height() < 462);
+    auto* close = w.findChild<QPushButton*>(QStringLiteral("closeButton"));
+    auto* scroll = w.findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scroll->ensureWidgetVisible(close);
+    QCOMPARE(close->visibleRegion().boundingRect(), close->rect());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestHelpWindow)

@@ -4,6 +4,7 @@
 #include "librarytesting.h"
 #include "testfaces.h"
 
+#include "design/texttrim.h"
 #include "library/designlibrary.h"
 #include "library/librarypicture.h"
 #include "preview/sealsession.h"
@@ -295,8 +296,11 @@ void TstLibrary::saveCommand_data()
                                   << QStringList{QStringLiteral("印章 A")} << false << true;
     QTest::newRow("cancelled") << QString() << QString() << false << QStringList{} << false
                                << false;
-    QTest::newRow("spaces only") << QString() << QStringLiteral(" 　 ") << false << QStringList{}
+    QTest::newRow("blanks only") << QString() << QStringLiteral(" \t  ") << false << QStringList{}
                                  << false << false;
+    // Names are trimmed by the one blank rule: an ideographic space is a character.
+    QTest::newRow("ideographic space kept") << QString() << QStringLiteral(" 　 ") << false
+                                            << QStringList{QStringLiteral("　")} << false << true;
     QTest::newRow("apostrophe") << QString() << QStringLiteral("a'b") << false
                                 << QStringList{QStringLiteral("a'b")} << false << true;
     QTest::newRow("duplicate, yes") << a << a << true << QStringList{a} << true << true;
@@ -341,7 +345,7 @@ void TstLibrary::saveCommand()
                      {Notice, QStringLiteral("该图章方案已经存在，是否覆盖？")}}));
     else
         QVERIFY(prompts.questions.isEmpty());
-    const QString name = answer.trimmed();
+    const QString name = trimBlanks(answer);
     const bool written = stored.contains(name) && (!asked || yes);
     if (written)
         QCOMPARE(prompts.notices,

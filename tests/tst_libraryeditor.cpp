@@ -2,6 +2,7 @@
 
 #include "fakeprompts.h"
 #include "testfaces.h"
+#include "windowtesting.h"
 
 #include "app/libraryeditor.h"
 #include "library/librarypicture.h"
@@ -76,6 +77,7 @@ private slots:
     void rename();
     void run_data();
     void run();
+    void fitsSmallScreen();
 
 private:
     QList<qint64> fill(const QStringList& names);
@@ -292,6 +294,9 @@ void TstLibraryEditor::rename_data()
                                << 1;
     QTest::newRow("blank") << QStringLiteral("   ") << QStringList{a, QStringLiteral("Beta"), g}
                            << false << 1;
+    QTest::newRow("ideographic space kept, blanks trimmed")
+        << QStringLiteral(" \t　Delta ") << QStringList{a, QStringLiteral("　Delta"), g} << false
+        << 1;
     QTest::newRow("another design's")
         << g << QStringList{a, QStringLiteral("Beta"), g} << true << 2;
     QTest::newRow("another design's, letter case")
@@ -379,6 +384,22 @@ void TstLibraryEditor::run()
     } else {
         QCOMPARE(target.model().design(), before);
     }
+}
+
+// On a 1024 x 768 screen at 2x the editor opens whole and smaller, its buttons in sight.
+void TstLibraryEditor::fitsSmallScreen()
+{
+    fill({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁")});
+    QScreen* screen = smallScreen();
+    LibraryEditor e(*library_, prompts_);
+    placeOn(&e, screen);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    QVERIFY(whollyOn(e, screen));
+    const QList<QPushButton*> buttons = e.findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 4);
+    for (QPushButton* b : buttons)
+        QVERIFY2(b->visibleRegion().boundingRect() == b->rect(), qPrintable(b->text()));
 }
 
 QTEST_MAIN(TstLibraryEditor)

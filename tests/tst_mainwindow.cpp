@@ -6,9 +6,13 @@
 #include "app/messages.h"
 #include "app/numberbox.h"
 #include "app/panelsplitter.h"
+#include "app/parametertabs.h"
+#include "app/screenfit.h"
+#include "render/systemfaces.h"
 #include "testfaces.h"
 #include "windowtesting.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +20,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -35,6 +46,16 @@ QStringList captions(const QMenu* menu)
     for (const QAction* a : menu->actions())
         out << (a->isSeparator() ? QString() : a->text());
     return out;
+}
+
+// Brings the tab that holds `w` to the front.
+void showTabOf(MainWindow& window, QWidget* w)
+{
+    auto* tabs = child<QTabWidget>(window, "PageCont");
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(w))
+            tabs->setCurrentIndex(i);
+    }
 }
 
 void retype(QLineEdit* edit, const QString& text)
@@ -86,6 +107,20 @@ private slots:
     void emptyNumberBoxReadsLowerBound();
     void modelWritesShowWithoutEcho();
     void outputSizeText();
+    void outputSizeInLocale_data();
+    void outputSizeInLocale();
+    void typedNumberIsClamped_data();
+    void typedNumberIsClamped();
+    void numberBoxShowsTypedValueWhole_data();
+    void numberBoxShowsTypedValueWhole();
+    void wheelScrollsPanelPastBoxes_data();
+    void wheelScrollsPanelPastBoxes();
+    void faceListNamesEachFamilyOnce();
+    void linkLabelIsUnderlined();
+    void fitFrame_data();
+    void fitFrame();
+    void opensWholeOnSmallScreen();
+    void libraryWarningIsCentred();
 };
 
 void TestMainWindow::initTestCase()
@@ -375,12 +410,294 @@ void TestMainWindow::outputSizeText()
 {
     auto w = shownWindow();
     auto* label = child<QLabel>(*w, "ST_MJ");
+    const auto shown = [&] {
+        return ParameterTabs::outputSizeIn(w->session().result().trace.outputSize,
+                                           QLocale::system());
+    };
     const QString first = label->text();
-    QCOMPARE(first, w->session().result().trace.outputSize);
+    QCOMPARE(first, shown());
     QVERIFY(first.startsWith(QStringLiteral("当前输出:长")));
     child<NumberBox>(*w, "SPE_W")->setValue(5);
-    QCOMPARE(label->text(), w->session().result().trace.outputSize);
+    QCOMPARE(label->text(), shown());
     QVERIFY(label->text() != first);
+}
+
+void TestMainWindow::outputSizeInLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("C") << QLocale::c() << "当前输出:长41.3 x 宽41.3";
+    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China)
+                             << "当前输出:长41.3 x 宽41.3";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                            << "当前输出:长41,3 x 宽41,3";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France)
+                            << "当前输出:长41,3 x 宽41,3";
+}
+
+// The renderer's trace writes a point; the window writes the separator of the user's system.
+void TestMainWindow::outputSizeInLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, shown);
+    QCOMPARE(ParameterTabs::outputSizeIn(QStringLiteral("当前输出:长41.3 x 宽41.3"), locale),
+             shown);
+}
+
+void TestMainWindow::typedNumberIsClamped_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("param");
+    QTest::addColumn<bool>("pasted"); // else typed key by key over the selected text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("held");
+    QTest::addColumn<QString>("committed"); // what the box shows after Enter
+    QTest::newRow("500 typed into the height")
+        << "PLAN_H" << int(Param::PLAN_H) << false << "500" << 291.0 << "291.0";
+    QTest::newRow("150 pasted into the line width")
+        << "SPE_W" << int(Param::SPE_W) << true << "150" << 99.0 << "99.0";
+    QTest::newRow("-5 pasted into the line width")
+        << "SPE_W" << int(Param::SPE_W) << true << "-5" << 0.0 << "0.0";
+    QTest::newRow("-400 pasted into an offset")
+        << "CL_T" << int(Param::CL_T) << true << "-400" << -291.0 << "-291.0";
+    QTest::newRow("400 typed into an angle")
+        << "SPE_JD" << int(Param::SPE_JD) << false << "400" << 360.0 << "360";
+    QTest::newRow("10.5 pasted into a weight")
+        << "SPE_F_B" << int(Param::SPE_F_B) << true << "10.5" << 10.0 << "10";
+    QTest::newRow("in range, typed")
+        << "SPE_F_H" << int(Param::SPE_F_H) << false << "12.25" << 12.25 << "12.3";
+}
+
+// A number beyond the range is taken and clamped at once, never refused: no keystroke is
+// dropped, the pass draws the clamped value, and the box shows it once the edit is committed.
+void TestMainWindow::typedNumberIsClamped()
+{
+    QFETCH(QString, box);
+    QFETCH(int, param);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(double, held);
+    QFETCH(QString, committed);
+    auto w = shownWindow();
+    auto* spin = child<NumberBox>(*w, box.toLatin1().constData());
+    QLineEdit* edit = editOf(spin);
+    if (pasted) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->insert(text);
+    } else {
+        retype(edit, text);
+    }
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(number(*w, Param(param)), held);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), committed);
+    QCOMPARE(spin->value(), held);
+    QCOMPARE(number(*w, Param(param)), held);
+}
+
+void TestMainWindow::numberBoxShowsTypedValueWhole_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    for (const char* box : {"PLAN_H", "SPB_L", "CL_T", "CL_JJ", "SPE_F_R", "SPE_F2_T", "Code_L"}) {
+        for (const char* text : {"12.3456", "-291.00"})
+            QTest::addRow("%s, %s", box, text) << box << text;
+    }
+}
+
+// Side by side in the panel of its designed width, a box still shows a typed "12.3456" whole,
+// not scrolled to "2.3456".
+void TestMainWindow::numberBoxShowsTypedValueWhole()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    auto w = shownWindow();
+    QCOMPARE(child<QTabWidget>(*w, "PageCont")->width(), PanelSplitter::PanelWidth);
+    auto* spin = child<NumberBox>(*w, box.toLatin1().constData());
+    showTabOf(*w, spin);
+    QLineEdit* edit = editOf(spin);
+    edit->setText(text);
+    edit->end(false);
+    // With the cursor after the last character, nothing was scrolled out at the front.
+    const int cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    QVERIFY2(
+        cursor >= edit->fontMetrics().horizontalAdvance(text),
+        qPrintable(QStringLiteral("box %1 wide, cursor at %2").arg(spin->width()).arg(cursor)));
+    // And the panel did not grow a horizontal scroll bar for it.
+    auto* page = qobject_cast<QScrollArea*>(child<QTabWidget>(*w, "PageCont")->currentWidget());
+    QVERIFY(page);
+    QVERIFY(!page->horizontalScrollBar()->isVisible());
+}
+
+void TestMainWindow::wheelScrollsPanelPastBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("notch"); // a turn that moves the box from its value at start
+    QTest::newRow("number box") << "SPE_W" << 1;
+    QTest::newRow("choice box") << "CB_Style" << -1;
+    QTest::newRow("face box") << "FontD" << 1;
+    QTest::newRow("rotation box") << "SP_rotate" << 1;
+}
+
+// Turned over a box without the focus, the wheel scrolls the panel and leaves the box alone
+// (and without the focus); once the box has the focus, the wheel turns it.
+void TestMainWindow::wheelScrollsPanelPastBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(int, notch);
+    MainWindow w(testFaces());
+    w.resize(552, 200); // short, so that every tab scrolls
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.figureImport().setChooser([](QWidget*) { return QString(); });
+    QWidget* target = child(w, box.toLatin1().constData());
+    showTabOf(w, target);
+    auto* page = qobject_cast<QScrollArea*>(child<QTabWidget>(w, "PageCont")->currentWidget());
+    QVERIFY(page);
+    QScrollBar* bar = page->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    child(w, "PLAN_H")->setFocus(); // somewhere else
+    const SealDesign design = w.session().model().design();
+    const EffectSettings effects = w.session().effects();
+
+    wheelOver(target, -1);
+    QVERIFY(bar->value() > 0);
+    QVERIFY(!target->hasFocus());
+    QCOMPARE(w.session().model().design(), design);
+    QCOMPARE(w.session().effects(), effects);
+
+    const int scrolled = bar->value();
+    target->setFocus();
+    wheelOver(target, notch);
+    QCOMPARE(bar->value(), scrolled);
+    QVERIFY(!(w.session().model().design() == design && w.session().effects() == effects));
+}
+
+void TestMainWindow::faceListNamesEachFamilyOnce()
+{
+    const QString longName = QStringLiteral("A Family Name Far Too Long For The Box");
+    const FaceCatalogue faces({QStringLiteral("C059 [UKWN]"), QStringLiteral("C059 [urw]"),
+                               QStringLiteral("DejaVu Sans"), longName},
+                              {{QStringLiteral("宋体"), QStringLiteral("DejaVu Sans")}});
+    MainWindow w(faces);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* box = child<QComboBox>(w, "FontD");
+    showTabOf(w, box);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    QCOMPARE(items, (QStringList{longName, "C059", "DejaVu Sans", "宋体"}));
+
+    // The list opens wide enough to read the longest name whole.
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex longest = box->model()->index(0, 0);
+    QVERIFY(list->visualRect(longest).width() >= list->fontMetrics().horizontalAdvance(longName));
+    QVERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+    box->hidePopup();
+}
+
+// The link reads as one: blue, with a line under the whole address (the Song face puts its
+// underline below the text's own box, where a label of the text's height cut it off).
+void TestMainWindow::linkLabelIsUnderlined()
+{
+    MainWindow w(systemFaceCatalogue());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* link = child<QLabel>(w, "Label46");
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QImage shown(link->size(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    link->render(&shown);
+    const int textWidth = link->fontMetrics().horizontalAdvance(link->text());
+    int longestRun = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            run = c.blue() > c.red() + 80 && c.blue() > c.green() + 80 ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+    }
+    QVERIFY2(longestRun >= textWidth * 9 / 10, qPrintable(QString::number(longestRun)));
+}
+
+void TestMainWindow::fitFrame_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("fitted");
+    const QRect small(0, 0, 512, 384);
+    QTest::newRow("inside stays") << QRect(10, 20, 300, 200) << small << QRect(10, 20, 300, 200);
+    QTest::newRow("past the top left")
+        << QRect(-39, -22, 300, 200) << small << QRect(0, 0, 300, 200);
+    QTest::newRow("past the bottom right")
+        << QRect(400, 300, 300, 200) << small << QRect(212, 184, 300, 200);
+    QTest::newRow("larger: shrunk to the area")
+        << QRect(-22, -23, 556, 430) << small << QRect(0, 0, 512, 384);
+    QTest::newRow("only too wide") << QRect(50, 60, 600, 100) << small << QRect(0, 60, 512, 100);
+    QTest::newRow("area beside another screen")
+        << QRect(700, 500, 300, 200) << QRect(800, 40, 512, 344) << QRect(800, 184, 300, 200);
+}
+
+void TestMainWindow::fitFrame()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, fitted);
+    QCOMPARE(ScreenFit::fitFrame(frame, available), fitted);
+}
+
+// On a 1024 x 768 screen at 2x the designer opens whole, title bar and menus in reach; its
+// panels scroll where their contents are taller.
+void TestMainWindow::opensWholeOnSmallScreen()
+{
+    QScreen* screen = smallScreen();
+    QCOMPARE(screen->availableGeometry().size(), QSize(512, 384));
+    MainWindow w(testFaces());
+    w.setScreen(screen);
+    w.centreOnScreen(); // as the program does before the first showing
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(whollyOn(w, screen), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                                                 .arg(w.frameGeometry().x())
+                                                 .arg(w.frameGeometry().y())
+                                                 .arg(w.frameGeometry().width())
+                                                 .arg(w.frameGeometry().height())));
+    QVERIFY(w.menuBar()->isVisible());
+    QVERIFY(screen->availableGeometry().contains(w.menuBar()->mapToGlobal(QPoint(0, 0))));
+    auto* page = qobject_cast<QScrollArea*>(child<QTabWidget>(w, "PageCont")->currentWidget());
+    QVERIFY(page->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(w.session().passCount(), 1);
+}
+
+// A library that cannot be opened is reported before the window shows, in the middle of the
+// screen rather than over the window's corner that is not shown yet.
+void TestMainWindow::libraryWarningIsCentred()
+{
+    Messages::setHandler({});
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    MainWindow w(testFaces());
+    QRect warning;
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        warning = box->frameGeometry();
+        text = static_cast<QMessageBox*>(box)->text();
+        box->close();
+    });
+    w.openLibrary(dir.path()); // a folder is no library
+    QCOMPARE(text, QStringLiteral("连接图章库错误,程序将无法保存和提取图章方案!"));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(warning.contains(available.center()),
+             qPrintable(QStringLiteral("warning at %1,%2").arg(warning.x()).arg(warning.y())));
+    initTestCase(); // the message handler again
 }
 
 QTEST_MAIN(TestMainWindow)

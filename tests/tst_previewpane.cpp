@@ -73,8 +73,11 @@ private slots:
     void panning();
     void rightButtonDoesNotPan();
     void clickFocusesZoomBox();
+    void digitsAfterClickReplaceZoom();
     void rotationWriteBack_data();
     void rotationWriteBack();
+    void rotationSteps_data();
+    void rotationSteps();
     void effectSliders();
     void frostingSliders();
     void transparentBackground();
@@ -264,6 +267,28 @@ void TestPreviewPane::clickFocusesZoomBox()
     QTRY_VERIFY(w->preview().zoomBox()->hasFocus());
 }
 
+// After a click on the seal the box's whole text is selected: a digit typed next replaces the
+// zoom (8 at 50 % gives 8 %, not 508 %), the next one adds to it.
+void TestPreviewPane::digitsAfterClickReplaceZoom()
+{
+    auto w = shownWindow();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    action(*w, "NS50")->trigger();
+    QTest::mouseClick(w->preview().image(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QComboBox* box = w->preview().zoomBox();
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->lineEdit()->selectedText(), QStringLiteral("50"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_8);
+    QCOMPARE(box->currentText(), QStringLiteral("8"));
+    QCOMPARE(w->session().settings().viewSize, viewSizeForZoom(8));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+    QCOMPARE(box->currentText(), QStringLiteral("80"));
+    QCOMPARE(w->session().settings().viewSize, viewSizeForZoom(80));
+    QCOMPARE(checkedSteps(w->preview()), qMakePair(6, 6));
+}
+
 void TestPreviewPane::rotationWriteBack_data()
 {
     QTest::addColumn<QString>("start");
@@ -322,6 +347,28 @@ void TestPreviewPane::rotationWriteBack()
     QCOMPARE(edit->text(), shown);
     QCOMPARE(w->session().effects().rotation, angle);
     QCOMPARE(w->session().passCount(), passes); // effects are laid over the last pass
+}
+
+void TestPreviewPane::rotationSteps_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("angle");
+    QTest::newRow("up arrow") << int(Qt::Key_Up) << 1;
+    QTest::newRow("down arrow") << int(Qt::Key_Down) << -1;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << 10;
+}
+
+// A step of the box (its buttons, the arrow keys, the wheel) turns the seal like typing does.
+void TestPreviewPane::rotationSteps()
+{
+    QFETCH(int, key);
+    QFETCH(int, angle);
+    auto w = shownWindow();
+    auto* box = child<QSpinBox>(*w, "SP_rotate");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->text(), QString::number(angle));
+    QCOMPARE(w->session().effects().rotation, angle);
 }
 
 void TestPreviewPane::effectSliders()

@@ -109,6 +109,8 @@ private slots:
     void catalogueSubstitutes_data();
     void catalogueSubstitutes();
     void catalogueFangSongIsHonest();
+    void catalogueFoundryTags_data();
+    void catalogueFoundryTags();
 
 private:
     FaceCatalogue faces_;
@@ -430,6 +432,38 @@ void TstText::catalogueSubstitutes()
     QVERIFY(std::is_sorted(
         faces_.names().begin(), faces_.names().end(),
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
+}
+
+void TstText::catalogueFoundryTags_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("found"); // empty: not offered
+    QTest::newRow("family name") << "C059"
+                                 << "C059";
+    QTest::newRow("with a foundry tag") << "C059 [urw]"
+                                        << "C059";
+    QTest::newRow("another foundry, other case") << "c059 [UKWN]"
+                                                 << "C059";
+    QTest::newRow("tag with a blank inside") << "Nimbus Sans [URW ]"
+                                             << "Nimbus Sans";
+    QTest::newRow("not installed") << "P052 [urw]"
+                                   << "";
+}
+
+// The font database tells foundries apart with a tag ("C059 [urw]"); the catalogue offers each
+// family once, by its name, and finds it under a tagged name too.
+void TstText::catalogueFoundryTags()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, found);
+    const FaceCatalogue faces({QStringLiteral("C059 [UKWN]"), QStringLiteral("C059 [urw]"),
+                               QStringLiteral("Nimbus Sans [URW ]"),
+                               QStringLiteral("Nimbus Sans [urw]")},
+                              {});
+    QCOMPARE(faces.names(), (QStringList{QStringLiteral("C059"), QStringLiteral("Nimbus Sans")}));
+    QCOMPARE(faces.find(asked), found.isEmpty() ? std::nullopt : std::optional<QString>(found));
+    if (!found.isEmpty())
+        QCOMPARE(faces.family(found), found);
 }
 
 // "仿宋" is offered only where a FangSong face is installed to draw it.

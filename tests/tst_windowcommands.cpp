@@ -5,6 +5,9 @@
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "app/panelsplitter.h"
+#include "app/picturefiledialog.h"
+#include "app/previewimage.h"
+#include "app/previewpane.h"
 #include "app/urlopener.h"
 #include "output/figurereader.h"
 #include "testfaces.h"
@@ -12,17 +15,24 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 using namespace veve;
+
+using WindowAction = std::function<void(MainWindow&)>;
+Q_DECLARE_METATYPE(WindowAction)
 
 namespace {
 
@@ -54,6 +64,23 @@ QColor firstInk(const QImage& preview)
     return {};
 }
 
+// Takes the export and copy commands' own handlers off (a modal dialog, the clipboard) and
+// counts their runs instead: only the routing of their keys is under test.
+struct CommandCount {
+    int exports = 0;
+    int copies = 0;
+};
+
+void countCommands(MainWindow& w, CommandCount& count)
+{
+    QAction* exportCommand = action(w, "N18");
+    QAction* copyCommand = action(w, "N11");
+    exportCommand->disconnect();
+    copyCommand->disconnect();
+    QObject::connect(exportCommand, &QAction::triggered, &w, [&count] { ++count.exports; });
+    QObject::connect(copyCommand, &QAction::triggered, &w, [&count] { ++count.copies; });
+}
+
 QImage figurePicture(QColor c)
 {
     QImage img(8, 6, QImage::Format_RGB32);
@@ -83,6 +110,11 @@ private slots:
     void splitterDrag();
     void textBoxesKeepCtrlAC_data();
     void textBoxesKeepCtrlAC();
+    void previewClickLeavesCtrlACToCommands_data();
+    void previewClickLeavesCtrlACToCommands();
+    void pictureDialogPreviews();
+    void pictureDialogColumnsShowWhole();
+    void pictureDialogFitsSmallScreen();
     void commandErrorIsReported();
 
 private:
@@ -317,6 +349,154 @@ void TestWindowCommands::textBoxesKeepCtrlAC()
     QCOMPARE(copies, textBox ? 0 : 1);
     if (edit)
         QCOMPARE(edit->selectedText(), QStringLiteral("123")); // Ctrl+A selected the text
+}
+
+void TestWindowCommands::previewClickLeavesCtrlACToCommands_data()
+{
+    QTest::addColumn<WindowAction>("then"); // what the user does after clicking the seal
+    QTest::addColumn<bool>("commands");     // Ctrl+A exports and Ctrl+C copies the seal
+    QTest::newRow("nothing more") << WindowAction([](MainWindow&) {}) << true;
+    QTest::newRow("a zoom from the popup menu")
+        << WindowAction([](MainWindow& w) { action(w, "NS200")->trigger(); }) << true;
+    QTest::newRow("a digit typed") << WindowAction([](MainWindow&) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    }) << false;
+    QTest::newRow("the cursor moved") << WindowAction([](MainWindow&) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    }) << false;
+    QTest::newRow("a click into the box") << WindowAction([](MainWindow& w) {
+        QLineEdit* edit = w.preview().zoomBox()->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    }) << false;
+    QTest::newRow("the focus away and back") << WindowAction([](MainWindow& w) {
+        child(w, "PLAN_H")->setFocus(Qt::TabFocusReason);
+        w.preview().zoomBox()->setFocus(Qt::TabFocusReason); // its text selected again
+    }) << false;
+}
+
+// A click on the seal puts the focus in the zoom box with its text selected for digits; the box
+// is no text box for Ctrl+A and Ctrl+C then, which run the window's commands. Once the user
+// works in the box it is a text box again and the keys keep their text meaning.
+void TestWindowCommands::previewClickLeavesCtrlACToCommands()
+{
+    QFETCH(WindowAction, then);
+    QFETCH(bool, commands);
+    auto w = shownWindow();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    CommandCount count;
+    countCommands(*w, count);
+    QTest::mouseClick(w->preview().image(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QLineEdit* edit = w->preview().zoomBox()->lineEdit();
+    QTRY_VERIFY(w->preview().zoomBox()->hasFocus());
+    then(*w);
+    const QString text = edit->text();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(count.exports, commands ? 1 : 0);
+    QCOMPARE(count.copies, commands ? 1 : 0);
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->selectedText(), text); // selected by the click, or by Ctrl+A in the text
+    if (commands) {
+        // Still ready for digits, and the commands run again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(count.copies, 2);
+    }
+}
+
+// The picture-open dialog is Qt's own, with a preview of the picture the cursor is on, read as
+// the import reads it; a file that is no picture shows none.
+void TestWindowCommands::pictureDialogPreviews()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("seal.png"));
+    QImage wide(400, 100, QImage::Format_RGB32);
+    wide.fill(QColor(200, 0, 0));
+    QVERIFY(wide.save(picture));
+    const QString broken = dir.filePath(QStringLiteral("broken.bmp"));
+    {
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a bitmap");
+    }
+    PictureFileDialog dialog(nullptr, QStringLiteral("打开图片"), FigureImport::fileFilter());
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLabel* preview = dialog.preview();
+    QVERIFY(preview->isVisible());
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2); // listed, so it can be picked
+
+    // Picked in the list: shrunk to the pane, whole.
+    list->setCurrentIndex(static_cast<QFileSystemModel*>(list->model())->index(picture));
+    QVERIFY(!preview->pixmap().isNull());
+    QCOMPARE(preview->pixmap().width(), preview->contentsRect().width());
+    const QImage shown = preview->pixmap().toImage();
+    QVERIFY(shown.width() <= preview->contentsRect().width());
+    QVERIFY(std::abs(shown.width() - 4 * shown.height()) <= 4); // shrunk whole, not cut
+    QCOMPARE(shown.pixelColor(shown.rect().center()), QColor(200, 0, 0));
+
+    // A small picture grows to the pane.
+    const QString small = dir.filePath(QStringLiteral("small.png"));
+    QVERIFY(figurePicture(Qt::blue).save(small));
+    QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 3);
+    list->setCurrentIndex(static_cast<QFileSystemModel*>(list->model())->index(small));
+    QCOMPARE(preview->pixmap().width(), preview->contentsRect().width());
+    QCOMPARE(preview->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+
+    // Named in the file name box.
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("broken.bmp"));
+    QVERIFY(preview->pixmap().isNull());
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("seal.png"));
+    QVERIFY(!preview->pixmap().isNull());
+}
+
+void TestWindowCommands::pictureDialogColumnsShowWhole()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = QStringLiteral("一个名字很长的印章图片文件-seal-picture-2024.png");
+    QVERIFY(figurePicture(Qt::red).save(dir.filePath(name)));
+    PictureFileDialog dialog(nullptr, QStringLiteral("打开图片"), FigureImport::fileFilter());
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+    QHeaderView* header = list->header();
+    const QAbstractItemView* view = list;
+    // Every column, heading included, as wide as what it shows.
+    int shown = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        ++shown;
+        const int needed =
+            std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+        QVERIFY2(header->sectionSize(column) >= needed, qPrintable(QString::number(column)));
+    }
+    QCOMPARE(shown, 4); // name, size, type, date
+}
+
+void TestWindowCommands::pictureDialogFitsSmallScreen()
+{
+    QScreen* screen = smallScreen();
+    PictureFileDialog dialog(nullptr, QStringLiteral("打开图片"), FigureImport::fileFilter());
+    placeOn(&dialog, screen);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(whollyOn(dialog, screen));
 }
 
 void TestWindowCommands::commandErrorIsReported()
