@@ -5,6 +5,8 @@
 #include "design/texttrim.h"
 #include "output/exporter.h"
 #include "output/printpage.h"
+#include "output/vectorexport.h"
+#include "preview/sealexport.h"
 #include "preview/sealsession.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -63,11 +66,29 @@ QString picturesFolder()
     return pictures.isEmpty() ? QDir::homePath() : pictures;
 }
 
+// The seal alone at its millimetre size, centred on the paper, drawn smooth from its shapes at
+// the printer's resolution (at most 1200 dpi).
+void drawActualSize(QPainter& painter, QPrinter& printer, const VectorSeal& shapes)
+{
+    const int dpi = std::min(printer.resolution(), 1200);
+    const QImage seal = renderAtDpi(shapes, dpi);
+    if (seal.isNull())
+        return;
+    const QSizeF mm = shapes.sizeMm();
+    const qreal perMm = printer.resolution() / 25.4;
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QSizeF size(mm.width() * perMm, mm.height() * perMm);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(paper.center() - QPointF(size.width(), size.height()) / 2, size),
+                      seal);
+}
+
 } // namespace
 
 ExportDialog::ExportDialog(QWidget* parent)
     : QDialog(parent), name_(new QLineEdit(tr("印章"), this)), type_(new QComboBox(this)),
-      folderLabel_(new QLabel(this)), ok_(new QPushButton(tr("确定"), this))
+      resolution_(new QComboBox(this)), folderLabel_(new QLabel(this)),
+      ok_(new QPushButton(tr("确定"), this))
 {
     setWindowTitle(tr("FSel"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -80,8 +101,17 @@ ExportDialog::ExportDialog(QWidget* parent)
     type_->setEditable(true);
     type_->setInsertPolicy(QComboBox::NoInsert);
     type_->addItems({QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("GIF"),
-                     QStringLiteral("PNG")});
+                     QStringLiteral("PNG"), QStringLiteral("SVG"), QStringLiteral("PDF")});
     type_->setCurrentText(QStringLiteral("BMP"));
+    auto* resolutionLabel = new QLabel(tr("分辨率(&R)"), this);
+    resolutionLabel->setBuddy(resolution_);
+    resolution_->setObjectName(QStringLiteral("ResolutionBox"));
+    resolution_->addItem(tr("按缩放比例"), 0);
+    for (int dpi : OfferedExportDpis)
+        resolution_->addItem(tr("%1 dpi，实际尺寸").arg(dpi), dpi);
+    auto* note = new QLabel(tr("SVG、PDF 和指定分辨率的图片按实际尺寸输出，不含特效。"), this);
+    note->setObjectName(QStringLiteral("TrueSizeNote"));
+    note->setWordWrap(true);
     folderLabel_->setObjectName(QStringLiteral("FolderLabel"));
     ok_->setObjectName(QStringLiteral("Button1"));
     ok_->setDefault(true);
@@ -95,11 +125,19 @@ ExportDialog::ExportDialog(QWidget* parent)
     grid->addWidget(label, 0, 0);
     grid->addWidget(name_, 0, 1);
     grid->addWidget(type_, 0, 2);
-    grid->addWidget(folderLabel_, 1, 0, 1, 3);
-    grid->addWidget(buttons, 2, 0, 1, 3);
+    grid->addWidget(resolutionLabel, 1, 0);
+    grid->addWidget(resolution_, 1, 1, 1, 2);
+    grid->addWidget(note, 2, 0, 1, 3);
+    grid->addWidget(folderLabel_, 3, 0, 1, 3);
+    grid->addWidget(buttons, 4, 0, 1, 3);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(name_, &QLineEdit::textChanged, this, &ExportDialog::updateOk);
+    // Vectors have no resolution: they are the true size at any scale.
+    connect(type_, &QComboBox::currentTextChanged, this, [this](const QString& type) {
+        const auto t = exportTypeFor(QStringLiteral("x.") + type);
+        resolution_->setEnabled(!t || !isVectorType(*t));
+    });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     setFolder(picturesFolder());
@@ -126,14 +164,28 @@ void ExportDialog::setPrompts(Question confirmReplace, Notice notify)
     notify_ = std::move(notify);
 }
 
+int ExportDialog::resolution() const
+{
+    return resolution_->currentData().toInt();
+}
+
 std::optional<QString> ExportDialog::exportSeal(const SealSession& session)
 {
     if (exec() != QDialog::Accepted)
         return std::nullopt; // cancelled or closed: nothing is written
-    return writeSeal(session.outputBitmap(OutputSizeRule::Export), session.backgroundColour());
+    return writeWith([&](const QString& path, ExportType type) {
+        return veve::exportSeal(session, path, type, resolution());
+    });
 }
 
 std::optional<QString> ExportDialog::writeSeal(const QImage& bitmap, QRgb transparent)
+{
+    return writeWith([&](const QString& path, ExportType type) {
+        return writeExport(bitmap, transparent, path, type);
+    });
+}
+
+std::optional<QString> ExportDialog::writeWith(const Writer& write)
 {
     const QString name = name_->text();
     if (trimBlanks(name).isEmpty() || name.contains(QLatin1Char('/'))) {
@@ -143,12 +195,13 @@ std::optional<QString> ExportDialog::writeSeal(const QImage& bitmap, QRgb transp
     const QString path = targetPath();
     const auto type = exportTypeFor(path);
     if (!type) {
-        notify(tr("不能导出为“%1”类型。请选择 BMP、JPG、GIF 或 PNG。").arg(type_->currentText()));
+        notify(tr("不能导出为“%1”类型。请选择 BMP、JPG、GIF、PNG、SVG 或 PDF。")
+                   .arg(type_->currentText()));
         return std::nullopt;
     }
     if (!ensureFolder() || (QFileInfo::exists(path) && !confirmReplace(path)))
         return std::nullopt;
-    if (const auto error = writeExport(bitmap, transparent, path, *type)) {
+    if (const auto error = write(path, *type)) {
         notify(tr("导出失败：%1").arg(*error));
         return std::nullopt;
     }
@@ -193,17 +246,38 @@ void copySealToClipboard(const SealSession& session)
     QGuiApplication::clipboard()->setImage(session.outputBitmap(OutputSizeRule::Export));
 }
 
-void preparePrintPreview(QPrintPreviewDialog& preview, const QImage& seal)
+void preparePrintPreview(QPrintPreviewDialog& preview, const QImage& seal,
+                         const VectorSeal* trueSize)
 {
     bringPrintToFront(preview);
     ScreenFit::keepOnScreen(&preview);
     QPrinter* printer = preview.printer();
     printer->setPageLayout(printPageLayout());
     printer->setFullPage(true); // coordinates from the paper's corner, as the layout has them
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [seal](QPrinter* p) {
-        QPainter painter(p);
-        drawPrintPage(painter, seal);
-    });
+    QAction* actual = nullptr;
+    if (trueSize) {
+        // Beside the page layout, which stays the default.
+        if (auto* bar = preview.findChild<QToolBar*>()) {
+            bar->addSeparator();
+            actual = bar->addAction(ExportDialog::tr("实际尺寸"));
+            actual->setObjectName(QStringLiteral("ActualSizeAction"));
+            actual->setCheckable(true);
+            QObject::connect(actual, &QAction::toggled, &preview, [&preview] {
+                if (auto* widget = preview.findChild<QPrintPreviewWidget*>())
+                    widget->updatePreview();
+            });
+        }
+    }
+    const std::optional<VectorSeal> shapes =
+        trueSize ? std::optional<VectorSeal>(*trueSize) : std::nullopt;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [seal, shapes, actual](QPrinter* p) {
+                         QPainter painter(p);
+                         if (actual && actual->isChecked() && shapes)
+                             drawActualSize(painter, *p, *shapes);
+                         else
+                             drawPrintPage(painter, seal);
+                     });
 }
 
 void showPrintPreview(const SealSession& session, QWidget* parent)
@@ -211,7 +285,8 @@ void showPrintPreview(const SealSession& session, QWidget* parent)
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(ExportDialog::tr("打印预览"));
-    preparePrintPreview(preview, session.outputBitmap(OutputSizeRule::Export));
+    const VectorSeal shapes = session.vectorSeal();
+    preparePrintPreview(preview, session.outputBitmap(OutputSizeRule::Export), &shapes);
     preview.exec();
 }
 

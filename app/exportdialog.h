@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include "output/exporter.h"
+
 #include <functional>
 #include <optional>
 
@@ -15,9 +17,12 @@ class QPushButton;
 namespace veve {
 
 class SealSession;
+class VectorSeal;
 
-/// The export dialog (导出为图像): a file name and a picture type, written into the export
-/// folder. Created once and reused, so the entries keep what the user typed for the run.
+/// The export dialog (导出为图像): a file name, a type (the pictures, and SVG and PDF at the
+/// seal's true size) and, for pictures, a resolution (the zoom's own, or a print resolution at
+/// true size), written into the export folder. Created once and reused, so the entries keep
+/// what the user typed for the run.
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -38,13 +43,18 @@ public:
     /// opens the file. Returns the file written; none when cancelled, refused or failed (the
     /// user is told why).
     std::optional<QString> exportSeal(const SealSession& session);
-    /// The part after OK: checks the entries, asks before replacing a file, writes and opens.
+    /// The part after OK for the zoom's picture: checks the entries, asks before replacing a
+    /// file, writes and opens.
     std::optional<QString> writeSeal(const QImage& bitmap, QRgb transparent);
+    /// The resolution chosen for pictures in dots per inch; 0 for the zoom's own picture.
+    int resolution() const;
 
     /// Replaces the message boxes (tests, scripted runs).
     void setPrompts(Question confirmReplace, Notice notify);
 
 private:
+    using Writer = std::function<std::optional<QString>(const QString& path, ExportType type)>;
+    std::optional<QString> writeWith(const Writer& write);
     void updateOk();
     bool ensureFolder();
     bool confirmReplace(const QString& path);
@@ -53,6 +63,7 @@ private:
     QString folder_;
     QLineEdit* name_;
     QComboBox* type_;
+    QComboBox* resolution_;
     QLabel* folderLabel_;
     QPushButton* ok_;
     Question confirmReplace_;
@@ -63,8 +74,10 @@ private:
 void copySealToClipboard(const SealSession& session);
 
 /// Makes a print preview show the print page with this seal (taken now, so a later change of
-/// the design does not reach it). Printing and PDF go from the preview.
-void preparePrintPreview(QPrintPreviewDialog& preview, const QImage& seal);
+/// the design does not reach it). Printing and PDF go from the preview. With the seal's shapes,
+/// the preview also offers "实际尺寸": the seal alone, centred, at its millimetre size.
+void preparePrintPreview(QPrintPreviewDialog& preview, const QImage& seal,
+                         const VectorSeal* trueSize = nullptr);
 
 /// 打印预览: the print preview of the seal's output bitmap, modal.
 void showPrintPreview(const SealSession& session, QWidget* parent);

@@ -5,6 +5,7 @@
 #include "app/urlopener.h"
 #include "design/designmodel.h"
 #include "output/printpage.h"
+#include "output/vectorexport.h"
 #include "preview/sealsession.h"
 #include "preview/zoom.h"
 #include "render/systemfaces.h"
@@ -24,6 +25,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -72,6 +74,8 @@ private slots:
     void blankNameWritesNothing();
     void exportWritesAndOpens_data();
     void exportWritesAndOpens();
+    void trueSizeExports_data();
+    void trueSizeExports();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void unknownTypeRefused_data();
@@ -82,6 +86,7 @@ private slots:
     void failureReportedNothingOpened();
     void clipboardHoldsTheOutputBitmap();
     void printFromPreviewToPdf();
+    void printAtActualSize();
     void printPreviewFitsSmallScreen();
     void exportDialogFitsSmallScreen();
 
@@ -170,7 +175,14 @@ void TstExportDialog::initialEntries()
     QStringList items;
     for (int i = 0; i < type->count(); ++i)
         items << type->itemText(i);
-    QCOMPARE(items, (QStringList{"BMP", "JPG", "GIF", "PNG"}));
+    QCOMPARE(items, (QStringList{"BMP", "JPG", "GIF", "PNG", "SVG", "PDF"}));
+    // The zoom's own picture unless a print resolution is chosen; one sentence on effects.
+    auto* resolution = dialog.findChild<QComboBox*>(QStringLiteral("ResolutionBox"));
+    QCOMPARE(resolution->currentData().toInt(), 0);
+    QCOMPARE(dialog.resolution(), 0);
+    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("TrueSizeNote"))
+                ->text()
+                .contains(QStringLiteral("不含特效")));
     QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->text(),
              QStringLiteral("确定"));
     QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("CancelButton"))->text(),
@@ -266,6 +278,51 @@ void TstExportDialog::exportWritesAndOpens()
     QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
     QVERIFY(notices_.isEmpty());
     QVERIFY(questions_.isEmpty());
+}
+
+void TstExportDialog::trueSizeExports_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("resolutionEnabled");
+    QTest::newRow("SVG") << "SVG" << 600 << false;
+    QTest::newRow("PDF") << "PDF" << 0 << false;
+    QTest::newRow("PNG at 600 dpi") << "PNG" << 600 << true;
+    QTest::newRow("BMP at 300 dpi") << "BMP" << 300 << true;
+}
+
+void TstExportDialog::trueSizeExports()
+{
+    QFETCH(QString, type);
+    QFETCH(int, dpi);
+    QFETCH(bool, resolutionEnabled);
+    QTemporaryDir dir;
+    ExportDialog dialog;
+    dialog.setFolder(dir.path());
+    prepare(dialog, QStringLiteral("seal"), type);
+    auto* resolution = dialog.findChild<QComboBox*>(QStringLiteral("ResolutionBox"));
+    resolution->setCurrentIndex(resolution->findData(dpi));
+    QCOMPARE(resolution->isEnabled(), resolutionEnabled);
+    const auto written = run(dialog, Act::Ok);
+    const QString path = dir.filePath(QStringLiteral("seal.") + type);
+    QCOMPARE(written, std::optional<QString>(path));
+    QVERIFY(notices_.isEmpty());
+    const QSizeF mm = session_->vectorSeal().sizeMm();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(400);
+    if (type == QLatin1String("SVG")) {
+        const QRegularExpression width(QStringLiteral("<svg [^>]*width=\"([0-9.]+)mm\""));
+        const auto m = width.match(QString::fromUtf8(head));
+        QVERIFY2(m.hasMatch(), head.constData());
+        QVERIFY(std::abs(m.captured(1).toDouble() - mm.width()) <= 0.005);
+    } else if (type == QLatin1String("PDF")) {
+        QVERIFY(head.startsWith("%PDF-"));
+    } else {
+        const QImage picture(path);
+        QCOMPARE(qRound(picture.dotsPerMeterX() * 0.0254), dpi);
+        QVERIFY(std::abs(picture.width() - mm.width() / 25.4 * dpi) <= 1);
+    }
 }
 
 void TstExportDialog::cancelWritesNothing_data()
@@ -430,6 +487,48 @@ void TstExportDialog::printFromPreviewToPdf()
                             .arg(blue.y())
                             .arg(blue.width())
                             .arg(blue.height())));
+}
+
+void TstExportDialog::printAtActualSize()
+{
+    // A 42 mm seal, printed alone at its size in the middle of the A4 page.
+    {
+        DesignBatch batch(session_->model());
+        session_->model().writeNumber(Param::PLAN_W, 42);
+        session_->model().writeNumber(Param::PLAN_H, 42);
+    }
+    const VectorSeal shapes = session_->vectorSeal();
+    QImage seal(150, 100, QImage::Format_RGB32);
+    seal.fill(qRgb(0, 0, 255));
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer);
+    preparePrintPreview(preview, seal, &shapes);
+    auto* actual = preview.findChild<QAction*>(QStringLiteral("ActualSizeAction"));
+    QVERIFY(actual);
+    QCOMPARE(actual->text(), QStringLiteral("实际尺寸"));
+    QVERIFY(!actual->isChecked()); // the page layout stays the default
+    actual->setChecked(true);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("actual.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    preview.findChild<QPrintPreviewWidget*>()->print();
+    const QImage page = renderPdfPage(pdf, dir.path()); // 91.44 dpi: 3.6 pixels a millimetre
+    QVERIFY(!page.isNull());
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qRed(page.pixel(x, y)) > 150 && qGreen(page.pixel(x, y)) < 120)
+                ink |= QRect(x, y, 1, 1);
+    const double perMm = 91.44 / 25.4;
+    QVERIFY2(std::abs(ink.width() / perMm - shapes.sizeMm().width()) < 1.0,
+             qPrintable(QString::number(ink.width() / perMm)));
+    QVERIFY(std::abs(ink.center().x() - page.width() / 2.0) <= 2);
+    QVERIFY(std::abs(ink.center().y() - page.height() / 2.0) <= 2);
+    // No blue: the page layout's seal is not drawn.
+    for (int y = 0; y < page.height(); y += 3)
+        for (int x = 0; x < page.width(); x += 3)
+            QVERIFY(!(qBlue(page.pixel(x, y)) > 200 && qRed(page.pixel(x, y)) < 60));
 }
 
 // On a 1024 x 768 screen at 2x the print preview opens whole; its toolbar, too long for it,

@@ -121,10 +121,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>不能导出为“%1”类型。请选择 BMP、JPG、GIF 或 PNG。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>导出失败：%1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -142,6 +138,30 @@
     </message>
     <message>
         <source>打印预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分辨率(&amp;R)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按缩放比例</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 dpi，实际尺寸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SVG、PDF 和指定分辨率的图片按实际尺寸输出，不含特效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能导出为“%1”类型。请选择 BMP、JPG、GIF、PNG、SVG 或 PDF。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实际尺寸</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
