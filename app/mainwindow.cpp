@@ -12,6 +12,7 @@
 #include "app/previewpane.h"
 #include "app/screenfit.h"
 #include "app/urlopener.h"
+#include "preview/sealexport.h"
 
 #include <QColorDialog>
 #include <QMenu>
@@ -193,12 +194,19 @@ void MainWindow::saveToLibrary()
 
 void MainWindow::copyToClipboard()
 {
-    copySealToClipboard(session_);
+    // A picture too large to hold is refused before it is made.
+    if (const QString refusal = outputSizeRefusal(session_); !refusal.isEmpty())
+        Messages::notice(this, refusal);
+    else
+        copySealToClipboard(session_);
 }
 
 void MainWindow::printPreview()
 {
-    showPrintPreview(session_, this);
+    if (const QString refusal = outputSizeRefusal(session_); !refusal.isEmpty())
+        Messages::notice(this, refusal);
+    else
+        showPrintPreview(session_, this);
 }
 
 void MainWindow::editLibrary()

@@ -14,6 +14,7 @@
 #include "windowtesting.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -100,6 +101,8 @@ private slots:
 
     void colourCommand_data();
     void colourCommand();
+    void oversizedSealIsRefused_data();
+    void oversizedSealIsRefused();
     void webCommands();
     void exitCommand();
     void figureImport_data();
@@ -145,6 +148,33 @@ void TestWindowCommands::cleanupTestCase()
     Messages::setHandler({});
     UrlOpener::setHandler({});
 }
+void TestWindowCommands::oversizedSealIsRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("copy") << "N11";
+    QTest::newRow("print preview") << "N_PRN";
+}
+
+void TestWindowCommands::oversizedSealIsRefused()
+{
+    // Inside every range, yet an 18483-pixel picture: refused with what to lower, before the
+    // picture is made (a print preview would block the test).
+    QFETCH(QString, command);
+    auto w = shownWindow();
+    {
+        DesignBatch batch(w->session().model());
+        w->session().model().writeNumber(Param::PLAN_W, 291);
+        w->session().model().writeNumber(Param::PLAN_H, 291);
+        w->session().model().writeNumber(Param::SPE_W, 99);
+    }
+    w->session().setViewSize(CanvasSize);
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    action(*w, command.toLatin1().constData())->trigger();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].text.contains(QStringLiteral("16384")), qPrintable(messages_[0].text));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
 void TestWindowCommands::colourCommand_data()
 {
     QTest::addColumn<bool>("confirm");
