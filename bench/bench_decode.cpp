@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace veve;
@@ -57,13 +59,4 @@ BENCHMARK(BM_DecodePngPlain)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VEVE_GUI_BENCHMARK_MAIN()

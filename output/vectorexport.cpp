@@ -49,6 +49,18 @@ void applyFrost(QPainter& p, const VectorSeal& seal)
 
 } // namespace
 
+QByteArray decimal(qreal v, int decimals)
+{
+    QByteArray s = QByteArray::number(v, 'f', decimals);
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.'))
+            s.chop(1);
+    }
+    return s == "-0" ? QByteArray("0") : s;
+}
+
 QSize sizeAtDpi(const VectorSeal& seal, double dpi)
 {
     const QSizeF mm = seal.sizeMm();

@@ -19,6 +19,9 @@ QByteArray svgDocument(const VectorSeal& seal);
 /// frosting as a soft mask.
 QByteArray pdfDocument(const VectorSeal& seal);
 
+/// A number for a vector document: at most the given decimals, no trailing zeros, no "-0".
+QByteArray decimal(qreal v, int decimals);
+
 /// Writes the SVG document or a PDF page of the seal's size. The file is replaced only when
 /// it is written whole. Returns a message for the user, or none.
 std::optional<QString> writeSvg(const VectorSeal& seal, const QString& path);

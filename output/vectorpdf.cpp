@@ -16,14 +16,7 @@ constexpr qreal PointsPerMm = 72 / 25.4;
 
 QByteArray num(qreal v, int decimals = 3)
 {
-    QByteArray s = QByteArray::number(v, 'f', decimals);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    return s == "-0" ? QByteArray("0") : s;
+    return decimal(v, decimals);
 }
 
 QByteArray pathOps(const QPainterPath& path)

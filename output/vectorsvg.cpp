@@ -15,14 +15,7 @@ namespace {
 
 QByteArray num(qreal v, int decimals = 2)
 {
-    QByteArray s = QByteArray::number(v, 'f', decimals);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    return s == "-0" ? QByteArray("0") : s;
+    return decimal(v, decimals);
 }
 
 QByteArray point(qreal x, qreal y)
