@@ -109,50 +109,74 @@ QByteArray withoutTextChunks(const QByteArray& png)
     return out;
 }
 
-// The child's answer: "E" and a message, or "I", the picture's format, size, line length and
-// colour table, and its pixels.
-QByteArray serialised(const QImage& picture)
+// The child's answer: "E" and a message, or "I", the header's length (padded so that the
+// pixels that follow are aligned), the picture's format, size, line length and colour table,
+// and its pixels, written straight from the decoded picture.
+constexpr int HeaderAlignment = 16;
+
+bool writePicture(const QImage& picture, const IsolatedWrite& write)
 {
-    QByteArray out("I");
-    QDataStream ds(&out, QIODevice::Append);
+    QByteArray header;
+    QDataStream ds(&header, QIODevice::WriteOnly);
     ds << qint32(picture.format()) << qint32(picture.width()) << qint32(picture.height())
        << qint32(picture.bytesPerLine()) << picture.colorTable();
-    out.append(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
-    return out;
+    const qint32 length =
+        qint32((5 + header.size() + HeaderAlignment - 1) / HeaderAlignment * HeaderAlignment);
+    QByteArray prefix("I");
+    QDataStream(&prefix, QIODevice::Append) << length;
+    prefix += header;
+    prefix.resize(length, '\0');
+    return write(prefix.constData(), prefix.size()) &&
+           write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
 }
 
-std::optional<QImage> deserialised(const QByteArray& bytes)
+// The picture over the child's mapped output: no copy of its pixels.
+std::optional<QImage> pictureIn(const IsolatedResult& r)
 {
-    QDataStream ds(bytes.mid(1, 64 * 1024 + 64));
+    const QByteArray& bytes = *r.bytes;
+    if (bytes.size() < 5)
+        return std::nullopt;
+    const qint32 length = qFromBigEndian<qint32>(bytes.constData() + 1);
+    if (length < 5 || length > bytes.size() || length > 64 * 1024)
+        return std::nullopt;
+    QDataStream ds(QByteArray::fromRawData(bytes.constData() + 5, length - 5));
     qint32 format = 0, width = 0, height = 0, bytesPerLine = 0;
     QList<QRgb> colours;
     ds >> format >> width >> height >> bytesPerLine >> colours;
     if (ds.status() != QDataStream::Ok || format <= QImage::Format_Invalid ||
-        format >= QImage::NImageFormats || width <= 0 || height <= 0 ||
-        figureSizeError(QSize(width, height), QString()).size() > 0)
+        format >= QImage::NImageFormats || width <= 0 || height <= 0 || bytesPerLine <= 0 ||
+        !figureSizeError(QSize(width, height), QString()).isEmpty() ||
+        qint64(bytesPerLine) * height != bytes.size() - length)
         return std::nullopt;
-    QImage picture(width, height, QImage::Format(format));
-    const qsizetype offset = 1 + qsizetype(ds.device()->pos());
-    if (picture.isNull() || picture.bytesPerLine() != bytesPerLine ||
-        bytes.size() - offset != picture.sizeInBytes())
+    auto* keep = new std::shared_ptr<const void>(r.mapping);
+    QImage picture(
+        reinterpret_cast<const uchar*>(bytes.constData() + length), width, height, bytesPerLine,
+        QImage::Format(format),
+        [](void* info) { delete static_cast<std::shared_ptr<const void>*>(info); }, keep);
+    if (picture.isNull() || picture.bytesPerLine() != bytesPerLine) {
+        delete keep;
         return std::nullopt;
+    }
     picture.setColorTable(colours);
-    std::memcpy(picture.bits(), bytes.constData() + offset, size_t(picture.sizeInBytes()));
     return picture;
 }
 
 // In the child: the decoders of Qt and their libraries, behind the limits.
-QByteArray decodeInChild(const QByteArray& bytes, const QByteArray& format, const QString& fileName)
+bool decodeInChild(const QByteArray& bytes, const QByteArray& format, const QString& fileName,
+                   const IsolatedWrite& write)
 {
+    const auto refuse = [&write](const QString& message) {
+        const QByteArray m = 'E' + message.toUtf8();
+        return write(m.constData(), m.size());
+    };
     if (format == "jpeg") {
         // Each scan of a progressive JPEG costs a pass over the whole picture.
         const qsizetype scans = bytes.count(QByteArrayLiteral("\xFF\xDA"));
         if (scans > MaxJpegScans)
-            return 'E' + Text::tr("The picture \"%1\" has %2 scans; at most %3 are read.")
-                             .arg(fileName)
-                             .arg(scans)
-                             .arg(MaxJpegScans)
-                             .toUtf8();
+            return refuse(Text::tr("The picture \"%1\" has %2 scans; at most %3 are read.")
+                              .arg(fileName)
+                              .arg(scans)
+                              .arg(MaxJpegScans));
     }
     QByteArray data = format == "png" ? withoutTextChunks(bytes) : bytes;
     QBuffer buffer(&data);
@@ -164,17 +188,17 @@ QByteArray decodeInChild(const QByteArray& bytes, const QByteArray& format, cons
     reader.setAllocationLimit(AllocationLimitMiB);
     const QString tooLarge = sizeRefusal(buffer, reader, format, fileName);
     if (!tooLarge.isEmpty())
-        return 'E' + tooLarge.toUtf8();
+        return refuse(tooLarge);
     QImage picture;
     if (!reader.read(&picture)) {
-        return 'E' + Text::tr("Cannot read the picture \"%1\" as %2: %3")
-                         .arg(fileName, QString::fromLatin1(format).toUpper(), reader.errorString())
-                         .toUtf8();
+        return refuse(
+            Text::tr("Cannot read the picture \"%1\" as %2: %3")
+                .arg(fileName, QString::fromLatin1(format).toUpper(), reader.errorString()));
     }
     const QString refusal = figureSizeError(picture.size(), fileName);
     if (!refusal.isEmpty())
-        return 'E' + refusal.toUtf8();
-    return serialised(picture);
+        return refuse(refusal);
+    return writePicture(picture, write);
 }
 
 FigureResult readRaster(QFile& file, const QByteArray& format, const QString& fileName)
@@ -201,15 +225,16 @@ FigureResult readMetafile(QFile& file, const QString& suffix, const QString& fil
 FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
                            const QString& fileName)
 {
-    const IsolatedResult r =
-        runIsolated([&] { return decodeInChild(bytes, format, fileName); }, DecodeLimits);
+    const IsolatedResult r = runIsolatedWriting(
+        [&](const IsolatedWrite& write) { return decodeInChild(bytes, format, fileName, write); },
+        DecodeLimits);
     if (!r.bytes) {
         return failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
                            .arg(fileName, QString::fromLatin1(format).toUpper(), r.failure));
     }
     if (r.bytes->startsWith('E'))
         return failure(QString::fromUtf8(r.bytes->mid(1)));
-    const std::optional<QImage> picture = deserialised(*r.bytes);
+    const std::optional<QImage> picture = pictureIn(r);
     if (!picture) {
         return failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
                            .arg(fileName, QString::fromLatin1(format).toUpper(),

@@ -46,7 +46,7 @@ bool writeAll(int fd, const char* data, qint64 size)
     return true;
 }
 
-[[noreturn]] void runChild(int fd, const std::function<QByteArray()>& work,
+[[noreturn]] void runChild(int fd, const std::function<bool(const IsolatedWrite&)>& work,
                            const IsolationLimits& limits, qint64 memory)
 {
     const rlimit as{rlim_t(memory), rlim_t(memory)};
@@ -59,8 +59,8 @@ bool writeAll(int fd, const char* data, qint64 size)
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         ::signal(sig, SIG_DFL);
     try {
-        const QByteArray result = work();
-        _exit(writeAll(fd, result.constData(), result.size()) ? 0 : 3);
+        _exit(work([fd](const char* data, qint64 size) { return writeAll(fd, data, size); }) ? 0
+                                                                                             : 3);
     } catch (...) {
         _exit(2);
     }
@@ -85,22 +85,19 @@ bool waitUntilClosed(int fd, QDeadlineTimer deadline)
     }
 }
 
-QByteArray readWhole(int fd)
+// The child's output, mapped instead of copied.
+std::pair<QByteArray, std::shared_ptr<const void>> mapWhole(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size <= 0)
-        return {};
-    QByteArray out(qsizetype(st.st_size), Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::pread(fd, out.data() + done, size_t(out.size() - done), done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return {};
-        done += n;
-    }
-    return out;
+        return {QByteArray(""), nullptr};
+    const size_t size = size_t(st.st_size);
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map == MAP_FAILED)
+        return {QByteArray(), nullptr};
+    std::shared_ptr<const void> mapping(
+        map, [size](const void* m) { ::munmap(const_cast<void*>(m), size); });
+    return {QByteArray::fromRawData(static_cast<const char*>(map), qsizetype(size)), mapping};
 }
 
 QString statusFailure(int status)
@@ -120,6 +117,17 @@ QString statusFailure(int status)
 
 IsolatedResult runIsolated(const std::function<QByteArray()>& work, const IsolationLimits& limits)
 {
+    return runIsolatedWriting(
+        [&work](const IsolatedWrite& write) {
+            const QByteArray out = work();
+            return write(out.constData(), out.size());
+        },
+        limits);
+}
+
+IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)>& work,
+                                  const IsolationLimits& limits)
+{
     // The result goes through a memory file in one piece; the pipe only tells when the child
     // has ended.
     const int result = ::memfd_create("veve-isolated", MFD_CLOEXEC);
@@ -128,7 +136,7 @@ IsolatedResult runIsolated(const std::function<QByteArray()>& work, const Isolat
         const QString why = QString::fromLocal8Bit(strerror(errno));
         if (result >= 0)
             ::close(result);
-        return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(why)};
+        return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(why), nullptr};
     }
     const qint64 memory = currentAddressSpace() + limits.extraMemoryBytes;
     const pid_t child = ::fork();
@@ -136,7 +144,7 @@ IsolatedResult runIsolated(const std::function<QByteArray()>& work, const Isolat
         const QString why = QString::fromLocal8Bit(strerror(errno));
         for (int fd : {result, fds[0], fds[1]})
             ::close(fd);
-        return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(why)};
+        return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(why), nullptr};
     }
     if (child == 0) {
         ::close(fds[0]);
@@ -145,7 +153,8 @@ IsolatedResult runIsolated(const std::function<QByteArray()>& work, const Isolat
     ::close(fds[1]);
     const bool closed = waitUntilClosed(fds[0], QDeadlineTimer(limits.timeoutMs));
     ::close(fds[0]);
-    const QByteArray out = closed ? readWhole(result) : QByteArray();
+    auto [out, mapping] =
+        closed ? mapWhole(result) : std::pair<QByteArray, std::shared_ptr<const void>>();
     ::close(result);
     if (!closed)
         ::kill(child, SIGKILL);
@@ -153,10 +162,12 @@ IsolatedResult runIsolated(const std::function<QByteArray()>& work, const Isolat
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!closed)
-        return {std::nullopt, Text::tr("decoding took too long and was stopped")};
+        return {std::nullopt, Text::tr("decoding took too long and was stopped"), nullptr};
     if (const QString failure = statusFailure(status); !failure.isEmpty())
-        return {std::nullopt, failure};
-    return {out, QString()};
+        return {std::nullopt, failure, nullptr};
+    if (out.isNull())
+        return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(strerror(errno)), nullptr};
+    return {out, QString(), mapping};
 }
 
 } // namespace veve

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace veve {
@@ -15,16 +16,25 @@ struct IsolationLimits {
     int timeoutMs = 10000;
 };
 
-/// The bytes a child produced, or why it produced none.
+/// The bytes a child produced, or why it produced none. The bytes lie in a mapping of the
+/// child's output that lives as long as any copy of the result or of `mapping`.
 struct IsolatedResult {
     std::optional<QByteArray> bytes;
     QString failure; ///< set when bytes is empty: a crash, a limit, the timeout
+    std::shared_ptr<const void> mapping;
 };
+
+/// Hands a piece of the child's output to the parent; false when it could not be written.
+using IsolatedWrite = std::function<bool(const char* data, qint64 size)>;
 
 /// Runs work in a forked child under the limits and hands back what it returns, so that a
 /// parser that crashes, loops or eats memory on a hostile file costs only that file. The work
 /// runs single-threaded in the child: it must not wait for other threads.
 IsolatedResult runIsolated(const std::function<QByteArray()>& work,
                            const IsolationLimits& limits = {});
+/// The same for work that writes its output in pieces (large pictures without a copy); it
+/// returns false when it could not.
+IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)>& work,
+                                  const IsolationLimits& limits = {});
 
 } // namespace veve
