@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     }
     if (!o.printPdfFile.isEmpty()) {
         if (const QString refusal = outputSizeRefusal(session); !refusal.isEmpty()) {
-            say(QStringLiteral("Cannot write %1: %2").arg(o.printPdfFile, refusal));
+            say(cannotWrite(o.printPdfFile, refusal));
             return 1;
         }
         if (const auto error =

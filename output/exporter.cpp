@@ -247,12 +247,12 @@ private:
     std::optional<QString> failure_;
 };
 
+} // namespace
+
 QString cannotWrite(const QString& path, const QString& why)
 {
     return Text::tr("Cannot write %1: %2").arg(path, why);
 }
-
-} // namespace
 
 std::optional<ExportType> exportTypeFor(const QString& fileName)
 {

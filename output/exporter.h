@@ -30,6 +30,12 @@ std::optional<ExportType> exportTypeFor(const QString& fileName);
 std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
                                    ExportType type);
 
+/// Largest side of a picture an export writes; larger ones are refused before they are made.
+inline constexpr int MaxExportSide = 16384;
+
+/// "Cannot write PATH: why", the message of every failed output.
+QString cannotWrite(const QString& path, const QString& why);
+
 /// Writes a file's content onto a device; returns the reason it failed, or none.
 using FileWriter = std::function<std::optional<QString>(QIODevice&)>;
 

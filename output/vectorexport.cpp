@@ -1,5 +1,7 @@
 #include "output/vectorexport.h"
 
+#include "output/exporter.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -71,8 +73,8 @@ QImage renderAtDpi(const VectorSeal& seal, double dpi)
 {
     const QSize size = sizeAtDpi(seal, dpi);
     const IntRect r = seal.outputRect();
-    if (size.isEmpty() || r.width() <= 0 || r.height() <= 0 || size.width() > MaxDpiPictureSide ||
-        size.height() > MaxDpiPictureSide)
+    if (size.isEmpty() || r.width() <= 0 || r.height() <= 0 || size.width() > MaxExportSide ||
+        size.height() > MaxExportSide)
         return {};
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     if (out.isNull())

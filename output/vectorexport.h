@@ -29,11 +29,9 @@ std::optional<QString> writeVectorPdf(const VectorSeal& seal, const QString& pat
 
 /// The seal at a resolution in dots per inch and its true size, drawn smooth from the
 /// shapes: ARGB32 premultiplied on transparent paper, its resolution recorded. Each side is
-/// the output rectangle in millimetres x dpi / 25.4, rounded.
+/// the output rectangle in millimetres x dpi / 25.4, rounded. Null beyond MaxExportSide.
 QImage renderAtDpi(const VectorSeal& seal, double dpi);
 /// The picture size renderAtDpi gives.
 QSize sizeAtDpi(const VectorSeal& seal, double dpi);
-/// Largest side renderAtDpi draws; larger pictures are refused (a null image).
-inline constexpr int MaxDpiPictureSide = 16384;
 
 } // namespace veve

@@ -33,13 +33,12 @@ std::optional<QString> writeAtDpi(const VectorSeal& seal, const QString& path, E
     const QImage smooth = renderAtDpi(seal, dpi);
     if (smooth.isNull()) {
         const QSize size = sizeAtDpi(seal, dpi);
-        return Text::tr("Cannot write %1: at %2 dpi the picture would be %3 x %4 pixels; at "
-                        "most %5 pixels a side are written.")
-            .arg(path)
-            .arg(dpi)
-            .arg(size.width())
-            .arg(size.height())
-            .arg(MaxDpiPictureSide);
+        return cannotWrite(path, Text::tr("at %1 dpi the picture would be %2 x %3 pixels; at "
+                                          "most %4 pixels a side are written.")
+                                     .arg(dpi)
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(MaxExportSide));
     }
     // PNG keeps the smooth edges' own transparency; the others lie on white paper, which GIF
     // makes transparent.
@@ -74,7 +73,7 @@ std::optional<QString> exportSeal(const SealSession& session, const QString& pat
     if (dpi > 0)
         return writeAtDpi(session.vectorSeal(), path, type, dpi);
     if (const QString refusal = outputSizeRefusal(session); !refusal.isEmpty())
-        return Text::tr("Cannot write %1: %2").arg(path, refusal);
+        return cannotWrite(path, refusal);
     return writeExport(session.outputBitmap(OutputSizeRule::Export), session.backgroundColour(),
                        path, type);
 }

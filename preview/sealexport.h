@@ -16,9 +16,6 @@ inline constexpr int OfferedExportDpis[] = {300, 600, 1200};
 inline constexpr int MinExportDpi = 72;
 inline constexpr int MaxExportDpi = 2400;
 
-/// Largest side of an exported picture; larger ones are refused before anything is allocated.
-inline constexpr int MaxExportSide = 16384;
-
 /// Why the zoom's picture cannot be exported, copied or printed (too large), or an empty string.
 QString outputSizeRefusal(const SealSession& session);
 

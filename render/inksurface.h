@@ -54,6 +54,9 @@ inline QPointF centre(QPoint p)
 {
     return {p.x() + 0.5, p.y() + 0.5};
 }
+/// A picture as both surfaces draw it: opaque, transparent parts white. Opaque RGB32
+/// pictures pass unchanged.
+QImage opaque(const QImage& picture);
 /// The pen of every outline stroke: at least one pixel, round ends and joins.
 QPen strokePen(int width, QColor colour);
 

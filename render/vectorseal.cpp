@@ -84,16 +84,10 @@ void VectorSeal::drawPicture(const IntRect& box, const QImage& picture)
 {
     if (box.width() <= 0 || box.height() <= 0 || picture.isNull())
         return;
-    QImage opaque(picture.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    {
-        QPainter flatten(&opaque);
-        flatten.drawImage(0, 0, picture);
-    }
     VectorItem item;
     item.kind = VectorItem::Kind::Picture;
     item.box = box;
-    item.picture = opaque;
+    item.picture = opaque(picture);
     items_.push_back(std::move(item));
 }
 

@@ -16,19 +16,6 @@ namespace {
 
 const QRect kWhole(0, 0, CanvasSize, CanvasSize);
 
-// Opaque: transparent parts of a picture come out white, never see-through. Figures from the
-// readers and the library are opaque RGB32 already and pass unchanged.
-QImage onWhite(const QImage& picture)
-{
-    if (picture.format() == QImage::Format_RGB32 && picture.devicePixelRatio() == 1)
-        return picture;
-    QImage opaque(picture.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    QPainter flatten(&opaque);
-    flatten.drawImage(0, 0, picture);
-    return opaque;
-}
-
 QRect strokeBounds(const QRectF& outline, int width)
 {
     const int m = std::max(width, 1) / 2 + 2;
@@ -126,7 +113,7 @@ void WorkCanvas::drawPicture(const IntRect& box, const QImage& picture)
     const std::vector<int> columns =
         scale.columns(shown.left() - r.left(), shown.right() + 1 - r.left());
     const std::vector<int> rows = scale.rows(shown.top() - r.top(), shown.bottom() + 1 - r.top());
-    const QImage source = onWhite(picture);
+    const QImage source = opaque(picture);
     for (int y = shown.top(); y <= shown.bottom(); ++y) {
         const size_t i = static_cast<size_t>(y - shown.top());
         auto* to = reinterpret_cast<QRgb*>(image_.scanLine(y)) + shown.left();

@@ -739,16 +739,12 @@
 <context>
     <name>veve::SealExport</name>
     <message>
-        <source>Cannot write %1: at %2 dpi the picture would be %3 x %4 pixels; at most %5 pixels a side are written.</source>
-        <translation>无法写入 %1：在 %2 dpi 下图片将是 %3 x %4 像素；每边最多写入 %5 像素。</translation>
-    </message>
-    <message>
         <source>The picture would be %1 x %2 pixels; at most %3 pixels a side are written. Lower the zoom or the seal&apos;s size.</source>
         <translation>图片将是 %1 x %2 像素；每边最多写入 %3 像素。请降低缩放比例或图章尺寸。</translation>
     </message>
     <message>
-        <source>Cannot write %1: %2</source>
-        <translation>无法写入 %1：%2</translation>
+        <source>at %1 dpi the picture would be %2 x %3 pixels; at most %4 pixels a side are written.</source>
+        <translation>在 %1 dpi 下图片将是 %2 x %3 像素；每边最多写入 %4 像素。</translation>
     </message>
 </context>
 </TS>
