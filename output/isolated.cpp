@@ -100,6 +100,20 @@ std::pair<QByteArray, std::shared_ptr<const void>> mapWhole(int fd)
     return {QByteArray::fromRawData(static_cast<const char*>(map), qsizetype(size)), mapping};
 }
 
+bool inProcess = false;
+
+IsolatedResult runHere(const std::function<bool(const IsolatedWrite&)>& work)
+{
+    auto out = std::make_shared<QByteArray>();
+    const bool done = work([&out](const char* data, qint64 size) {
+        out->append(data, qsizetype(size));
+        return true;
+    });
+    if (!done)
+        return {std::nullopt, Text::tr("the decoder failed, probably for lack of memory"), nullptr};
+    return {*out, QString(), out};
+}
+
 QString statusFailure(int status)
 {
     if (WIFSIGNALED(status)) {
@@ -128,6 +142,8 @@ IsolatedResult runIsolated(const std::function<QByteArray()>& work, const Isolat
 IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)>& work,
                                   const IsolationLimits& limits)
 {
+    if (inProcess)
+        return runHere(work);
     // The result goes through a memory file in one piece; the pipe only tells when the child
     // has ended.
     const int result = ::memfd_create("veve-isolated", MFD_CLOEXEC);
@@ -168,6 +184,11 @@ IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)
     if (out.isNull())
         return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(strerror(errno)), nullptr};
     return {out, QString(), mapping};
+}
+
+void setIsolationInProcess(bool here)
+{
+    inProcess = here;
 }
 
 } // namespace veve

@@ -37,4 +37,8 @@ IsolatedResult runIsolated(const std::function<QByteArray()>& work,
 IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)>& work,
                                   const IsolationLimits& limits = {});
 
+/// Runs isolated work in this process instead, for fuzzing: the fuzzer sees the parsers'
+/// coverage and applies its own memory and time limits. Never set in the programs.
+void setIsolationInProcess(bool inProcess);
+
 } // namespace veve
