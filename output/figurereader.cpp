@@ -1,6 +1,7 @@
 #include "output/figurereader.h"
 
 #include "output/isolated.h"
+#include "output/isolatedworker.h"
 
 #include "output/metafilereader.h"
 
@@ -70,18 +71,22 @@ QSize declaredSize(const QByteArray& head, const QByteArray& format)
     return QSize();
 }
 
-// Refuses a picture whose header claims too many pixels, before any pixel is decoded.
-QString sizeRefusal(QIODevice& file, QImageReader& reader, const QByteArray& format,
-                    const QString& fileName)
+bool sizeRefused(QSize size)
+{
+    return !figureSizeError(size, QString()).isEmpty();
+}
+
+// The size of a picture whose header claims too many pixels (or none), before any pixel is
+// decoded.
+std::optional<QSize> refusedSize(QIODevice& file, QImageReader& reader, const QByteArray& format)
 {
     const QSize claimed = declaredSize(file.peek(32), format);
-    if (claimed.isValid() && !claimed.isEmpty()) {
-        const QString refusal = figureSizeError(claimed, fileName);
-        if (!refusal.isEmpty())
-            return refusal;
-    }
+    if (claimed.isValid() && !claimed.isEmpty() && sizeRefused(claimed))
+        return claimed;
     const QSize announced = reader.size();
-    return announced.isValid() ? figureSizeError(announced, fileName) : QString();
+    if (announced.isValid() && sizeRefused(announced))
+        return announced;
+    return std::nullopt;
 }
 
 // A PNG without its text chunks: nothing here reads them, and their claimed or inflated sizes
@@ -109,10 +114,23 @@ QByteArray withoutTextChunks(const QByteArray& png)
     return out;
 }
 
-// The child's answer: "E" and a message, or "I", the header's length (padded so that the
-// pixels that follow are aligned), the picture's format, size, line length and colour table,
-// and its pixels, written straight from the decoded picture.
+// The worker's answer: "E", a refusal and what the message needs (worded here, where the
+// translations are), or "I", the header's length (padded so that the pixels that follow are
+// aligned), the picture's format, size, line length and colour table, and its pixels, written
+// straight from the decoded picture.
 constexpr int HeaderAlignment = 16;
+constexpr char RefusedScans = 'S';
+constexpr char RefusedSize = 'Z';
+constexpr char ReaderFailed = 'R';
+
+template <typename T> bool writeRefusal(const IsolatedWrite& write, char why, const T& detail)
+{
+    QByteArray answer("E");
+    answer += why;
+    QDataStream ds(&answer, QIODevice::Append);
+    ds << detail;
+    return write(answer.constData(), answer.size());
+}
 
 bool writePicture(const QImage& picture, const IsolatedWrite& write)
 {
@@ -130,10 +148,9 @@ bool writePicture(const QImage& picture, const IsolatedWrite& write)
            write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
 }
 
-// The picture over the child's mapped output: no copy of its pixels.
-std::optional<QImage> pictureIn(const IsolatedResult& r)
+// The picture over the worker's answer, which it does not own.
+std::optional<QImage> pictureIn(const QByteArray& bytes)
 {
-    const QByteArray& bytes = *r.bytes;
     if (bytes.size() < 5)
         return std::nullopt;
     const qint32 length = qFromBigEndian<qint32>(bytes.constData() + 1);
@@ -145,38 +162,25 @@ std::optional<QImage> pictureIn(const IsolatedResult& r)
     ds >> format >> width >> height >> bytesPerLine >> colours;
     if (ds.status() != QDataStream::Ok || format <= QImage::Format_Invalid ||
         format >= QImage::NImageFormats || width <= 0 || height <= 0 || bytesPerLine <= 0 ||
-        !figureSizeError(QSize(width, height), QString()).isEmpty() ||
-        qint64(bytesPerLine) * height != bytes.size() - length)
+        sizeRefused(QSize(width, height)) || qint64(bytesPerLine) * height != bytes.size() - length)
         return std::nullopt;
-    auto* keep = new std::shared_ptr<const void>(r.mapping);
-    QImage picture(
-        reinterpret_cast<const uchar*>(bytes.constData() + length), width, height, bytesPerLine,
-        QImage::Format(format),
-        [](void* info) { delete static_cast<std::shared_ptr<const void>*>(info); }, keep);
-    if (picture.isNull() || picture.bytesPerLine() != bytesPerLine) {
-        delete keep;
+    QImage picture(reinterpret_cast<const uchar*>(bytes.constData() + length), width, height,
+                   bytesPerLine, QImage::Format(format));
+    if (picture.isNull() || picture.bytesPerLine() != bytesPerLine)
         return std::nullopt;
-    }
-    picture.setColorTable(colours);
+    if (!colours.isEmpty())
+        picture.setColorTable(colours);
     return picture;
 }
 
-// In the child: the decoders of Qt and their libraries, behind the limits.
-bool decodeInChild(const QByteArray& bytes, const QByteArray& format, const QString& fileName,
-                   const IsolatedWrite& write)
+// In the worker: the decoders of Qt and their libraries, behind the limits.
+bool decodeUnguarded(const QByteArray& bytes, const QByteArray& format, const IsolatedWrite& write)
 {
-    const auto refuse = [&write](const QString& message) {
-        const QByteArray m = 'E' + message.toUtf8();
-        return write(m.constData(), m.size());
-    };
     if (format == "jpeg") {
         // Each scan of a progressive JPEG costs a pass over the whole picture.
-        const qsizetype scans = bytes.count(QByteArrayLiteral("\xFF\xDA"));
+        const qint64 scans = bytes.count(QByteArrayLiteral("\xFF\xDA"));
         if (scans > MaxJpegScans)
-            return refuse(Text::tr("The picture \"%1\" has %2 scans; at most %3 are read.")
-                              .arg(fileName)
-                              .arg(scans)
-                              .arg(MaxJpegScans));
+            return writeRefusal(write, RefusedScans, scans);
     }
     QByteArray data = format == "png" ? withoutTextChunks(bytes) : bytes;
     QBuffer buffer(&data);
@@ -186,19 +190,80 @@ bool decodeInChild(const QByteArray& bytes, const QByteArray& format, const QStr
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(AllocationLimitMiB);
-    const QString tooLarge = sizeRefusal(buffer, reader, format, fileName);
-    if (!tooLarge.isEmpty())
-        return refuse(tooLarge);
+    if (const std::optional<QSize> size = refusedSize(buffer, reader, format))
+        return writeRefusal(write, RefusedSize, *size);
     QImage picture;
-    if (!reader.read(&picture)) {
-        return refuse(
-            Text::tr("Cannot read the picture \"%1\" as %2: %3")
-                .arg(fileName, QString::fromLatin1(format).toUpper(), reader.errorString()));
-    }
-    const QString refusal = figureSizeError(picture.size(), fileName);
-    if (!refusal.isEmpty())
-        return refuse(refusal);
+    if (!reader.read(&picture))
+        return writeRefusal(write, ReaderFailed, reader.errorString());
+    if (sizeRefused(picture.size()))
+        return writeRefusal(write, RefusedSize, picture.size());
     return writePicture(picture, write);
+}
+
+// The worker's job: the length of the format, the format and the picture's bytes. The file
+// name stays here: the messages are worded here.
+bool decodePicture(const QByteArray& request, const IsolatedWrite& write)
+{
+    quint32 length = 0;
+    if (request.size() < qsizetype(sizeof length))
+        return false;
+    std::memcpy(&length, request.constData(), sizeof length);
+    const qint64 rest = request.size() - qint64(sizeof length);
+    if (length > rest)
+        return false;
+    const char* at = request.constData() + sizeof length;
+    return decodeUnguarded(QByteArray::fromRawData(at + length, rest - length),
+                           QByteArray(at, length), write);
+}
+VEVE_ISOLATED_JOB(decodePicture);
+
+// The worker's refusal in words, or nullopt when it makes no sense.
+std::optional<QString> refusalIn(const QByteArray& answer, const QByteArray& format,
+                                 const QString& fileName)
+{
+    if (answer.size() < 2)
+        return std::nullopt;
+    QDataStream ds(QByteArray::fromRawData(answer.constData() + 2, answer.size() - 2));
+    if (answer[1] == RefusedScans) {
+        qint64 scans = 0;
+        ds >> scans;
+        return Text::tr("The picture \"%1\" has %2 scans; at most %3 are read.")
+            .arg(fileName)
+            .arg(scans)
+            .arg(MaxJpegScans);
+    }
+    if (answer[1] == RefusedSize) {
+        QSize size;
+        ds >> size;
+        return figureSizeError(size, fileName);
+    }
+    if (answer[1] == ReaderFailed) {
+        QString error;
+        ds >> error;
+        // Qt's readers word their errors in its own context; the worker has no translations.
+        const QString translated = QCoreApplication::translate("QImageReader", qPrintable(error));
+        return Text::tr("Cannot read the picture \"%1\" as %2: %3")
+            .arg(fileName, QString::fromLatin1(format).toUpper(), translated);
+    }
+    return std::nullopt;
+}
+
+// The figure from the worker's answer; it owns its pixels, as the answer is gone afterwards.
+FigureResult figureFrom(const QByteArray& answer, const QByteArray& format, const QString& fileName)
+{
+    if (answer.startsWith('E')) {
+        if (const std::optional<QString> refusal = refusalIn(answer, format, fileName))
+            return failure(*refusal);
+    } else if (const std::optional<QImage> picture = pictureIn(answer)) {
+        QImage figure = opaqueOnWhite(*picture);
+        const auto* bits = reinterpret_cast<const char*>(figure.constBits());
+        if (bits >= answer.constData() && bits < answer.constData() + answer.size())
+            figure = figure.copy(); // already in its final format: nothing copied it yet
+        return {figure, QString()};
+    }
+    return failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
+                       .arg(fileName, QString::fromLatin1(format).toUpper(),
+                            Text::tr("the decoder gave no picture")));
 }
 
 FigureResult readRaster(QFile& file, const QByteArray& format, const QString& fileName)
@@ -225,22 +290,18 @@ FigureResult readMetafile(QFile& file, const QString& suffix, const QString& fil
 FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
                            const QString& fileName)
 {
-    const IsolatedResult r = runIsolatedWriting(
-        [&](const IsolatedWrite& write) { return decodeInChild(bytes, format, fileName, write); },
-        DecodeLimits);
-    if (!r.bytes) {
+    const quint32 length = quint32(format.size());
+    const QByteArrayView head(reinterpret_cast<const char*>(&length), sizeof length);
+    FigureResult result;
+    const QString failed =
+        IsolatedWorker::forJob("decodePicture")
+            .run({head, format, bytes}, DecodeLimits,
+                 [&](const QByteArray& answer) { result = figureFrom(answer, format, fileName); });
+    if (!failed.isEmpty()) {
         return failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
-                           .arg(fileName, QString::fromLatin1(format).toUpper(), r.failure));
+                           .arg(fileName, QString::fromLatin1(format).toUpper(), failed));
     }
-    if (r.bytes->startsWith('E'))
-        return failure(QString::fromUtf8(r.bytes->mid(1)));
-    const std::optional<QImage> picture = pictureIn(r);
-    if (!picture) {
-        return failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
-                           .arg(fileName, QString::fromLatin1(format).toUpper(),
-                                Text::tr("the decoder gave no picture")));
-    }
-    return {opaqueOnWhite(*picture), QString()};
+    return result;
 }
 
 QImage opaqueOnWhite(const QImage& picture)

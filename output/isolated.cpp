@@ -23,15 +23,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(veve::FigureReader)
 };
 
-qint64 currentAddressSpace()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const qint64 pages = statm.readLine().split(' ').value(0).toLongLong();
-    return pages * sysconf(_SC_PAGESIZE);
-}
-
 bool writeAll(int fd, const char* data, qint64 size)
 {
     while (size > 0) {
@@ -114,19 +105,6 @@ IsolatedResult runHere(const std::function<bool(const IsolatedWrite&)>& work)
     return {*out, QString(), out};
 }
 
-QString statusFailure(int status)
-{
-    if (WIFSIGNALED(status)) {
-        const int sig = WTERMSIG(status);
-        if (sig == SIGXCPU || sig == SIGKILL)
-            return Text::tr("decoding took too long and was stopped");
-        return Text::tr("the decoder crashed (%1)").arg(QString::fromLocal8Bit(strsignal(sig)));
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        return Text::tr("the decoder failed, probably for lack of memory");
-    return {};
-}
-
 } // namespace
 
 IsolatedResult runIsolated(const std::function<QByteArray()>& work, const IsolationLimits& limits)
@@ -142,7 +120,7 @@ IsolatedResult runIsolated(const std::function<QByteArray()>& work, const Isolat
 IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)>& work,
                                   const IsolationLimits& limits)
 {
-    if (inProcess)
+    if (isolationInProcess())
         return runHere(work);
     // The result goes through a memory file in one piece; the pipe only tells when the child
     // has ended.
@@ -154,7 +132,7 @@ IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)
             ::close(result);
         return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(why), nullptr};
     }
-    const qint64 memory = currentAddressSpace() + limits.extraMemoryBytes;
+    const qint64 memory = addressSpaceInUse() + limits.extraMemoryBytes;
     const pid_t child = ::fork();
     if (child < 0) {
         const QString why = QString::fromLocal8Bit(strerror(errno));
@@ -179,7 +157,7 @@ IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)
     }
     if (!closed)
         return {std::nullopt, Text::tr("decoding took too long and was stopped"), nullptr};
-    if (const QString failure = statusFailure(status); !failure.isEmpty())
+    if (const QString failure = isolationFailure(status); !failure.isEmpty())
         return {std::nullopt, failure, nullptr};
     if (out.isNull())
         return {std::nullopt, Text::tr("cannot start a decoder: %1").arg(strerror(errno)), nullptr};
@@ -189,6 +167,36 @@ IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)
 void setIsolationInProcess(bool here)
 {
     inProcess = here;
+}
+
+bool isolationInProcess()
+{
+    return inProcess;
+}
+
+QString isolationFailure(int status)
+{
+    if (WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        // The hard processor limit and the timeout both kill.
+        if (sig == SIGKILL)
+            return Text::tr("decoding took too long and was stopped");
+        if (sig == SIGXCPU)
+            return Text::tr("decoding used more processor time than allowed and was stopped");
+        return Text::tr("the decoder crashed (%1)").arg(QString::fromLocal8Bit(strsignal(sig)));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        return Text::tr("the decoder failed, probably for lack of memory");
+    return {};
+}
+
+qint64 addressSpaceInUse()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 pages = statm.readLine().split(' ').value(0).toLongLong();
+    return pages * sysconf(_SC_PAGESIZE);
 }
 
 } // namespace veve

@@ -40,5 +40,13 @@ IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)
 /// Runs isolated work in this process instead, for fuzzing: the fuzzer sees the parsers'
 /// coverage and applies its own memory and time limits. Never set in the programs.
 void setIsolationInProcess(bool inProcess);
+bool isolationInProcess();
+
+/// Why a child that ended with this wait status gave no answer: a crash, a limit, a failure; an
+/// empty string for a clean exit.
+QString isolationFailure(int waitStatus);
+
+/// The address space this process has mapped, in bytes (0 when unknown).
+qint64 addressSpaceInUse();
 
 } // namespace veve

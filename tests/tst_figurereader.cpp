@@ -4,6 +4,8 @@
 
 #include "output/figurereader.h"
 #include "output/isolated.h"
+#include "output/isolatedworker.h"
+#include "output/metafilereader.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +14,18 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
+#include <QBuffer>
+#include <QPainter>
 #include <QtEndian>
 #include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 
 using namespace veve;
@@ -175,6 +184,116 @@ QString qtReaderError(const QString& path, const QByteArray& format)
     return reader.errorString();
 }
 
+// A worker's job for the tests, chosen by the request's first byte: 'e' answers the rest,
+// 'c' crashes, 's' spins, 'm' wants too much memory, 'b' creates the file the rest names and
+// blocks.
+bool testJob(const QByteArray& request, const IsolatedWrite& write)
+{
+    switch (request.isEmpty() ? 0 : request.at(0)) {
+    case 'c':
+        std::raise(SIGSEGV);
+        break;
+    case 's': {
+        volatile bool spinning = true;
+        while (spinning) {
+        }
+        break;
+    }
+    case 'm': {
+        const QByteArray hog(qsizetype(512) << 20, 'x');
+        return write(hog.constData(), 1);
+    }
+    case 'b':
+        if (request.size() > 1)
+            QFile(QString::fromUtf8(request.mid(1))).open(QIODevice::WriteOnly);
+        ::pause();
+        break;
+    }
+    return request.isEmpty() || write(request.constData() + 1, request.size() - 1);
+}
+VEVE_ISOLATED_JOB(testJob);
+
+IsolatedWorker& testWorker()
+{
+    return IsolatedWorker::forJob("testJob");
+}
+
+const IsolationLimits TestLimits{qint64(64) << 20, 1, 5000};
+
+// The answer (a copy: the worker's own is gone once run returns) or "failed: " and why.
+QByteArray answerTo(const QByteArray& request, const IsolationLimits& limits = TestLimits)
+{
+    QByteArray answer;
+    const QString failure = testWorker().run({request}, limits, [&](const QByteArray& a) {
+        answer = QByteArray(a.constData(), a.size());
+    });
+    return failure.isEmpty() ? answer : "failed: " + failure.toUtf8();
+}
+
+// Children of this process that have ended and were never waited for.
+QList<int> zombieChildren()
+{
+    QList<int> zombies;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // pid (name) state ppid ...; the name may hold spaces and parentheses.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1].toInt() == ::getpid())
+            zombies << pid;
+    }
+    return zombies;
+}
+
+QByteArray encodedPicture(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+// A picture unlike any other of another size and seed, in the given format.
+QImage patterned(QSize size, int seed, QImage::Format format)
+{
+    QImage picture(size, format);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    for (int i = 0; i < 12; ++i) {
+        p.fillRect(QRect((i * 37 + seed * 11) % size.width(), (i * 23 + seed * 7) % size.height(),
+                         size.width() / 4, size.height() / 5),
+                   QColor::fromHsv((seed * 50 + i * 29) % 360, 200, 230, 120 + i * 10));
+    }
+    return picture;
+}
+
+struct Sample {
+    QByteArray bytes;
+    QByteArray format;
+    QImage expected; // decoded plainly
+};
+
+Sample sample(QSize size, int seed, QImage::Format format, const char* as)
+{
+    const QByteArray bytes = encodedPicture(patterned(size, seed, format), as);
+    return {bytes, QByteArray(as).toLower(), opaqueOnWhite(QImage::fromData(bytes, as))};
+}
+
+// Marks every text it is asked for, as a translation would change it.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return QStringLiteral("<%1>").arg(QString::fromUtf8(source));
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
 class TestFigureReader : public QObject {
@@ -204,6 +323,18 @@ private slots:
     void hostilePicturesAreBounded();
     void isolatedWorkIsContained_data();
     void isolatedWorkIsContained();
+    void workerAnswersRequestAfterRequest();
+    void workerRecoversFromAFailedRequest_data();
+    void workerRecoversFromAFailedRequest();
+    void decodingGoesOnAfterTheWorkerDied();
+    void decodedPicturesStayIntact();
+    void twoThreadsDecodeAtOnce();
+    void workerOutlivesTheThreadThatStartedIt();
+    void workerEndsWithItsProgram_data();
+    void workerEndsWithItsProgram();
+    void workerRunsInProcessForFuzzing();
+    void refusalsAreWordedInThisProgram_data();
+    void refusalsAreWordedInThisProgram();
 };
 
 void TestFigureReader::readsEachFormat_data()
@@ -591,6 +722,227 @@ void TestFigureReader::isolatedWorkIsContained()
     } else {
         QVERIFY(!r.bytes);
         QVERIFY2(r.failure.contains(failure), qPrintable(r.failure));
+    }
+}
+
+void TestFigureReader::workerAnswersRequestAfterRequest()
+{
+    testWorker().stop();
+    QCOMPARE(answerTo("efirst"), QByteArray("first"));
+    const qint64 worker = testWorker().processId();
+    QVERIFY(worker > 0);
+    // Growing answers grow the regions; the same worker serves them all.
+    for (const qsizetype size : {qsizetype(100000), qsizetype(3) << 20, qsizetype(10)}) {
+        const QByteArray text(size, char('a' + size % 26));
+        QCOMPARE(answerTo('e' + text), text);
+        QCOMPARE(testWorker().processId(), worker);
+    }
+    // A request that needed much memory ends its worker after it, giving the memory back.
+    const QByteArray large(qsizetype(70) << 20, 'L');
+    QCOMPARE(answerTo('e' + large), large);
+    QCOMPARE(testWorker().processId(), 0);
+    QCOMPARE(answerTo("eagain"), QByteArray("again"));
+    QVERIFY(testWorker().processId() > 0);
+    QCOMPARE(zombieChildren(), QList<int>());
+}
+
+void TestFigureReader::workerRecoversFromAFailedRequest_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("crashes") << QByteArray("c") << 5000 << QStringLiteral("crashed");
+    // Only the processor limit can stop it before the timeout.
+    QTest::newRow("runs without end") << QByteArray("s") << 60000 << QStringLiteral("processor");
+    QTest::newRow("wants too much memory") << QByteArray("m") << 5000 << QStringLiteral("memory");
+    QTest::newRow("blocks without using the processor")
+        << QByteArray("b") << 1500 << QStringLiteral("too long");
+}
+
+void TestFigureReader::workerRecoversFromAFailedRequest()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, timeoutMs);
+    QFETCH(QString, failure);
+    QCOMPARE(answerTo("ebefore"), QByteArray("before"));
+    const qint64 failed = testWorker().processId();
+    QVERIFY(failed > 0);
+
+    const QByteArray answer = answerTo(request, {TestLimits.extraMemoryBytes, 1, timeoutMs});
+    QVERIFY2(answer.startsWith("failed: ") && answer.contains(failure.toUtf8()), answer);
+    QCOMPARE(testWorker().processId(), 0); // ended and waited for
+
+    QCOMPARE(answerTo("eafter"), QByteArray("after"));
+    const qint64 next = testWorker().processId();
+    QVERIFY(next > 0 && next != failed);
+    QCOMPARE(zombieChildren(), QList<int>());
+}
+
+void TestFigureReader::decodingGoesOnAfterTheWorkerDied()
+{
+    const Sample s = sample(QSize(30, 20), 1, QImage::Format_RGB32, "PNG");
+    QVERIFY(decodeGuarded(s.bytes, s.format, "a.png").ok());
+    IsolatedWorker& decoder = IsolatedWorker::forJob("decodePicture");
+    const qint64 worker = decoder.processId();
+    QVERIFY(worker > 0);
+    QCOMPARE(::kill(pid_t(worker), SIGSEGV), 0);
+    siginfo_t info{};
+    QCOMPARE(::waitid(P_PID, id_t(worker), &info, WEXITED | WNOWAIT), 0); // dead, not waited for
+
+    const FigureResult r = decodeGuarded(s.bytes, s.format, "a.png");
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.picture, s.expected);
+    QVERIFY(decoder.processId() != worker);
+    QCOMPARE(zombieChildren(), QList<int>());
+}
+
+void TestFigureReader::decodedPicturesStayIntact()
+{
+    // Each answer passes through the same shared memory; a picture must not be the next
+    // one's pixels. Opaque RGB32 needs no conversion, so only a copy can make it its own.
+    const QList<Sample> samples{
+        sample(QSize(60, 40), 1, QImage::Format_RGB32, "PNG"),
+        sample(QSize(64, 48), 2, QImage::Format_ARGB32, "PNG"),
+        sample(QSize(700, 500), 3, QImage::Format_RGB32, "PNG"),
+        sample(QSize(33, 17), 4, QImage::Format_RGB32, "BMP"),
+        sample(QSize(60, 40), 5, QImage::Format_RGB32, "PNG"),
+    };
+    QList<QImage> decoded;
+    for (const Sample& s : samples) {
+        const FigureResult r = decodeGuarded(s.bytes, s.format, "a");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        decoded << r.picture;
+    }
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        QVERIFY2(decoded[i] == samples[i].expected, qPrintable(QString::number(i)));
+}
+
+void TestFigureReader::twoThreadsDecodeAtOnce()
+{
+    const Sample pictures[2] = {sample(QSize(90, 70), 6, QImage::Format_RGB32, "PNG"),
+                                sample(QSize(50, 80), 7, QImage::Format_RGB32, "BMP")};
+    std::atomic<int> wrong{0};
+    const auto decodeMany = [&](const Sample& s) {
+        for (int i = 0; i < 25; ++i) {
+            const FigureResult r = decodeGuarded(s.bytes, s.format, "a");
+            if (!r.ok() || r.picture != s.expected)
+                ++wrong;
+        }
+    };
+    std::thread first(decodeMany, std::cref(pictures[0]));
+    std::thread second(decodeMany, std::cref(pictures[1]));
+    first.join();
+    second.join();
+    QCOMPARE(wrong.load(), 0);
+}
+
+void TestFigureReader::workerOutlivesTheThreadThatStartedIt()
+{
+    testWorker().stop();
+    pid_t thread = 0;
+    std::thread([&thread] {
+        thread = ::gettid();
+        answerTo("estart");
+    }).join();
+    const qint64 worker = testWorker().processId();
+    QVERIFY(worker > 0);
+    // Once the thread is gone the worker has been told that its parent thread ended.
+    QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/self/task/%1").arg(thread)));
+    QCOMPARE(answerTo("eon"), QByteArray("on"));
+    QCOMPARE(testWorker().processId(), worker);
+}
+
+void TestFigureReader::workerEndsWithItsProgram_data()
+{
+    QTest::addColumn<bool>("blocked"); // the worker is busy with a request when the program ends
+    QTest::newRow("idle worker") << false;
+    QTest::newRow("busy worker") << true;
+}
+
+void TestFigureReader::workerEndsWithItsProgram()
+{
+    QFETCH(bool, blocked);
+    QTemporaryDir dir;
+    const QString busy = dir.filePath(QStringLiteral("busy"));
+    // The worker of a program that ends becomes this process's child, so that it can be seen.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const auto notReaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
+    int report[2];
+    QCOMPARE(::pipe(report), 0);
+    const pid_t program = ::fork();
+    QVERIFY(program >= 0);
+    if (program == 0) {
+        const QByteArray started = answerTo("estarted");
+        const qint64 worker = started == "started" ? testWorker().processId() : 0;
+        ::write(report[1], &worker, sizeof worker);
+        if (blocked)
+            answerTo('b' + busy.toUtf8(), {TestLimits.extraMemoryBytes, 60, 60000});
+        ::pause();
+    }
+    ::close(report[1]);
+    qint64 worker = 0;
+    QCOMPARE(::read(report[0], &worker, sizeof worker), qint64(sizeof worker));
+    ::close(report[0]);
+    QVERIFY(worker > 0);
+    if (blocked)
+        QTRY_VERIFY(QFile::exists(busy));
+    ::kill(program, SIGKILL);
+    QCOMPARE(::waitpid(program, nullptr, 0), program);
+    bool ended = false;
+    const auto noOrphan = qScopeGuard([&] {
+        if (!ended && ::kill(pid_t(worker), SIGKILL) == 0)
+            ::waitpid(pid_t(worker), nullptr, 0);
+    });
+    QTRY_VERIFY(ended || (ended = ::waitpid(pid_t(worker), nullptr, WNOHANG) == pid_t(worker)));
+}
+
+void TestFigureReader::workerRunsInProcessForFuzzing()
+{
+    testWorker().stop();
+    setIsolationInProcess(true);
+    const auto back = qScopeGuard([] { setIsolationInProcess(false); });
+    QCOMPARE(answerTo("ehere"), QByteArray("here"));
+    const Sample s = sample(QSize(40, 30), 8, QImage::Format_ARGB32, "PNG");
+    const FigureResult r = decodeGuarded(s.bytes, s.format, "a.png");
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.picture, s.expected);
+    QCOMPARE(testWorker().processId(), 0);
+}
+
+void TestFigureReader::refusalsAreWordedInThisProgram_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("phrase"); // a translated part of the message
+    QTest::newRow("too many scans")
+        << fixtureBytes("../hostile/jpg_scan_bomb.jpg") << QByteArray("jpeg")
+        << QStringLiteral("<The picture \"x\" has");
+    QTest::newRow("too large") << bmp(100000, 100000, false) << QByteArray("bmp")
+                               << QStringLiteral("<The picture \"x\" is too large");
+    QTest::newRow("unreadable") << QByteArray("plain text") << QByteArray("gif")
+                                << QStringLiteral("<Cannot read the picture \"x\" as GIF");
+}
+
+void TestFigureReader::refusalsAreWordedInThisProgram()
+{
+    // The worker is a fresh start of this program and has no translations installed.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, format);
+    QFETCH(QString, phrase);
+    QVERIFY(!bytes.isEmpty());
+    MarkingTranslator marking;
+    QVERIFY(QCoreApplication::installTranslator(&marking));
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&marking); });
+    const FigureResult r = decodeGuarded(bytes, format, QStringLiteral("x"));
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains(phrase), qPrintable(r.error));
+    if (format == "gif") { // Qt's own words, too
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer, format);
+        reader.read();
+        QVERIFY2(reader.errorString().startsWith('<'), qPrintable(reader.errorString()));
+        QVERIFY2(r.error.contains(reader.errorString()), qPrintable(r.error));
     }
 }
 

@@ -337,6 +337,14 @@
         <source>the decoder gave no picture</source>
         <translation>解码程序没有给出图片</translation>
     </message>
+    <message>
+        <source>decoding used more processor time than allowed and was stopped</source>
+        <translation>解码占用的处理器时间超出允许范围，已被停止</translation>
+    </message>
+    <message>
+        <source>the decoder ended without an answer</source>
+        <translation>解码程序未给出结果就已结束</translation>
+    </message>
 </context>
 <context>
     <name>veve::HelpWindow</name>
