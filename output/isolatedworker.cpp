@@ -36,8 +36,9 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(veve::FigureReader)
 };
 
-// Names the job a freshly started copy of this program is to serve.
+// Name the job a freshly started copy of this program is to serve, and the program it serves.
 constexpr char JobVariable[] = "VEVE_ISOLATED_WORKER_JOB";
+constexpr char ParentVariable[] = "VEVE_ISOLATED_WORKER_PARENT";
 
 // Where the worker finds the socket to this program and the two shared regions.
 constexpr int SocketFd = 3;
@@ -50,7 +51,7 @@ constexpr int ParentEndedSignal = SIGUSR1;
 
 // A worker whose regions grew beyond this is ended after its request, so that one very large
 // picture does not hold its memory for ever.
-constexpr qint64 RetireBytes = qint64(64) << 20;
+constexpr qint64 RetireBytes = qint64(32) << 20;
 constexpr size_t SmallestRequestRegion = 64 * 1024;
 
 struct RequestHeader {
@@ -245,8 +246,10 @@ void takeLibraryPaths()
 
 [[noreturn]] void serve(IsolatedJob job)
 {
+    // Not getppid(): the program may have ended while this one was starting.
+    originalParent = pid_t(qEnvironmentVariableIntValue(ParentVariable));
     ::unsetenv(JobVariable);
-    originalParent = ::getppid();
+    ::unsetenv(ParentVariable);
     resetSignals();
     struct stat socket {};
     if (::getppid() != originalParent || ::fstat(SocketFd, &socket) != 0 ||
@@ -358,13 +361,16 @@ pid_t spawnWorker(Spawn& spawn)
 
 std::vector<QByteArray> workerEnvironment(const QByteArray& job)
 {
-    const QByteArray own = QByteArray(JobVariable) + '=';
+    const QByteArray jobIs = QByteArray(JobVariable) + '=';
+    const QByteArray parentIs = QByteArray(ParentVariable) + '=';
     std::vector<QByteArray> out;
     for (char** e = environ; e && *e; ++e) {
-        if (!QByteArrayView(*e).startsWith(own))
+        const QByteArrayView variable(*e);
+        if (!variable.startsWith(jobIs) && !variable.startsWith(parentIs))
             out.emplace_back(*e);
     }
-    out.push_back(own + job);
+    out.push_back(jobIs + job);
+    out.push_back(parentIs + QByteArray::number(::getpid()));
     return out;
 }
 

@@ -738,7 +738,7 @@ void TestFigureReader::workerAnswersRequestAfterRequest()
         QCOMPARE(testWorker().processId(), worker);
     }
     // A request that needed much memory ends its worker after it, giving the memory back.
-    const QByteArray large(qsizetype(70) << 20, 'L');
+    const QByteArray large(qsizetype(40) << 20, 'L');
     QCOMPARE(answerTo('e' + large), large);
     QCOMPARE(testWorker().processId(), 0);
     QCOMPARE(answerTo("eagain"), QByteArray("again"));
