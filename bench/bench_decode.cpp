@@ -1,7 +1,9 @@
-// What the decoding guard (a child process with limits) costs on an ordinary picture: a
-// 1000 x 1000 PNG decoded behind the guard and plainly.
+// What the decoding guard (a worker process with limits) costs: a 1000 x 1000 PNG and a 200 x 200
+// BMP (a library thumbnail) decoded behind the guard and plainly, with the worker running
+// (warm) and started for the request (cold); and the two ways of handing the pixels over.
 
 #include "output/figurereader.h"
+#include "output/isolatedworker.h"
 #include "output/metafilereader.h"
 
 #include <QBuffer>
@@ -13,49 +15,146 @@
 
 #include <benchmark/benchmark.h>
 
+#include <numeric>
+#include <sys/mman.h>
+#include <unistd.h>
+
 using namespace veve;
 
 namespace {
 
-QByteArray ordinaryPng()
+QImage ordinaryPicture(QSize size)
 {
-    QImage picture(1000, 1000, QImage::Format_RGB32);
+    QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 40; ++i)
-        p.fillRect(QRect(i * 23, (i * 37) % 900, 120, 90), QColor::fromHsv(i * 9, 200, 220));
-    p.end();
+    for (int i = 0; i < 40; ++i) {
+        p.fillRect(QRect(i * size.width() / 43, (i * 37) % (size.height() * 9 / 10),
+                         size.width() / 8, size.height() / 11),
+                   QColor::fromHsv(i * 9, 200, 220));
+    }
+    return picture;
+}
+
+QByteArray encoded(const QImage& picture, const char* format)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    picture.save(&buffer, format);
     return bytes;
 }
 
-void BM_DecodePngGuarded(benchmark::State& state)
+const QByteArray& png()
 {
-    const QByteArray png = ordinaryPng();
+    static const QByteArray bytes = encoded(ordinaryPicture(QSize(1000, 1000)), "PNG");
+    return bytes;
+}
+
+const QByteArray& thumbnail()
+{
+    static const QByteArray bytes = encoded(ordinaryPicture(QSize(200, 200)), "BMP");
+    return bytes;
+}
+
+const QByteArray& bytesFor(const QByteArray& format)
+{
+    return format == "png" ? png() : thumbnail();
+}
+
+void guarded(benchmark::State& state, const QByteArray& format)
+{
+    const QByteArray& bytes = bytesFor(format);
     for (auto _ : state) {
-        const FigureResult r = decodeGuarded(png, "png", QStringLiteral("a.png"));
+        const FigureResult r = decodeGuarded(bytes, format, QStringLiteral("a"));
         if (!r.ok())
             state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK(BM_DecodePngGuarded)->Unit(benchmark::kMillisecond);
 
-void BM_DecodePngPlain(benchmark::State& state)
+// Every request starts a new worker.
+void guardedCold(benchmark::State& state, const QByteArray& format)
 {
-    QByteArray png = ordinaryPng();
+    const QByteArray& bytes = bytesFor(format);
+    IsolatedWorker& worker = IsolatedWorker::forJob("decodePicture");
     for (auto _ : state) {
-        QBuffer buffer(&png);
+        state.PauseTiming();
+        worker.stop();
+        state.ResumeTiming();
+        const FigureResult r = decodeGuarded(bytes, format, QStringLiteral("a"));
+        if (!r.ok() || worker.processId() == 0)
+            state.SkipWithError("not decoded by a worker");
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void plain(benchmark::State& state, const QByteArray& format)
+{
+    QByteArray bytes = bytesFor(format);
+    for (auto _ : state) {
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "png");
+        QImageReader reader(&buffer, format);
         benchmark::DoNotOptimize(opaqueOnWhite(reader.read()));
     }
 }
-BENCHMARK(BM_DecodePngPlain)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(plain, png_1000, QByteArray("png"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(guarded, png_1000, QByteArray("png"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(guardedCold, png_1000, QByteArray("png"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(plain, bmp_200, QByteArray("bmp"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(guarded, bmp_200, QByteArray("bmp"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(guardedCold, bmp_200, QByteArray("bmp"))->Unit(benchmark::kMillisecond);
+
+// The two ways a 1000 x 1000 answer can reach its owner, each with one read of its pixels.
+constexpr size_t AnswerBytes = 1000 * 1000 * 4;
+
+quint64 readAll(const QImage& picture)
+{
+    const auto* words = reinterpret_cast<const quint64*>(picture.constBits());
+    return std::accumulate(words, words + picture.sizeInBytes() / 8, quint64(0));
+}
+
+// The worker writes into a region that stays mapped; the owner copies out of it.
+void BM_AnswerCopiedOut(benchmark::State& state)
+{
+    const QImage pixels = ordinaryPicture(QSize(1000, 1000));
+    const int fd = ::memfd_create("bench", MFD_CLOEXEC);
+    if (fd < 0 || ::ftruncate(fd, AnswerBytes) != 0)
+        return state.SkipWithError("no memory file");
+    void* map = ::mmap(nullptr, AnswerBytes, PROT_READ, MAP_SHARED, fd, 0);
+    for (auto _ : state) {
+        if (::pwrite(fd, pixels.constBits(), AnswerBytes, 0) != qint64(AnswerBytes))
+            state.SkipWithError("not written");
+        const QImage view(static_cast<const uchar*>(map), 1000, 1000, QImage::Format_RGB32);
+        const QImage own = view.copy();
+        benchmark::DoNotOptimize(readAll(own));
+    }
+    ::munmap(map, AnswerBytes);
+    ::close(fd);
+}
+BENCHMARK(BM_AnswerCopiedOut)->Unit(benchmark::kMillisecond);
+
+// The worker writes into a fresh region each time, which the owner maps and keeps.
+void BM_AnswerHandedOver(benchmark::State& state)
+{
+    const QImage pixels = ordinaryPicture(QSize(1000, 1000));
+    for (auto _ : state) {
+        const int fd = ::memfd_create("bench", MFD_CLOEXEC);
+        if (fd < 0 || ::pwrite(fd, pixels.constBits(), AnswerBytes, 0) != qint64(AnswerBytes))
+            return state.SkipWithError("not written");
+        void* map = ::mmap(nullptr, AnswerBytes, PROT_READ, MAP_SHARED, fd, 0);
+        ::close(fd);
+        {
+            const QImage own(static_cast<const uchar*>(map), 1000, 1000, QImage::Format_RGB32);
+            benchmark::DoNotOptimize(readAll(own));
+        }
+        ::munmap(map, AnswerBytes);
+    }
+}
+BENCHMARK(BM_AnswerHandedOver)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
