@@ -230,6 +230,37 @@ StoreResult change(QSqlDatabase db, const QString& sql, const QVariantList& valu
     return changeAndCommit(db, t, sql, values, id);
 }
 
+// A write that was killed in its transaction leaves a journal; the next reader must roll it back,
+// which a read-only connection cannot do ("attempt to write a readonly database"). A brief
+// writable connection does the rollback as SQLite always does; when no write was interrupted,
+// the read just waits for the other designer's write like any read.
+bool recoverInterruptedWrite(const QString& path, const QString& connection, int busyTimeoutMs,
+                             QString* error)
+{
+    if (QFileInfo(path + QStringLiteral("-journal")).size() <= 0)
+        return true;
+    const QString recovery = connection + QStringLiteral("-recover");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(Driver, recovery);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        QSqlQuery q(db);
+        ok = db.open() && q.exec(QStringLiteral("PRAGMA schema_version")) && q.next();
+        if (!ok) {
+            const QString why =
+                q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+            *error = Text::tr("The library \"%1\" holds an interrupted save that cannot be rolled "
+                              "back here: %2")
+                         .arg(path, why);
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(recovery);
+    return ok;
+}
+
 std::atomic<int> connectionCount{0};
 
 } // namespace
@@ -272,6 +303,9 @@ bool LibraryStore::open(const QString& path, const StoreOptions& options)
     } else if (!info.isFile()) {
         return fail(Text::tr("\"%1\" is not a file.").arg(path));
     }
+    if (options.readOnly &&
+        !recoverInterruptedWrite(path, connection_, options.busyTimeoutMs, &error_))
+        return fail(error_);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(Driver, connection_);
         db.setDatabaseName(path);

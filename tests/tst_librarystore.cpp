@@ -8,6 +8,7 @@
 #include "preview/sealsession.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -28,6 +29,7 @@ private slots:
     void readOnly();
     void lockedFile();
     void twoWriters();
+    void crashDuringWrite_data();
     void crashDuringWrite();
     void choosePath_data();
     void choosePath();
@@ -232,8 +234,16 @@ void TstLibraryStore::twoWriters()
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("RUR.mb")});
 }
 
+void TstLibraryStore::crashDuringWrite_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("opened to write") << false;
+    QTest::newRow("opened to read (a listing first)") << true;
+}
+
 void TstLibraryStore::crashDuringWrite()
 {
+    QFETCH(bool, readOnly);
     QStringList before;
     {
         DesignLibrary library;
@@ -260,8 +270,10 @@ void TstLibraryStore::crashDuringWrite()
         QVERIFY(raw.exec(QStringLiteral("ROLLBACK")));
     }
     DesignLibrary library;
-    QVERIFY(library.open(crashed + QStringLiteral("/RUR.mb")));
+    QVERIFY2(library.open(crashed + QStringLiteral("/RUR.mb"), {readOnly, 10000}),
+             qPrintable(library.errorString()));
     QCOMPARE(names(library), before);
+    QVERIFY(!QFileInfo(crashed + QStringLiteral("/RUR.mb-journal")).size());
     library.store().close();
     RawConnection check(crashed + QStringLiteral("/RUR.mb"));
     QCOMPARE(check.column(QStringLiteral("PRAGMA integrity_check")),

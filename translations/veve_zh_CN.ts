@@ -604,6 +604,10 @@
         <source>The table &quot;stamp&quot; lacks the columns %1.</source>
         <translation>表“stamp”缺少列 %1。</translation>
     </message>
+    <message>
+        <source>The library &quot;%1&quot; holds an interrupted save that cannot be rolled back here: %2</source>
+        <translation>图章库“%1”中有一次中断的保存，在此无法回滚：%2</translation>
+    </message>
 </context>
 <context>
     <name>veve::MainWindow</name>
