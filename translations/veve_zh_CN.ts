@@ -99,6 +99,65 @@
     </message>
 </context>
 <context>
+    <name>veve::DesignFileCommands</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章设计另存为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开图章设计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章设计文件 (*.veve)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存为…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tavrin图章制作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章方案已修改，是否保存？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件“%1”已不存在，已从最近打开的列表中移除。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veve::DesignLibrary</name>
     <message>
         <source>提示</source>
