@@ -2,9 +2,158 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>Text</name>
+    <message>
+        <source>a whole number from 0 to 4294967295</source>
+        <translation>0 到 4294967295 之间的整数</translation>
+    </message>
+</context>
+<context>
     <name>veve</name>
     <message>
         <source>Kesto图章制作</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::DesignFile</name>
+    <message>
+        <source>The design file &quot;%1&quot; lacks &quot;%2&quot;.</source>
+        <translation>图章设计文件“%1”缺少“%2”。</translation>
+    </message>
+    <message>
+        <source>In the design file &quot;%1&quot;, &quot;%2&quot; must be %3.</source>
+        <translation>图章设计文件“%1”中，“%2”必须是%3。</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>对象</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>整数</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>true 或 false</translation>
+    </message>
+    <message>
+        <source>In the design file &quot;%1&quot;, &quot;%2&quot; = %3 is out of range and is read as %4.</source>
+        <translation>图章设计文件“%1”中，“%2” = %3 超出范围，按 %4 读取。</translation>
+    </message>
+    <message>
+        <source>In the design file &quot;%1&quot;, &quot;%2&quot; has %3 characters; the first %4 are read.</source>
+        <translation>图章设计文件“%1”中，“%2”有 %3 个字符；只读取前 %4 个。</translation>
+    </message>
+    <message>
+        <source>a colour written #RRGGBB</source>
+        <translation>写作 #RRGGBB 的颜色</translation>
+    </message>
+    <message>
+        <source>figure of %1</source>
+        <translation>%1 的图符</translation>
+    </message>
+    <message>
+        <source>The figure picture of the design file &quot;%1&quot; is not base64 and is left out.</source>
+        <translation>图章设计文件“%1”中的图符图片不是 base64 编码，未载入。</translation>
+    </message>
+    <message>
+        <source>The figure picture of the design file &quot;%1&quot; is left out: %2</source>
+        <translation>图章设计文件“%1”中的图符图片未载入：%2</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a veve design file.</source>
+        <translation>文件“%1”不是 veve 图章设计文件。</translation>
+    </message>
+    <message>
+        <source>The design file &quot;%1&quot; has format version %2; this veve reads version %3.</source>
+        <translation>图章设计文件“%1”的格式版本为 %2；本程序只能读取版本 %3。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a design file: it is nested too deeply.</source>
+        <translation>文件“%1”不是图章设计文件：嵌套层次过深。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a design file: it is not JSON (error at byte %2).</source>
+        <translation>文件“%1”不是图章设计文件：它不是 JSON（第 %2 字节出错）。</translation>
+    </message>
+    <message>
+        <source>Cannot read the design file &quot;%1&quot;: %2</source>
+        <translation>无法读取图章设计文件“%1”：%2</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>它不是文件</translation>
+    </message>
+    <message>
+        <source>The design file &quot;%1&quot; is too large (%2 MiB); at most %3 MiB is read.</source>
+        <translation>图章设计文件“%1”太大（%2 MiB）；最多读取 %3 MiB。</translation>
+    </message>
+</context>
+<context>
+    <name>veve::DesignFileCommands</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章设计另存为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开图章设计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章设计文件 (*.veve)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存为…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tavrin图章制作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章方案已修改，是否保存？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件“%1”已不存在，已从最近打开的列表中移除。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -57,6 +206,10 @@
     <message>
         <source>图章保存成功!</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The design &quot;%1&quot; is loaded, but %2.</source>
+        <translation>图章方案“%1”已载入，但%2。</translation>
     </message>
 </context>
 <context>
@@ -574,8 +727,8 @@
 <context>
     <name>veve::LibraryPicture</name>
     <message>
-        <source>Cannot read the picture &quot;%1&quot;: %2</source>
-        <translation>无法读取图片“%1”：%2</translation>
+        <source>The picture &quot;%1&quot; is too large for a thumbnail (%2 x %3 pixels); at most %4 pixels a side are read.</source>
+        <translation>图片“%1”作为缩略图太大（%2 x %3 像素）；每边最多读取 %4 像素。</translation>
     </message>
 </context>
 <context>
@@ -611,6 +764,26 @@
     <message>
         <source>The table &quot;stamp&quot; lacks the columns %1.</source>
         <translation>表“stamp”缺少列 %1。</translation>
+    </message>
+    <message>
+        <source>The library &quot;%1&quot; holds an interrupted save that cannot be rolled back here: %2</source>
+        <translation>图章库“%1”中有一次中断的保存，在此无法回滚：%2</translation>
+    </message>
+    <message>
+        <source>The library &quot;%1&quot; took longer than %2 s to answer and was stopped; it may be damaged or built to be slow.</source>
+        <translation>图章库“%1”超过 %2 秒仍未响应，已被停止；它可能已损坏，或被故意做得很慢。</translation>
+    </message>
+    <message>
+        <source>In the file &quot;%1&quot;, &quot;stamp&quot; is not a plain table.</source>
+        <translation>文件“%1”中的“stamp”不是普通的数据表。</translation>
+    </message>
+    <message>
+        <source>the texts %1 are cut to %2 characters</source>
+        <translation>文本 %1 被截短为 %2 个字符</translation>
+    </message>
+    <message>
+        <source>the figure picture (%1 MiB) is larger than %2 MiB and left out</source>
+        <translation>图符图片（%1 MiB）大于 %2 MiB，未载入</translation>
     </message>
 </context>
 <context>
