@@ -30,7 +30,7 @@ namespace {
 
 const QString Render = QStringLiteral(VEVE_RENDER_PATH);
 
-// The same seed gives the same runs and delays; VEVE_CRASH_SEED tries others.
+// The same seed gives the same draws; VEVE_CRASH_SEED tries others.
 quint32 seed()
 {
     bool ok = false;
@@ -211,7 +211,7 @@ public:
         }
         return list;
     }
-    const Save& lastDone(const QString& name) const { return candidates(name).first(); }
+    Save lastDone(const QString& name) const { return candidates(name).constFirst(); }
 
     QString checkListed(const QStringList& listed) const
     {
@@ -255,7 +255,7 @@ private:
     // finished): the row holds one of these.
     QList<Save> candidates(const QString& name) const
     {
-        const QList<Save>& all = saves_[name];
+        const QList<Save> all = saves_.value(name);
         qsizetype from = all.size();
         while (from > 0 && !all[from - 1].done)
             --from;
@@ -263,7 +263,7 @@ private:
     }
     bool mayBeMissing(const QString& name) const
     {
-        const QList<Save>& all = saves_[name];
+        const QList<Save> all = saves_.value(name);
         return std::none_of(all.cbegin(), all.cend(), [](const Save& s) { return s.done; });
     }
 
@@ -394,7 +394,7 @@ QString checkLoads(const QString& library, const Expectations& expected)
         const QString id = listed.ids.value(listed.names.indexOf(done[i]));
         const Run r = run({"--library", library, "--load", id, "--trace", "-"});
         const QJsonObject params = QJsonDocument::fromJson(r.out).object()["params"].toObject();
-        const Save& s = expected.lastDone(done[i]);
+        const Save s = expected.lastDone(done[i]);
         if (r.status != 0 || params["LE_TXT"].toString() != s.token ||
             params["SPE_JD"].toInt() != s.angle)
             return QStringLiteral("--load %1 (\"%2\") ended with %3, LE_TXT \"%4\": %5")
@@ -433,6 +433,13 @@ QList<Figure> figures(const QStringList& paths)
     return list;
 }
 
+/// What the saves write to: the library and the figure pictures.
+struct SaveSetting {
+    QString library;
+    QList<Figure> small;
+    Figure large;
+};
+
 /// A save to run: its name, what it writes, its command line.
 struct PlannedSave {
     QString name;
@@ -441,29 +448,37 @@ struct PlannedSave {
     bool large = false;
 };
 
-PlannedSave planSave(int index, std::mt19937& rng, const QString& library, const QStringList& names,
-                     const QList<Figure>& small, const Figure& large, double largeShare = 0.12)
+// A save of the writer `lane`, the `index`th of the test. Each writer has names of its own, so
+// that its saves of one name come one after the other.
+PlannedSave planSave(QChar lane, int index, std::mt19937& rng, const SaveSetting& setting,
+                     const QStringList& names, double largeShare = 0.12)
 {
     static const QStringList kinds = {"C0", "C1", "N1", "C3", "C4", "C5"}; // DRAWSTYLE 0 to 5
     PlannedSave p;
     p.save.drawStyle = uniform(rng, 0, int(kinds.size()) - 1);
     p.save.angle = uniform(rng, 0, 360);
-    p.save.token = QStringLiteral("保存 %1").arg(index);
-    p.args = QStringList{"--library", library,
+    p.save.token = QStringLiteral("保存 %1%2").arg(lane).arg(index);
+    p.args = QStringList{"--library", setting.library,
                          "--kind",    kinds[p.save.drawStyle],
                          "--set",     QStringLiteral("SPE_JD=%1").arg(p.save.angle),
                          "--set",     "LE_TXT=" + p.save.token};
     const Figure* figure = nullptr;
+    QStringList own;
+    for (const QString& name : names) {
+        if (name.section(u' ', 1).startsWith(lane))
+            own.append(name);
+    }
     p.large = chance(rng, largeShare);
     if (p.large) {
-        figure = &large;
-        p.name = QStringLiteral("大图 %1").arg(uniform(rng, 0, 1)); // replaced, never added
+        figure = &setting.large;
+        // Two names only: the large rows replace each other instead of growing the file.
+        p.name = QStringLiteral("大图 %1%2").arg(lane).arg(uniform(rng, 0, 1));
     } else {
         if (chance(rng, 0.35))
-            figure = &small[uniform(rng, 0, int(small.size()) - 1)];
-        p.name = !names.isEmpty() && chance(rng, 0.25)
-                     ? names[uniform(rng, 0, int(names.size()) - 1)]
-                     : QStringLiteral("印章 %1").arg(index);
+            figure = &setting.small[uniform(rng, 0, int(setting.small.size()) - 1)];
+        p.name = !own.isEmpty() && chance(rng, 0.25)
+                     ? own[uniform(rng, 0, int(own.size()) - 1)]
+                     : QStringLiteral("印章 %1%2").arg(lane).arg(index);
     }
     if (figure) {
         p.save.figure = figure->stored;
@@ -580,73 +595,113 @@ class TstCrashSafety : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void killedSaves();
     void killedExports();
 
 private:
     quint32 seed_ = 0;
+    std::unique_ptr<QTemporaryDir> scratch_;
 };
 
 void TstCrashSafety::initTestCase()
 {
     seed_ = seed();
     qInfo("seed %u", seed_);
+    // Everything goes in here, also what killed runs leave in their temporary folder.
+    scratch_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(scratch_->isValid());
+    qputenv("TMPDIR", QFile::encodeName(scratch_->path()));
+}
+
+void TstCrashSafety::cleanupTestCase()
+{
+    const QStringList left =
+        QDir(scratch_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    qInfo("killed runs left %lld entries in their temporary folder: %s",
+          static_cast<long long>(left.size()), qPrintable(left.join(u' ')));
+    scratch_.reset();
 }
 
 void TstCrashSafety::killedSaves()
 {
     constexpr int MinKills = 200;
-    constexpr int MaxRuns = 300; // bounds the time: about one run in six ends by itself
-    constexpr int CheckEvery = 60;
+    constexpr int MaxRounds = 100; // bounds the time: about one run in six ends by itself
+    constexpr int CheckEvery = 30;
+    const QList<QChar> lanes = {u'A', u'B', u'C'}; // writers at once, as designers on one file
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString library = dir.filePath("RUR.mb");
-    const QString journal = library + "-journal";
+    const QString journal = dir.filePath("RUR.mb-journal");
     const QString largePath = dir.filePath("large.png");
     QVERIFY2(writeLargeFigure(largePath).isEmpty(), qPrintable(largePath));
     const QString data = QStringLiteral(VEVE_FIGURE_DATA) + u'/';
-    const QList<Figure> small =
+    const SaveSetting setting{
+        dir.filePath("RUR.mb"),
         figures({data + "figure.bmp", data + "figure.png", data + "figure.jpg", data + "figure.wmf",
-                 data + "figure.emf", data + "animated.gif"});
-    const Figure large = figures({largePath}).first();
-    for (const Figure& f : small + QList<Figure>{large})
+                 data + "figure.emf", data + "animated.gif"}),
+        figures({largePath}).first()};
+    for (const Figure& f : setting.small + QList<Figure>{setting.large})
         QVERIFY2(!f.stored.isEmpty(), qPrintable(f.path));
+    const QString& library = setting.library;
 
     std::mt19937 rng(seed_);
     Expectations expected;
     Life plainLife;
     Life largeLife;
-    // A typical life: three plain saves and one with the large figure, left to finish.
-    for (int i = 0; i < 4; ++i) {
-        PlannedSave p = planSave(-1 - i, rng, library, {}, small, large, i < 3 ? 0 : 1);
-        const Ending e = runAndKill({{p.args, -1, journal}}).first();
-        QVERIFY2(e.status == 0, e.err.constData());
-        (p.large ? largeLife : plainLife).add(e.endMs);
-        p.save.done = true;
-        expected.add(p.name, p.save);
-        qInfo("a save %s lives %d ms, its journal shows at %d ms", p.large ? "of a large row" : "",
-              e.endMs, e.anchorMs);
+    // A typical life: first one save alone (it makes the library), then two rounds of all
+    // writers, one save with the large figure, left to finish.
+    for (int round = 0; round < 3; ++round) {
+        QList<PlannedSave> saves;
+        QList<Plan> plans;
+        for (qsizetype k = 0; k < (round == 0 ? 1 : lanes.size()); ++k) {
+            saves.append(planSave(lanes[k], -1 - round, rng, setting, {}, round == 2 && k == 1));
+            plans.append({saves.last().args, -1, journal});
+        }
+        const QList<Ending> endings = runAndKill(plans);
+        for (qsizetype k = 0; k < saves.size(); ++k) {
+            QVERIFY2(endings[k].status == 0, endings[k].err.constData());
+            (saves[k].large ? largeLife : plainLife).add(endings[k].endMs);
+            saves[k].save.done = true;
+            expected.add(saves[k].name, saves[k].save);
+            qInfo("a save%s lives %d ms, a journal shows at %d ms",
+                  saves[k].large ? " of a large row" : "", endings[k].endMs, endings[k].anchorMs);
+        }
     }
 
     int runs = 0;
     int kills = 0;
     int finished = 0;
     int inTransaction = 0;
-    while (kills < MinKills && runs < MaxRuns) {
-        PlannedSave p = planSave(runs, rng, library, expected.names(), small, large);
-        Life& life = p.large ? largeLife : plainLife;
-        const Ending e = runAndKill({saveKill(rng, p, life, journal)}).first();
-        QVERIFY2(e.killed || e.status == 0, e.err.constData());
-        p.save.done = !e.killed;
-        expected.add(p.name, p.save);
-        ++runs;
-        if (!e.killed) {
-            ++finished;
-            life.add(e.endMs);
-        } else if (++kills; QFileInfo::exists(journal)) {
+    int round = 0;
+    for (; kills < MinKills && round < MaxRounds; ++round) {
+        QList<PlannedSave> saves;
+        QList<Plan> plans;
+        for (QChar lane : lanes) {
+            saves.append(planSave(lane, round, rng, setting, expected.names()));
+            plans.append(
+                saveKill(rng, saves.last(), saves.last().large ? largeLife : plainLife, journal));
+        }
+        const QList<Ending> endings = runAndKill(plans);
+        bool killed = false;
+        for (qsizetype k = 0; k < saves.size(); ++k) {
+            const Ending& e = endings[k];
+            QVERIFY2(e.killed || e.status == 0, e.err.constData());
+            saves[k].save.done = !e.killed;
+            expected.add(saves[k].name, saves[k].save);
+            ++runs;
+            killed = killed || e.killed;
+            if (e.killed) {
+                ++kills;
+            } else {
+                ++finished;
+                (saves[k].large ? largeLife : plainLife).add(e.endMs);
+            }
+        }
+        // A journal left when all have ended: the last write was killed in its transaction.
+        if (killed && QFileInfo::exists(journal)) {
             ++inTransaction;
-            // Every other time a reader comes first, else the next save meets the journal.
+            // Every other time a reader comes first, else the next saves meet the journal.
             if (inTransaction % 2 == 1) {
                 const Listing l = list(library);
                 QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
@@ -654,31 +709,33 @@ void TstCrashSafety::killedSaves()
                 QVERIFY2(listed.isEmpty(), qPrintable(listed));
             }
         }
-        if (runs % CheckEvery == 0) {
+        if ((round + 1) % CheckEvery == 0) {
             const QString error = checkLibrary(library, expected);
             QVERIFY2(error.isEmpty(),
-                     qPrintable(QStringLiteral("after %1 runs: ").arg(runs) + error));
+                     qPrintable(QStringLiteral("after %1 rounds: ").arg(round + 1) + error));
         }
     }
     const QString error = checkLibrary(library, expected);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const QString loads = checkLoads(library, expected);
     QVERIFY2(loads.isEmpty(), qPrintable(loads));
-    qInfo("saves: %d runs, %d killed (%d inside a transaction), %d finished; %lld designs in the "
-          "library",
-          runs, kills, inTransaction, finished, static_cast<long long>(expected.names().size()));
+    qInfo("saves: %d rounds of %lld, %d runs: %d killed, %d finished; %d rounds left a journal "
+          "(killed inside a transaction); %lld designs in the library",
+          round, static_cast<long long>(lanes.size()), runs, kills, finished, inTransaction,
+          static_cast<long long>(expected.names().size()));
     QVERIFY(kills >= MinKills);
     QVERIFY2(inTransaction >= MinKills / 20, "too few kills landed inside a transaction");
 }
 
 void TstCrashSafety::killedExports()
 {
-    constexpr int RunsPerType = 24;
+    constexpr int RunsPerType = 20;
+    constexpr qsizetype Together = 3;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     std::mt19937 rng(seed_ + 1);
 
-    // A small picture and a large one (or another design at true size) of every type, two
+    // A small picture and a large one (or another design at true size) of every type, three
     // types at a time, each in a folder of its own.
     const QStringList plain = {"--kind", "C0"};
     const QStringList large = {"--kind", "C4", "--zoom", "400"};
@@ -696,16 +753,16 @@ void TstCrashSafety::killedExports()
     // The references, made twice by runs left to finish: the same bytes every time, which the
     // checks below rely on. The runs also tell how long a run lives.
     for (int pass = 0; pass < 2; ++pass) {
-        for (qsizetype first = 0; first < lanes.size(); first += 2) {
+        for (qsizetype first = 0; first < lanes.size(); first += Together) {
             for (int v = 0; v < 2; ++v) {
                 QList<Plan> plans;
-                for (qsizetype i = first; i < first + 2; ++i) {
+                for (qsizetype i = first; i < first + Together; ++i) {
                     const QString file = dir.filePath(
                         QStringLiteral("%1-%2-%3.%1").arg(lanes[i].suffix).arg(v).arg(pass));
                     plans.append({lanes[i].variants[v] + QStringList{"-o", file}, -1, {}});
                 }
                 const QList<Ending> endings = runAndKill(plans);
-                for (qsizetype k = 0; k < 2; ++k) {
+                for (qsizetype k = 0; k < Together; ++k) {
                     ExportLane& lane = lanes[first + k];
                     QVERIFY2(endings[k].status == 0, endings[k].err.constData());
                     const QByteArray bytes = bytesOf(plans[k].args.last());
@@ -726,11 +783,11 @@ void TstCrashSafety::killedExports()
     }
 
     for (int round = 0; round < RunsPerType; ++round) {
-        for (qsizetype first = 0; first < lanes.size(); first += 2) {
+        for (qsizetype first = 0; first < lanes.size(); first += Together) {
             QList<Plan> plans;
             QList<std::optional<QByteArray>> before;
             QList<int> variant;
-            for (qsizetype i = first; i < first + 2; ++i) {
+            for (qsizetype i = first; i < first + Together; ++i) {
                 ExportLane& lane = lanes[i];
                 // Mostly an old file is there: one of the references, the other picture than
                 // the one this run writes, so that a kept old file shows.
@@ -752,7 +809,7 @@ void TstCrashSafety::killedExports()
                 variant.append(v);
             }
             const QList<Ending> endings = runAndKill(plans);
-            for (qsizetype k = 0; k < 2; ++k) {
+            for (qsizetype k = 0; k < Together; ++k) {
                 ExportLane& lane = lanes[first + k];
                 if (!endings[k].killed && endings[k].status == 0)
                     lane.life[variant[k]].add(endings[k].endMs);
