@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -48,6 +49,8 @@ Run run(const QStringList& args)
 {
     QProcess p;
     p.start(Render, args);
+    if (!p.waitForStarted())
+        return {-1, {}, p.errorString().toLocal8Bit()};
     if (!p.waitForFinished(60000))
         p.kill();
     p.waitForFinished();
@@ -93,11 +96,12 @@ void watch(Running& r, const Plan& plan)
         r.process->kill();
         r.sent = true;
     }
-    if (r.process->waitForFinished(1))
+    if (r.process->waitForFinished(1) || r.process->state() == QProcess::NotRunning) {
         r.ending.endMs = int(r.clock.elapsed());
-    else if (now > 60000 && !r.sent) { // hung: a failure, not a kill
+    } else if (now > 60000) { // hung: a failure, not a kill
         r.process->kill();
         r.process->waitForFinished();
+        r.sent = false;
         r.ending.endMs = int(now);
         r.ending.err = "did not end within a minute";
     }
@@ -107,6 +111,10 @@ Ending endingOf(Running& r)
 {
     QProcess& p = *r.process;
     Ending& e = r.ending;
+    if (p.error() == QProcess::FailedToStart) {
+        e.err = p.errorString().toLocal8Bit();
+        return e;
+    }
     const bool crashed = p.exitStatus() == QProcess::CrashExit;
     e.killed = crashed && r.sent;
     e.status = crashed || !e.err.isEmpty() ? -1 : p.exitCode();
