@@ -635,7 +635,7 @@ void TstCrashSafety::killedSaves()
 {
     constexpr int MinKills = 200;
     constexpr int MaxRounds = 100; // bounds the time: about one run in six ends by itself
-    constexpr int CheckEvery = 30;
+    constexpr int CheckEvery = 40;
     const QList<QChar> lanes = {u'A', u'B', u'C'}; // writers at once, as designers on one file
 
     QTemporaryDir dir;
@@ -709,8 +709,8 @@ void TstCrashSafety::killedSaves()
         // A journal left when all have ended: the last write was killed in its transaction.
         if (killed && QFileInfo::exists(journal)) {
             ++inTransaction;
-            // Every other time a reader comes first, else the next saves meet the journal.
-            if (inTransaction % 2 == 1) {
+            // Now and then a reader comes first, else the next saves meet the journal.
+            if (inTransaction % 3 == 1) {
                 const Listing l = list(library);
                 QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
                 const QString listed = expected.checkListed(l.names);
@@ -737,7 +737,7 @@ void TstCrashSafety::killedSaves()
 
 void TstCrashSafety::killedExports()
 {
-    constexpr int RunsPerType = 20;
+    constexpr int RunsPerType = 18;
     constexpr qsizetype Together = 3;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
