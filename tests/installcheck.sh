@@ -18,9 +18,9 @@ desktop-file-validate "$share/applications/$id.desktop"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
 grep -q '^Exec=veve %f$' "$share/applications/$id.desktop"
 # The type database built from our file maps *.veve to the design type.
-update-mime-database "$share/mime"
+update-mime-database "$share/mime" 2>/dev/null # it notes that the prefix is not searched
 grep -q '^application/x-veve-design:\*\.veve$' "$share/mime/globs"
-version=$(grep -m1 -o 'VERSION [0-9.]*' "$(dirname "$0")/../CMakeLists.txt" | cut -d' ' -f2)
+version=$(sed -n 's/^project(veve VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
 [ "$("$prefix/bin/veve-render" --version 2>/dev/null)" = "veve-render $version" ]
 [ "$("$prefix/bin/veve" --version 2>/dev/null)" = "veve $version" ]
 echo "installed and valid"
