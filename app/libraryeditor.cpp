@@ -30,7 +30,8 @@ QTableWidgetItem* thumbnailItem(const QByteArray& bytes)
 {
     QTableWidgetItem* item = readOnlyItem(QString());
     // A thumbnail that cannot be read leaves its cell empty; the design itself is fine.
-    const FigureResult picture = decodeLibraryPicture(bytes, QStringLiteral("BrowPIC"));
+    const FigureResult picture =
+        decodeLibraryPicture(bytes, QStringLiteral("BrowPIC"), LibraryPictureUse::Thumbnail);
     if (!picture.ok())
         return item;
     // A thumbnail is the seal at 100 %, often larger than its cell: shrink it to fit whole.

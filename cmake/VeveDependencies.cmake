@@ -70,7 +70,11 @@ function(veve_pkg prefix module package)
   endforeach()
 endfunction()
 
+set(VEVE_LIB_PACKAGE_sqlite3 libsqlite3-dev)
+
 veve_pkg(LIBWMF libwmf libwmf-dev)
+# The same SQLite that Qt's driver uses: the library sets a progress handler on its connection.
+veve_pkg(SQLITE sqlite3 libsqlite3-dev)
 veve_pkg(GIFLIB libgif libgif-dev)
 veve_pkg(IMAGEQUANT imagequant libimagequant-dev)
 

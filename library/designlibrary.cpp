@@ -15,9 +15,16 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(veve::DesignLibrary)
 };
 
+// A name short enough for a message.
+QString briefName(const QString& name)
+{
+    constexpr int Shown = 40;
+    return name.size() > Shown ? name.left(Shown) + QChar(0x2026) : name;
+}
+
 StoreResult failure(const QString& message)
 {
-    return {StoreResult::Status::Failed, 0, message, {}};
+    return {StoreResult::Status::Failed, 0, message, {}, {}};
 }
 
 } // namespace
@@ -51,7 +58,7 @@ bool DesignLibrary::openAtStartup(LibraryPrompts& prompts, const QString& path)
 {
     if (open(path))
         return true;
-    prompts.notify(noticeCaption(), startupWarning());
+    prompts.notify(noticeCaption(), startupWarning() + QStringLiteral("\n\n") + errorString());
     return false;
 }
 
@@ -103,14 +110,19 @@ StoreResult DesignLibrary::load(DesignModel& model, qint64 id)
         return r;
     // Decoded first: a picture that cannot be read must not leave a half-loaded design.
     FigureResult figure;
+    const QString name = briefName(r.row.value(QStringLiteral("名称")).toString());
+    QStringList notes;
+    if (!r.notice.isEmpty())
+        notes.append(Text::tr("The design \"%1\" is loaded, but %2.").arg(name, r.notice));
     const QByteArray picture = r.row.value(QStringLiteral("PLAN_PIC")).toByteArray();
     if (!picture.isEmpty()) {
         figure = decodeLibraryPicture(picture, QStringLiteral("PLAN_PIC"));
         if (!figure.ok()) {
-            r.message = Text::tr("The design \"%1\" is loaded without its figure picture. %2")
-                            .arg(r.row.value(QStringLiteral("名称")).toString(), figure.error);
+            notes.append(Text::tr("The design \"%1\" is loaded without its figure picture. %2")
+                             .arg(name, figure.error));
         }
     }
+    r.message = notes.join(u'\n');
     DesignBatch batch(model);
     const int style = r.row.value(QStringLiteral("DRAWSTYLE")).toInt();
     model.setDrawStyle(style);

@@ -1,10 +1,7 @@
 #include "library/librarypicture.h"
 
-#include "output/metafilereader.h"
-
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QImageWriter>
 
 namespace veve {
@@ -15,8 +12,6 @@ namespace {
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(veve::LibraryPicture)
 };
-
-constexpr int AllocationLimitMiB = int(MaxFigurePixels * 4 / (1024 * 1024)) + 1;
 
 } // namespace
 
@@ -31,29 +26,20 @@ QByteArray encodeLibraryPicture(const QImage& picture)
     return bytes;
 }
 
-FigureResult decodeLibraryPicture(const QByteArray& bytes, const QString& what)
+FigureResult decodeLibraryPicture(const QByteArray& bytes, const QString& what,
+                                  LibraryPictureUse use)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    reader.setAllocationLimit(AllocationLimitMiB);
-    const QSize claimed = reader.size(); // from the header alone
-    if (claimed.isValid()) {
-        const QString refusal = figureSizeError(claimed, what);
-        if (!refusal.isEmpty())
-            return {QImage(), refusal};
+    const QSize claimed = declaredPictureSize(bytes.left(32), "bmp");
+    if (use == LibraryPictureUse::Thumbnail && claimed.isValid() &&
+        (claimed.width() > MaxThumbnailSide || claimed.height() > MaxThumbnailSide)) {
+        return {QImage(), Text::tr("The picture \"%1\" is too large for a thumbnail (%2 x %3 "
+                                   "pixels); at most %4 pixels a side are read.")
+                              .arg(what)
+                              .arg(claimed.width())
+                              .arg(claimed.height())
+                              .arg(MaxThumbnailSide)};
     }
-    QImage picture;
-    if (!reader.read(&picture))
-        return {QImage(),
-                Text::tr("Cannot read the picture \"%1\": %2").arg(what, reader.errorString())};
-    const QString refusal = figureSizeError(picture.size(), what);
-    if (!refusal.isEmpty())
-        return {QImage(), refusal};
-    return {opaqueOnWhite(picture), QString()};
+    return decodeGuarded(bytes, "bmp", what);
 }
 
 } // namespace veve

@@ -1,13 +1,20 @@
 #include "library/librarystore.h"
 
+#include "output/figurereader.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <utility>
@@ -32,7 +39,7 @@ QString quoted(const QString& column)
 
 StoreResult failed(const QString& message)
 {
-    return {StoreResult::Status::Failed, 0, message, {}};
+    return {StoreResult::Status::Failed, 0, message, {}, {}};
 }
 
 StoreResult failed(const QSqlQuery& query)
@@ -185,7 +192,7 @@ StoreResult insertRow(QSqlDatabase db, const StampRow& row)
                  .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
              values))
         return failed(q);
-    return {StoreResult::Status::Done, q.lastInsertId().toLongLong(), {}, {}};
+    return {StoreResult::Status::Done, q.lastInsertId().toLongLong(), {}, {}, {}};
 }
 
 StoreResult updateRow(QSqlDatabase db, qint64 id, const StampRow& row)
@@ -203,7 +210,7 @@ StoreResult updateRow(QSqlDatabase db, qint64 id, const StampRow& row)
             QStringLiteral("UPDATE stamp SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
             values))
         return failed(q);
-    return {StoreResult::Status::Done, id, {}, {}};
+    return {StoreResult::Status::Done, id, {}, {}, {}};
 }
 
 // Runs one changing statement inside a started write transaction and commits it; Missing
@@ -218,7 +225,7 @@ StoreResult changeAndCommit(QSqlDatabase db, WriteTransaction& t, const QString&
     q.finish();
     if (!t.commit())
         return failed(t.error());
-    return {touched ? StoreResult::Status::Done : StoreResult::Status::Missing, id, {}, {}};
+    return {touched ? StoreResult::Status::Done : StoreResult::Status::Missing, id, {}, {}, {}};
 }
 
 // Runs one changing statement in a write transaction of its own.
@@ -230,11 +237,134 @@ StoreResult change(QSqlDatabase db, const QString& sql, const QVariantList& valu
     return changeAndCommit(db, t, sql, values, id);
 }
 
+// A write that was killed in its transaction leaves a journal; the next reader must roll it back,
+// which a read-only connection cannot do ("attempt to write a readonly database"). A brief
+// writable connection does the rollback as SQLite always does; when no write was interrupted,
+// the read just waits for the other designer's write like any read.
+bool recoverInterruptedWrite(const QString& path, const QString& connection, int busyTimeoutMs,
+                             QString* error)
+{
+    if (QFileInfo(path + QStringLiteral("-journal")).size() <= 0)
+        return true;
+    const QString recovery = connection + QStringLiteral("-recover");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(Driver, recovery);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        QSqlQuery q(db);
+        ok = db.open() && q.exec(QStringLiteral("PRAGMA schema_version")) && q.next();
+        if (!ok) {
+            const QString why =
+                q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+            *error = Text::tr("The library \"%1\" holds an interrupted save that cannot be rolled "
+                              "back here: %2")
+                         .arg(path, why);
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(recovery);
+    return ok;
+}
+
 std::atomic<int> connectionCount{0};
+
+// The stored columns a row is read with: long texts cut (one character more than is kept, so a
+// cut shows), pictures left out above their size limit with their size beside them.
+QString boundedColumn(const QString& column)
+{
+    const QString c = quoted(column);
+    return QStringLiteral("CASE WHEN typeof(%1) IN ('text', 'blob') THEN substr(%1, 1, %2) "
+                          "ELSE %1 END AS %1")
+        .arg(c)
+        .arg(MaxStoredTextLength + 1);
+}
+
+QString boundedPicture(const QString& column, qint64 maxBytes)
+{
+    const QString c = quoted(column);
+    return QStringLiteral("CASE WHEN length(%1) <= %2 THEN %1 END AS %1").arg(c).arg(maxBytes);
+}
+
+const QString FigureBytesColumn = QStringLiteral("PLAN_PIC_BYTES");
+
+QString readRowSql()
+{
+    QStringList columns = {
+        QStringLiteral("ID"),
+        boundedColumn(NameColumn),
+        QStringLiteral("DRAWSTYLE"),
+        boundedPicture(QStringLiteral("PLAN_PIC"), MaxFigureFileBytes),
+        QStringLiteral("length(PLAN_PIC) AS ") + FigureBytesColumn,
+        boundedPicture(QStringLiteral("BrowPIC"), MaxThumbnailBytes),
+    };
+    for (const ParamSpec& s : paramTable())
+        columns.append(boundedColumn(QString::fromLatin1(s.key)));
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM stamp WHERE ID = ?");
+}
+
+// Cuts the texts read one character too long; returns the columns it cut.
+QStringList cutLongTexts(QSqlRecord& row)
+{
+    QStringList cut;
+    for (int i = 0; i < row.count(); ++i) {
+        const QVariant v = row.value(i);
+        if (v.typeId() == QMetaType::QString && v.toString().size() > MaxStoredTextLength) {
+            row.setValue(i, v.toString().left(MaxStoredTextLength));
+            cut.append(row.fieldName(i));
+        }
+    }
+    return cut;
+}
+
+QString shownName(const QString& stored)
+{
+    return stored.size() > MaxStoredTextLength
+               ? stored.left(MaxStoredTextLength) + QChar(0x2026) // horizontal ellipsis
+               : stored;
+}
 
 } // namespace
 
-LibraryStore::LibraryStore() : connection_(QStringLiteral("veve-library-%1").arg(++connectionCount))
+// The time one operation has; SQLite's progress handler stops a statement past it. Waiting
+// for another designer's lock does not count: the busy handler moves the deadline on.
+struct LibraryStore::Budget {
+    int limitMs = MaxLibraryQueryMs;
+    int busyTimeoutMs = 10000;
+    QDeadlineTimer deadline{QDeadlineTimer::Forever};
+    int waitedMs = 0;
+    bool stopped = false;
+};
+
+// Times one public operation; an operation inside another (a write looking up the name) runs
+// on the outer one's time.
+class LibraryStore::Clock {
+public:
+    explicit Clock(Budget& budget) : budget_(budget), nested_(!budget.deadline.isForever())
+    {
+        if (!nested_) {
+            budget_.deadline = QDeadlineTimer(budget_.limitMs);
+            budget_.stopped = false;
+        }
+    }
+    ~Clock()
+    {
+        if (!nested_)
+            budget_.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    }
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
+
+private:
+    Budget& budget_;
+    bool nested_;
+};
+
+LibraryStore::LibraryStore()
+    : connection_(QStringLiteral("veve-library-%1").arg(++connectionCount)),
+      budget_(std::make_unique<Budget>())
 {
 }
 
@@ -272,20 +402,74 @@ bool LibraryStore::open(const QString& path, const StoreOptions& options)
     } else if (!info.isFile()) {
         return fail(Text::tr("\"%1\" is not a file.").arg(path));
     }
+    if (options.readOnly &&
+        !recoverInterruptedWrite(path, connection_, options.busyTimeoutMs, &error_))
+        return fail(error_);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(Driver, connection_);
         db.setDatabaseName(path);
-        QString connectOptions =
-            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs);
         if (options.readOnly)
-            connectOptions += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        db.setConnectOptions(connectOptions);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         open_ = db.open();
         if (!open_)
             return fail(db.lastError().text());
     }
-    const QString schema = schemaError();
+    budget_->limitMs = options.queryLimitMs;
+    budget_->busyTimeoutMs = options.busyTimeoutMs;
+    watchQueries();
+    const Clock clock(*budget_);
+    const QString schema = checked(schemaError());
     return schema.isEmpty() || fail(schema);
+}
+
+void LibraryStore::watchQueries()
+{
+    const QVariant handle = database().driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+    if (!db)
+        return;
+    const auto stopWhenLate = [](void* context) {
+        auto* budget = static_cast<Budget*>(context);
+        if (!budget->deadline.hasExpired())
+            return 0;
+        budget->stopped = true;
+        return 1;
+    };
+    const auto waitForLock = [](void* context, int count) {
+        auto* budget = static_cast<Budget*>(context);
+        if (count == 0)
+            budget->waitedMs = 0;
+        const int left = budget->busyTimeoutMs - budget->waitedMs;
+        if (left <= 0)
+            return 0;
+        const int step = qMin(count < 4 ? 1 << count : 20, left);
+        QThread::msleep(ulong(step));
+        budget->waitedMs += step;
+        if (!budget->deadline.isForever())
+            budget->deadline = QDeadlineTimer(budget->deadline.remainingTime() + step);
+        return 1;
+    };
+    sqlite3_progress_handler(db, 1000, stopWhenLate, budget_.get());
+    sqlite3_busy_handler(db, waitForLock, budget_.get());
+}
+
+QString LibraryStore::checked(const QString& error) const
+{
+    if (error.isEmpty() || !budget_->stopped)
+        return error;
+    return Text::tr("The library \"%1\" took longer than %2 s to answer and was stopped; it may "
+                    "be damaged or built to be slow.")
+        .arg(path_)
+        .arg(budget_->limitMs / 1000.0);
+}
+
+StoreResult LibraryStore::checked(StoreResult r) const
+{
+    if (r.status == StoreResult::Status::Failed)
+        r.message = checked(r.message);
+    return r;
 }
 
 void LibraryStore::close()
@@ -313,6 +497,14 @@ QStringList LibraryStore::requiredColumns()
 QString LibraryStore::schemaError() const
 {
     QSqlQuery q(database());
+    // A view (one that recurses never ends) or a virtual table only looks like the table.
+    if (!q.exec(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = 'stamp' "
+                               "COLLATE NOCASE")))
+        return q.lastError().text();
+    if (q.next() && (q.value(0).toString() != u"table" ||
+                     q.value(1).toString().simplified().startsWith(QStringLiteral("CREATE VIRTUAL"),
+                                                                   Qt::CaseInsensitive)))
+        return Text::tr("In the file \"%1\", \"stamp\" is not a plain table.").arg(path_);
     if (!q.exec(QStringLiteral("PRAGMA table_info(stamp)")))
         return q.lastError().text();
     QStringList have;
@@ -335,24 +527,32 @@ QString LibraryStore::schemaError() const
 
 QList<LibraryEntry> LibraryStore::entries(bool withThumbnails, QString* error) const
 {
+    const Clock clock(*budget_);
     QList<LibraryEntry> list;
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    const QString sql = withThumbnails
-                            ? QStringLiteral("SELECT ID, \"名称\", BrowPIC FROM stamp ORDER BY ID")
-                            : QStringLiteral("SELECT ID, \"名称\" FROM stamp ORDER BY ID");
-    if (run(q, sql)) {
+    QStringList columns = {QStringLiteral("ID"), boundedColumn(NameColumn)};
+    if (withThumbnails)
+        columns.append(boundedPicture(QStringLiteral("BrowPIC"), MaxThumbnailBytes));
+    if (run(q, QStringLiteral("SELECT %1 FROM stamp ORDER BY ID")
+                   .arg(columns.join(QStringLiteral(", "))))) {
         while (q.next()) {
-            list.append({q.value(0).toLongLong(), q.value(1).toString(),
+            list.append({q.value(0).toLongLong(), shownName(q.value(1).toString()),
                          withThumbnails ? q.value(2).toByteArray() : QByteArray()});
         }
     }
     if (error)
-        *error = q.lastError().isValid() ? q.lastError().text() : QString();
+        *error = checked(q.lastError().isValid() ? q.lastError().text() : QString());
     return list;
 }
 
 StoreResult LibraryStore::findName(const QString& name) const
+{
+    const Clock clock(*budget_);
+    return checked(findNameNow(name));
+}
+
+StoreResult LibraryStore::findNameNow(const QString& name) const
 {
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -362,36 +562,57 @@ StoreResult LibraryStore::findName(const QString& name) const
              {name}))
         return failed(q);
     if (q.next())
-        return {StoreResult::Status::Done, q.value(0).toLongLong(), {}, {}};
+        return {StoreResult::Status::Done, q.value(0).toLongLong(), {}, {}, {}};
     if (q.lastError().isValid())
         return failed(q);
-    return {StoreResult::Status::Missing, 0, {}, {}};
+    return {StoreResult::Status::Missing, 0, {}, {}, {}};
 }
 
 StoreResult LibraryStore::read(qint64 id) const
 {
+    const Clock clock(*budget_);
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!run(q, QStringLiteral("SELECT * FROM stamp WHERE ID = ?"), {id}))
-        return failed(q);
-    if (q.next())
-        return {StoreResult::Status::Done, id, {}, q.record()};
-    if (q.lastError().isValid())
-        return failed(q);
-    return {StoreResult::Status::Missing, id, {}, {}};
+    if (!run(q, readRowSql(), {id}))
+        return checked(failed(q));
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            return checked(failed(q));
+        return {StoreResult::Status::Missing, id, {}, {}, {}};
+    }
+    StoreResult r{StoreResult::Status::Done, id, {}, q.record(), {}};
+    QStringList left;
+    const QStringList cut = cutLongTexts(r.row);
+    if (!cut.isEmpty())
+        left.append(Text::tr("the texts %1 are cut to %2 characters")
+                        .arg(cut.join(QStringLiteral(", ")))
+                        .arg(MaxStoredTextLength));
+    const qint64 figureBytes = r.row.value(FigureBytesColumn).toLongLong();
+    if (figureBytes > 0 && r.row.isNull(QStringLiteral("PLAN_PIC")))
+        left.append(Text::tr("the figure picture (%1 MiB) is larger than %2 MiB and left out")
+                        .arg(figureBytes / (1024 * 1024))
+                        .arg(MaxFigureFileBytes / (1024 * 1024)));
+    r.notice = left.join(QStringLiteral("; "));
+    return r;
 }
 
 StoreResult LibraryStore::write(const StampRow& row, bool replace)
 {
+    const Clock clock(*budget_);
+    return checked(writeNow(row, replace));
+}
+
+StoreResult LibraryStore::writeNow(const StampRow& row, bool replace)
+{
     WriteTransaction t(database());
     if (!t.started())
         return failed(t.error());
-    const StoreResult existing = findName(row.name);
+    const StoreResult existing = findNameNow(row.name);
     if (existing.status == StoreResult::Status::Failed)
         return existing;
     const bool found = existing.ok();
     if (found && !replace)
-        return {StoreResult::Status::NameTaken, existing.id, {}, {}};
+        return {StoreResult::Status::NameTaken, existing.id, {}, {}, {}};
     const StoreResult written =
         found ? updateRow(database(), existing.id, row) : insertRow(database(), row);
     if (!written.ok())
@@ -403,14 +624,20 @@ StoreResult LibraryStore::write(const StampRow& row, bool replace)
 
 StoreResult LibraryStore::rename(qint64 id, const QString& name)
 {
+    const Clock clock(*budget_);
+    return checked(renameNow(id, name));
+}
+
+StoreResult LibraryStore::renameNow(qint64 id, const QString& name)
+{
     WriteTransaction t(database());
     if (!t.started())
         return failed(t.error());
-    const StoreResult holder = findName(name);
+    const StoreResult holder = findNameNow(name);
     if (holder.status == StoreResult::Status::Failed)
         return holder;
     if (holder.ok() && holder.id != id)
-        return {StoreResult::Status::NameTaken, holder.id, {}, {}};
+        return {StoreResult::Status::NameTaken, holder.id, {}, {}, {}};
     return changeAndCommit(database(), t,
                            QStringLiteral("UPDATE stamp SET \"名称\" = ? WHERE ID = ?"), {name, id},
                            id);
@@ -418,12 +645,14 @@ StoreResult LibraryStore::rename(qint64 id, const QString& name)
 
 StoreResult LibraryStore::remove(qint64 id)
 {
-    return change(database(), QStringLiteral("DELETE FROM stamp WHERE ID = ?"), {id}, id);
+    const Clock clock(*budget_);
+    return checked(change(database(), QStringLiteral("DELETE FROM stamp WHERE ID = ?"), {id}, id));
 }
 
 StoreResult LibraryStore::removeAll()
 {
-    StoreResult r = change(database(), QStringLiteral("DELETE FROM stamp"), {}, 0);
+    const Clock clock(*budget_);
+    StoreResult r = checked(change(database(), QStringLiteral("DELETE FROM stamp"), {}, 0));
     if (r.status == StoreResult::Status::Missing)
         r.status = StoreResult::Status::Done; // an empty library is emptied all the same
     return r;

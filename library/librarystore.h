@@ -8,22 +8,34 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace veve {
+
+/// What one library operation may cost in time: a library built to be slow (a view that
+/// recurses, a table of millions of rows) is stopped instead of freezing the designer.
+inline constexpr int MaxLibraryQueryMs = 5000;
+/// Longest text of a stored design that is read, in characters; a seal's texts and names are a
+/// few dozen, and every character costs a glyph in every pass.
+inline constexpr int MaxStoredTextLength = 1000;
+/// Largest stored thumbnail read at all; a thumbnail is the seal at 100 % zoom.
+inline constexpr qint64 MaxThumbnailBytes = qint64(16) * 1024 * 1024;
 
 /// How a library connection behaves.
 struct StoreOptions {
     bool readOnly = false;
     /// How long a statement waits while another designer's write holds the file.
     int busyTimeoutMs = 10000;
+    /// How long one operation may run before it is stopped (waiting for a lock not counted).
+    int queryLimitMs = MaxLibraryQueryMs;
 };
 
 /// One design as the library lists it.
 struct LibraryEntry {
     qint64 id = 0;
-    QString name;
-    QByteArray thumbnail; ///< BrowPIC as stored; empty unless asked for
+    QString name;         ///< cut to MaxStoredTextLength characters and an ellipsis
+    QByteArray thumbnail; ///< BrowPIC as stored; empty unless asked for or too large
 };
 
 /// A design as one row of table stamp, ready to write.
@@ -42,6 +54,7 @@ struct StoreResult {
     qint64 id = 0;   ///< the row written or read, or the other row that holds a name
     QString message; ///< for Failed, the database's own error text
     QSqlRecord row;  ///< the row read by read()
+    QString notice;  ///< what read() left out of the row: texts cut, a picture too large
     bool ok() const { return status == Status::Done; }
 };
 
@@ -70,7 +83,9 @@ public:
     /// The first design whose name equals `name`, letter case ignored: Done with its id, or
     /// Missing.
     StoreResult findName(const QString& name) const;
-    /// The whole row of a design: Done with row, or Missing.
+    /// The whole row of a design: Done with row, or Missing. Longer texts are cut to
+    /// MaxStoredTextLength characters and a figure picture larger than a figure file may be is
+    /// left out (NULL); notice says what.
     StoreResult read(qint64 id) const;
     /// Stores a design under its name. A design of that name (letter case ignored) is replaced
     /// when `replace` is set; otherwise the result is NameTaken and nothing changes.
@@ -89,14 +104,24 @@ public:
     static QString choosePath(const QString& programDir, const QString& dataDir);
 
 private:
+    struct Budget;
+    class Clock;
+
     QSqlDatabase database() const;
+    void watchQueries();
+    StoreResult checked(StoreResult r) const;
+    QString checked(const QString& error) const;
     bool fail(const QString& message);
     QString schemaError() const;
+    StoreResult findNameNow(const QString& name) const;
+    StoreResult writeNow(const StampRow& row, bool replace);
+    StoreResult renameNow(qint64 id, const QString& name);
 
     QString connection_;
     QString path_;
     QString error_;
     bool open_ = false;
+    std::unique_ptr<Budget> budget_;
 };
 
 } // namespace veve

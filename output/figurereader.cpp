@@ -49,32 +49,11 @@ FigureResult failure(const QString& message)
     return {QImage(), message};
 }
 
-// The size a BMP, PNG or GIF header claims. Qt's readers reject absurd sizes themselves, but
-// only with "Unable to read image data"; reading the claim lets the user learn why.
-QSize declaredSize(const QByteArray& head, const QByteArray& format)
-{
-    const char* h = head.constData();
-    if (format == "bmp" && head.size() >= 26 && head.startsWith("BM")) {
-        if (qFromLittleEndian<quint32>(h + 14) == 12) // OS/2 core header: 16-bit sizes
-            return QSize(qFromLittleEndian<quint16>(h + 18), qFromLittleEndian<quint16>(h + 20));
-        const qint64 w = qFromLittleEndian<qint32>(h + 18);
-        const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(h + 22)));
-        return QSize(int(qMin<qint64>(w, INT_MAX)), int(qMin<qint64>(height, INT_MAX)));
-    }
-    if (format == "png" && head.size() >= 24 && head.startsWith("\x89PNG")) {
-        return QSize(int(qMin<quint32>(qFromBigEndian<quint32>(h + 16), INT_MAX)),
-                     int(qMin<quint32>(qFromBigEndian<quint32>(h + 20), INT_MAX)));
-    }
-    if (format == "gif" && head.size() >= 10 && head.startsWith("GIF8"))
-        return QSize(qFromLittleEndian<quint16>(h + 6), qFromLittleEndian<quint16>(h + 8));
-    return QSize();
-}
-
 // Refuses a picture whose header claims too many pixels, before any pixel is decoded.
 QString sizeRefusal(QIODevice& file, QImageReader& reader, const QByteArray& format,
                     const QString& fileName)
 {
-    const QSize claimed = declaredSize(file.peek(32), format);
+    const QSize claimed = declaredPictureSize(file.peek(32), format);
     if (claimed.isValid() && !claimed.isEmpty()) {
         const QString refusal = figureSizeError(claimed, fileName);
         if (!refusal.isEmpty())
@@ -241,6 +220,25 @@ FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
                                 Text::tr("the decoder gave no picture")));
     }
     return {opaqueOnWhite(*picture), QString()};
+}
+
+QSize declaredPictureSize(const QByteArray& head, const QByteArray& format)
+{
+    const char* h = head.constData();
+    if (format == "bmp" && head.size() >= 26 && head.startsWith("BM")) {
+        if (qFromLittleEndian<quint32>(h + 14) == 12) // OS/2 core header: 16-bit sizes
+            return QSize(qFromLittleEndian<quint16>(h + 18), qFromLittleEndian<quint16>(h + 20));
+        const qint64 w = qFromLittleEndian<qint32>(h + 18);
+        const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(h + 22)));
+        return QSize(int(qMin<qint64>(w, INT_MAX)), int(qMin<qint64>(height, INT_MAX)));
+    }
+    if (format == "png" && head.size() >= 24 && head.startsWith("\x89PNG")) {
+        return QSize(int(qMin<quint32>(qFromBigEndian<quint32>(h + 16), INT_MAX)),
+                     int(qMin<quint32>(qFromBigEndian<quint32>(h + 20), INT_MAX)));
+    }
+    if (format == "gif" && head.size() >= 10 && head.startsWith("GIF8"))
+        return QSize(qFromLittleEndian<quint16>(h + 6), qFromLittleEndian<quint16>(h + 8));
+    return QSize();
 }
 
 QImage opaqueOnWhite(const QImage& picture)

@@ -42,6 +42,11 @@ QStringList figureSuffixes();
 FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
                            const QString& fileName);
 
+/// The size a BMP, PNG or GIF header claims (Qt's format name), read without decoding; invalid
+/// when the header is too short or of another format. Qt's readers reject absurd sizes
+/// themselves, but only with "Unable to read image data"; the claim lets the user learn why.
+QSize declaredPictureSize(const QByteArray& head, const QByteArray& format);
+
 /// The refusal message for a picture of this size (too large or empty), or an empty string.
 QString figureSizeError(QSize size, const QString& fileName);
 

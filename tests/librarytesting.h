@@ -79,6 +79,8 @@ public:
         return values;
     }
 
+    const QString& name() const { return name_; }
+
 private:
     QString name_ = QStringLiteral("raw-%1").arg(quintptr(this));
     QSqlDatabase db_;

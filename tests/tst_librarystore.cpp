@@ -8,9 +8,12 @@
 #include "preview/sealsession.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 
 #include <memory>
 #include <unistd.h>
@@ -23,11 +26,14 @@ private slots:
     void init();
     void openRefused_data();
     void openRefused();
+    void slowLibraryStopped();
+    void costlyRowsBounded();
     void missingFileCreated();
     void readOnly_data();
     void readOnly();
     void lockedFile();
     void twoWriters();
+    void crashDuringWrite_data();
     void crashDuringWrite();
     void choosePath_data();
     void choosePath();
@@ -47,16 +53,30 @@ void TstLibraryStore::init()
 void TstLibraryStore::openRefused_data()
 {
     QTest::addColumn<int>("setup");
-    QTest::newRow("not SQLite") << 0;
-    QTest::newRow("SQLite without table stamp") << 1;
-    QTest::newRow("stamp without the parameter columns") << 2;
-    QTest::newRow("a folder") << 3;
-    QTest::newRow("folder cannot be made") << 4;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not SQLite") << 0 << QStringLiteral("not a database");
+    QTest::newRow("SQLite without table stamp") << 1 << QStringLiteral("no table \"stamp\"");
+    QTest::newRow("stamp without the parameter columns")
+        << 2 << QStringLiteral("lacks the columns");
+    QTest::newRow("a folder") << 3 << QStringLiteral("is not a file");
+    QTest::newRow("folder cannot be made") << 4 << QStringLiteral("Cannot create the folder");
+    QTest::newRow("stamp a view that never ends") << 5 << QStringLiteral("not a plain table");
+    QTest::newRow("stamp a virtual table") << 6 << QStringLiteral("not a plain table");
+}
+
+// Every column a library needs, for building look-alikes.
+static QString stampColumns()
+{
+    QStringList columns;
+    for (const QString& c : LibraryStore::requiredColumns())
+        columns.append(u'"' + c + u'"');
+    return columns.join(QStringLiteral(", "));
 }
 
 void TstLibraryStore::openRefused()
 {
     QFETCH(int, setup);
+    QFETCH(QString, reason);
     QString path = path_;
     switch (setup) {
     case 0: {
@@ -83,6 +103,21 @@ void TstLibraryStore::openRefused()
         path = dir_->filePath(QStringLiteral("file/RUR.mb"));
         break;
     }
+    case 5: {
+        RawConnection raw(path);
+        QVERIFY(raw.exec(QStringLiteral("CREATE TABLE base (%1)").arg(stampColumns())));
+        QVERIFY(raw.exec(QStringLiteral("INSERT INTO base (ID) VALUES (1)")));
+        QVERIFY(raw.exec(QStringLiteral(
+            "CREATE VIEW stamp AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+            "SELECT base.* FROM base, n")));
+        break;
+    }
+    case 6: {
+        RawConnection raw(path);
+        QVERIFY(raw.exec(
+            QStringLiteral("CREATE VIRTUAL TABLE stamp USING fts5(%1)").arg(stampColumns())));
+        break;
+    }
     }
     const QByteArray before = fileBytes(path);
     const QStringList filesBefore =
@@ -92,10 +127,12 @@ void TstLibraryStore::openRefused()
     FakePrompts prompts;
     QVERIFY(!library.openAtStartup(prompts, path));
     QVERIFY(!library.isReady());
-    QVERIFY(!library.errorString().isEmpty());
+    QVERIFY2(library.errorString().contains(reason), qPrintable(library.errorString()));
+    // The fixed warning first, then what was wrong.
     QCOMPARE(prompts.notices,
              (QList<QPair<QString, QString>>{
-                 {Notice, QStringLiteral("连接图章库错误,程序将无法保存和提取图章方案!")}}));
+                 {Notice, QStringLiteral("连接图章库错误,程序将无法保存和提取图章方案!\n\n") +
+                              library.errorString()}}));
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
 
@@ -110,6 +147,74 @@ void TstLibraryStore::openRefused()
     QVERIFY(later.inputs.isEmpty());
     QVERIFY(later.notices.isEmpty());
     QCOMPARE(session.model().design(), design);
+}
+
+void TstLibraryStore::slowLibraryStopped()
+{
+    {
+        DesignLibrary library;
+        QVERIFY(library.open(path_));
+    }
+    {
+        // Far more rows than a listing can go through in the time it is given below.
+        RawConnection raw(path_);
+        QVERIFY(raw.exec(QStringLiteral(
+            "INSERT INTO stamp (\"名称\") WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n LIMIT 300000) SELECT 'design ' || i FROM n")));
+    }
+    for (bool readOnly : {true, false}) {
+        LibraryStore store;
+        QVERIFY(store.open(path_, {readOnly, 10000, 1}));
+        QString error;
+        store.entries(true, &error);
+        QVERIFY2(error.contains(QStringLiteral("was stopped")), qPrintable(error));
+        // Looking for the name goes through every row.
+        const StoreResult written = store.write(plainRow(QStringLiteral("new")), false);
+        QCOMPARE(written.status, StoreResult::Status::Failed);
+        QVERIFY2(written.message.contains(QStringLiteral("was stopped")) ||
+                     (readOnly && written.message.contains(QStringLiteral("readonly"))),
+                 qPrintable(written.message));
+    }
+    // Stopped means rolled back: every row is still there.
+    RawConnection check(path_);
+    QCOMPARE(check.column(QStringLiteral("SELECT count(*) FROM stamp")),
+             QStringList{QStringLiteral("300000")});
+}
+
+void TstLibraryStore::costlyRowsBounded()
+{
+    DesignLibrary library;
+    QVERIFY(library.open(path_));
+    QVERIFY(library.store().write(plainRow(QStringLiteral("short")), false).ok());
+    // A thumbnail whose header claims 8000 x 8000 pixels in a few bytes.
+    QByteArray claim = encodeLibraryPicture(testPicture());
+    qToLittleEndian<qint32>(8000, claim.data() + 18);
+    qToLittleEndian<qint32>(8000, claim.data() + 22);
+    {
+        RawConnection raw(path_);
+        QSqlQuery q(QSqlDatabase::database(raw.name()));
+        QVERIFY(q.prepare(QStringLiteral(
+            "UPDATE stamp SET \"名称\" = ?, LE_TXT = ?, FONTD = ?, BrowPIC = ?")));
+        q.addBindValue(QString(1000000, u'名'));
+        q.addBindValue(QString(1000000, u'印'));
+        q.addBindValue(QString(5000, u'x'));
+        q.addBindValue(claim);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+    const QList<LibraryEntry> entries = library.store().entries(true);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].name, QString(MaxStoredTextLength, u'名') + QChar(0x2026));
+    const FigureResult thumbnail = decodeLibraryPicture(
+        entries[0].thumbnail, QStringLiteral("BrowPIC"), LibraryPictureUse::Thumbnail);
+    QVERIFY2(thumbnail.error.contains(QStringLiteral("8000 x 8000")), qPrintable(thumbnail.error));
+
+    SealSession session(testFaces());
+    const StoreResult loaded = library.load(session.model(), entries[0].id);
+    QCOMPARE(loaded.status, StoreResult::Status::Done);
+    QVERIFY2(loaded.message.contains(QStringLiteral("LE_TXT")) &&
+                 loaded.message.contains(QStringLiteral("FONTD")),
+             qPrintable(loaded.message));
+    QCOMPARE(session.model().design().string(Param::LE_TXT), QString(MaxStoredTextLength, u'印'));
 }
 
 void TstLibraryStore::missingFileCreated()
@@ -232,8 +337,16 @@ void TstLibraryStore::twoWriters()
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("RUR.mb")});
 }
 
+void TstLibraryStore::crashDuringWrite_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("opened to write") << false;
+    QTest::newRow("opened to read (a listing first)") << true;
+}
+
 void TstLibraryStore::crashDuringWrite()
 {
+    QFETCH(bool, readOnly);
     QStringList before;
     {
         DesignLibrary library;
@@ -260,8 +373,10 @@ void TstLibraryStore::crashDuringWrite()
         QVERIFY(raw.exec(QStringLiteral("ROLLBACK")));
     }
     DesignLibrary library;
-    QVERIFY(library.open(crashed + QStringLiteral("/RUR.mb")));
+    QVERIFY2(library.open(crashed + QStringLiteral("/RUR.mb"), {readOnly, 10000}),
+             qPrintable(library.errorString()));
     QCOMPARE(names(library), before);
+    QVERIFY(!QFileInfo(crashed + QStringLiteral("/RUR.mb-journal")).size());
     library.store().close();
     RawConnection check(crashed + QStringLiteral("/RUR.mb"));
     QCOMPARE(check.column(QStringLiteral("PRAGMA integrity_check")),

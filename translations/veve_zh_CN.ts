@@ -58,6 +58,10 @@
         <source>图章保存成功!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The design &quot;%1&quot; is loaded, but %2.</source>
+        <translation>图章方案“%1”已载入，但%2。</translation>
+    </message>
 </context>
 <context>
     <name>veve::EffectsTab</name>
@@ -566,8 +570,8 @@
 <context>
     <name>veve::LibraryPicture</name>
     <message>
-        <source>Cannot read the picture &quot;%1&quot;: %2</source>
-        <translation>无法读取图片“%1”：%2</translation>
+        <source>The picture &quot;%1&quot; is too large for a thumbnail (%2 x %3 pixels); at most %4 pixels a side are read.</source>
+        <translation>图片“%1”作为缩略图太大（%2 x %3 像素）；每边最多读取 %4 像素。</translation>
     </message>
 </context>
 <context>
@@ -603,6 +607,26 @@
     <message>
         <source>The table &quot;stamp&quot; lacks the columns %1.</source>
         <translation>表“stamp”缺少列 %1。</translation>
+    </message>
+    <message>
+        <source>The library &quot;%1&quot; holds an interrupted save that cannot be rolled back here: %2</source>
+        <translation>图章库“%1”中有一次中断的保存，在此无法回滚：%2</translation>
+    </message>
+    <message>
+        <source>The library &quot;%1&quot; took longer than %2 s to answer and was stopped; it may be damaged or built to be slow.</source>
+        <translation>图章库“%1”超过 %2 秒仍未响应，已被停止；它可能已损坏，或被故意做得很慢。</translation>
+    </message>
+    <message>
+        <source>In the file &quot;%1&quot;, &quot;stamp&quot; is not a plain table.</source>
+        <translation>文件“%1”中的“stamp”不是普通的数据表。</translation>
+    </message>
+    <message>
+        <source>the texts %1 are cut to %2 characters</source>
+        <translation>文本 %1 被截短为 %2 个字符</translation>
+    </message>
+    <message>
+        <source>the figure picture (%1 MiB) is larger than %2 MiB and left out</source>
+        <translation>图符图片（%1 MiB）大于 %2 MiB，未载入</translation>
     </message>
 </context>
 <context>
