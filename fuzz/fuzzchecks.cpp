@@ -201,7 +201,18 @@ QString checkMetafile(const QByteArray& input)
 QString checkStoredPicture(const QByteArray& input)
 {
     const QString what = QStringLiteral("fuzz stored picture");
-    return pictureOrMessage(decodeLibraryPicture(input, what), what);
+    if (QString broken = pictureOrMessage(decodeLibraryPicture(input, what), what);
+        !broken.isEmpty())
+        return broken;
+    const FigureResult thumbnail = decodeLibraryPicture(input, what, LibraryPictureUse::Thumbnail);
+    if (const QString broken = pictureOrMessage(thumbnail, what); !broken.isEmpty())
+        return QStringLiteral("as a thumbnail: ") + broken;
+    const QSize size = thumbnail.picture.size();
+    if (size.width() > MaxThumbnailSide || size.height() > MaxThumbnailSide)
+        return QStringLiteral("a thumbnail of %1 x %2 pixels came back")
+            .arg(size.width())
+            .arg(size.height());
+    return {};
 }
 
 QString checkCommandLine(const QByteArray& input)

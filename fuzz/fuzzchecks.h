@@ -14,7 +14,7 @@ QString checkFigure(const QByteArray& input);
 /// The WMF and EMF readers; the first byte picks WMF or EMF, the rest is the file.
 QString checkMetafile(const QByteArray& input);
 
-/// A picture column of the design library.
+/// A picture column of the design library, read as a figure and as a thumbnail.
 QString checkStoredPicture(const QByteArray& input);
 
 /// The command line of veve-render, one argument between NUL bytes, and the input whole as a
