@@ -174,17 +174,45 @@ EffectSettings EffectsTab::settings() const
     return s;
 }
 
-void EffectsTab::applyEffects()
+void EffectsTab::showSession()
+{
+    const EffectSettings& e = session_.effects();
+    const int values[6] = {e.blur, e.lightness, e.contrast, e.saturation, e.sharpen, e.sponge};
+    const bool checks[6] = {e.hflip, e.vflip, e.transparent, e.grey, e.emboss, e.invert};
+    for (int i = 0; i < 6; ++i) {
+        const QSignalBlocker quietSlider(sliders_[i]);
+        sliders_[i]->setValue(values[i]);
+        const QSignalBlocker quietSwitch(switches_[i]);
+        switches_[i]->setChecked(checks[i]);
+    }
+    {
+        const QSignalBlocker quiet(rotation_);
+        rotation_->setValue(e.rotation);
+    }
+    const QSignalBlocker quietFrosting(frosting_);
+    const QSignalBlocker quietBlock(block_);
+    frosting_->setValue(session_.settings().frosting);
+    block_->setValue(session_.settings().block);
+    updateLabels();
+}
+
+void EffectsTab::updateLabels()
 {
     for (int i = 0; i < 6; ++i)
         labels_[i]->setText(effectLabel(Sliders[i].label, sliders_[i]->value()));
+    frostingLabel_->setText(effectLabel(EffectLabel::Frosting, frosting_->value()));
+    blockLabel_->setText(effectLabel(EffectLabel::Block, block_->value()));
+}
+
+void EffectsTab::applyEffects()
+{
+    updateLabels();
     Messages::guard(this, [this] { session_.setEffects(settings()); });
 }
 
 void EffectsTab::applyFrosting()
 {
-    frostingLabel_->setText(effectLabel(EffectLabel::Frosting, frosting_->value()));
-    blockLabel_->setText(effectLabel(EffectLabel::Block, block_->value()));
+    updateLabels();
     Messages::guard(this, [this] { session_.setFrosting(frosting_->value(), block_->value()); });
 }
 

@@ -25,6 +25,9 @@ public:
 
     /// The settings the controls hold now.
     EffectSettings settings() const;
+    /// Shows the session's effects and frosting (a design opened or undone) without writing
+    /// them back.
+    void showSession();
 
 private:
     void addSwitches(QVBoxLayout* column);
@@ -33,6 +36,7 @@ private:
     void addFrosting(QVBoxLayout* column);
     void applyEffects();
     void applyFrosting();
+    void updateLabels();
 
     SealSession& session_;
     std::array<QCheckBox*, 6> switches_{};

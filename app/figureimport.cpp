@@ -22,6 +22,11 @@ bool FigureImport::run(QWidget* parent)
     const QString path = choose(parent);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false; // cancelled: the figure stays as it was
+    return importFile(parent, path);
+}
+
+bool FigureImport::importFile(QWidget* parent, const QString& path)
+{
     const FigureResult read = readFigure(path);
     if (!read.ok()) {
         Messages::notice(parent, read.error);

@@ -25,6 +25,9 @@ public:
     /// Asks for a picture and makes it the figure, which runs a pass. Returns whether the
     /// figure changed.
     bool run(QWidget* parent);
+    /// Makes the picture in `path` the figure; a file that cannot be read is reported and
+    /// changes nothing. Returns whether the figure changed.
+    bool importFile(QWidget* parent, const QString& path);
 
     /// The dialog's filter: the picture types the figure readers take.
     static QString fileFilter();

@@ -13,7 +13,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     setUpApplication();
     MainWindow window(systemFaceCatalogue());
-    window.openLibrary(); // a warning, if any, comes before the window shows
+    if (const QString file = QApplication::arguments().value(1); !file.isEmpty())
+        window.openAtStart(file); // `veve FILE.veve`: opened once the start-up design is drawn
+    window.openLibrary();         // a warning, if any, comes before the window shows
     window.centreOnScreen();
     window.show(); // the first showing sets the pixel density and draws the round seal
     return app.exec();

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/compacttabstyle.h"
+#include "app/designfilecommands.h"
 #include "app/effectstab.h"
 #include "app/exportdialog.h"
 #include "app/helpwindow.h"
@@ -12,12 +13,20 @@
 #include "app/previewpane.h"
 #include "app/screenfit.h"
 #include "app/urlopener.h"
+#include "output/figurereader.h"
 #include "preview/sealexport.h"
 
+#include <QCloseEvent>
 #include <QColorDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -41,6 +50,8 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
     : QMainWindow(parent), session_(faces), prompts_(this), figureImport_(session_.model())
 {
     setWindowTitle(tr("Tavrin图章制作"));
+    setAcceptDrops(true);
+    files_ = new DesignFileCommands(session_, this, recentFilesPath());
     QFont f(faces.family(QStringLiteral("宋体")));
     f.setPixelSize(12);
     setFont(f);
@@ -55,6 +66,8 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
     exportDialog_ = new ExportDialog(this);
 
     connect(&session_, &SealSession::rendered, this, &MainWindow::onRendered);
+    connect(files_, &DesignFileCommands::titleChanged, this, &MainWindow::updateTitle);
+    connect(files_, &DesignFileCommands::designReplaced, effects_, &EffectsTab::showSession);
     connect(parameters_, &ParameterTabs::figureButtonClicked, this, &MainWindow::importFigure);
     connect(parameters_, &ParameterTabs::linkClicked, this, &MainWindow::openProductPage);
     // A user's choice of the custom figure: the choice's own write closes with the pass.
@@ -108,6 +121,7 @@ QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& ca
 void MainWindow::createFileMenu()
 {
     QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
+    file->setObjectName(QStringLiteral("N_File"));
     addCommand(file, "N18", tr("导出为图像"), QKeySequence(Qt::CTRL | Qt::Key_A),
                &MainWindow::exportImage);
     addCommand(file, "O1", tr("存入印章库"), QKeySequence(Qt::CTRL | Qt::Key_S),
@@ -122,6 +136,7 @@ void MainWindow::createFileMenu()
                &MainWindow::printPreview);
     file->addSeparator();
     addCommand(file, "X1", tr("退出(&X)"), QKeySequence(), &MainWindow::exitProgram);
+    files_->addTo(file);
 }
 
 void MainWindow::createOptionsMenu()
@@ -169,6 +184,71 @@ void MainWindow::showEvent(QShowEvent* event)
     const double dpi = screen() ? screen()->logicalDotsPerInch() : DefaultDpi;
     session_.setMmPerPixel(25.4 / dpi);
     Messages::guard(this, [this] { session_.model().chooseKind(KindItem::C0); });
+    files_->markUnchanged();
+    if (!startFile_.isEmpty())
+        Messages::guard(this, [this] { files_->openFile(startFile_); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (files_->mayDropDesign())
+        event->accept();
+    else
+        event->ignore();
+}
+
+QString MainWindow::recentFilesPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("recent-files.ini"));
+}
+
+void MainWindow::updateTitle()
+{
+    setWindowTitle(files_->windowTitle());
+    setWindowModified(files_->isChanged());
+}
+
+namespace {
+
+// The one local file a drag carries, or nothing.
+QString draggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile())
+        return {};
+    const QString path = data->urls()[0].toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == u"veve" || figureSuffixes().contains(suffix) ? path : QString();
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!draggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = draggedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    Messages::guard(this, [&] { dropFile(path); });
+}
+
+// A design file is opened; a picture becomes the figure, with the figure choice set.
+void MainWindow::dropFile(const QString& path)
+{
+    if (QFileInfo(path).suffix().compare(u"veve", Qt::CaseInsensitive) == 0) {
+        if (files_->mayDropDesign())
+            files_->openFile(path);
+        return;
+    }
+    DesignBatch batch(session_.model());
+    if (figureImport_.importFile(this, path))
+        session_.model().writeChoice(Param::CB_STYLE, 1);
 }
 
 void MainWindow::onRendered()

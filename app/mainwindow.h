@@ -17,6 +17,7 @@ class QTabWidget;
 
 namespace veve {
 
+class DesignFileCommands;
 class EffectsTab;
 class ExportDialog;
 class KindMenu;
@@ -42,6 +43,12 @@ public:
     PanelSplitter& splitter() { return *splitter_; }
     KindMenu& kinds() { return *kinds_; }
     FigureImport& figureImport() { return figureImport_; }
+    DesignFileCommands& files() { return *files_; }
+
+    /// A design file to open once the start-up design is drawn (`veve FILE.veve`).
+    void openAtStart(const QString& path) { startFile_ = path; }
+    /// Where the recent files are kept: the user's configuration folder.
+    static QString recentFilesPath();
 
     /// Replaces the colour dialog (tests); an empty chooser restores it.
     void setColourChooser(ColourChooser chooser) { colourChooser_ = std::move(chooser); }
@@ -69,6 +76,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createLayout();
@@ -79,6 +89,8 @@ private:
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut, void (MainWindow::*command)());
     void onRendered();
+    void updateTitle();
+    void dropFile(const QString& path);
 
     SealSession session_;
     DesignLibrary library_;
@@ -93,6 +105,8 @@ private:
     PanelSplitter* splitter_ = nullptr;
     KindMenu* kinds_ = nullptr;
     QAction* copyFromPopup_ = nullptr;
+    DesignFileCommands* files_ = nullptr;
+    QString startFile_;
     bool started_ = false;
 };
 

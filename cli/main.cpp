@@ -5,6 +5,7 @@
 #include "output/exporter.h"
 #include "output/figurereader.h"
 #include "output/printpage.h"
+#include "preview/designfile.h"
 #include "preview/sealexport.h"
 #include "preview/sealsession.h"
 #include "preview/zoom.h"
@@ -95,6 +96,17 @@ bool build(SealSession& session, DesignLibrary& library, const RenderOptions& o)
         if (!loaded.message.isEmpty())
             say(QStringLiteral("warning: ") + loaded.message);
     }
+    if (!o.designFile.isEmpty()) {
+        const auto read = readDesignFile(o.designFile);
+        if (const QString* error = std::get_if<QString>(&read)) {
+            say(*error);
+            return false;
+        }
+        const DesignDocument& document = std::get<DesignDocument>(read);
+        for (const QString& notice : document.notices)
+            say(QStringLiteral("warning: ") + notice);
+        applyDesignDocument(document, session);
+    }
     for (const SetOption& s : o.sets)
         applySet(model, s);
     if (!o.figureFile.isEmpty()) {
@@ -105,10 +117,18 @@ bool build(SealSession& session, DesignLibrary& library, const RenderOptions& o)
         }
         model.setFigure(figure.picture);
     }
-    session.setSealColour(o.colour);
-    session.setFrosting(o.frost, o.block);
+    // Over a design file, only the settings the command line gave replace the file's.
+    const bool fromFile = !o.designFile.isEmpty();
+    if (!fromFile || o.colourGiven)
+        session.setSealColour(o.colour);
+    const RenderSettings& held = session.settings();
+    session.setFrosting(!fromFile || o.frostGiven ? o.frost : held.frosting,
+                        !fromFile || o.blockGiven ? o.block : held.block);
     session.setViewSize(viewSizeForZoom(o.zoom));
-    session.setEffects(o.effects);
+    EffectSettings effects = fromFile ? session.effects() : EffectSettings();
+    for (const QString& arg : o.effectArgs)
+        parseEffect(arg, effects); // checked when the options were read
+    session.setEffects(effects);
     return true;
 }
 
@@ -151,6 +171,13 @@ int main(int argc, char** argv)
         const StoreResult saved = library.save(session, o.saveName, true);
         if (!saved.ok()) {
             say(QStringLiteral("cannot save \"%1\": %2").arg(o.saveName, saved.message));
+            return 1;
+        }
+    }
+
+    if (!o.saveDesignFile.isEmpty()) {
+        if (const auto error = writeDesignFile(documentOf(session), o.saveDesignFile)) {
+            say(*error);
             return 1;
         }
     }

@@ -50,7 +50,13 @@ std::variant<SetOption, UsageError> parseSet(const QString& arg)
     return s;
 }
 
-// NAME=VALUE of the effects tab; out-of-range numbers are clamped like the sliders.
+bool hasExtension(const QString& file, const char* ext)
+{
+    return file.endsWith(QLatin1Char('.') + QLatin1String(ext), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
 {
     const qsizetype eq = arg.indexOf(u'=');
@@ -88,13 +94,6 @@ std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
     }
     return UsageError{QStringLiteral("unknown effect: %1").arg(arg.left(eq))};
 }
-
-bool hasExtension(const QString& file, const char* ext)
-{
-    return file.endsWith(QLatin1Char('.') + QLatin1String(ext), Qt::CaseInsensitive);
-}
-
-} // namespace
 
 std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& args)
 {
@@ -155,12 +154,37 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
              if (!rgb.match(v).hasMatch())
                  return UsageError{QStringLiteral("--colour needs #RRGGBB, got \"%1\"").arg(v)};
              o.colour = QColor(v);
+             o.colourGiven = true;
              return std::nullopt;
          }},
-        {"--frost", whole("--frost", 0, 10, &o.frost)},
-        {"--block", whole("--block", 1, 5, &o.block)},
+        {"--frost",
+         [&](const QString& v) {
+             o.frostGiven = true;
+             return whole("--frost", 0, 10, &o.frost)(v);
+         }},
+        {"--block",
+         [&](const QString& v) {
+             o.blockGiven = true;
+             return whole("--block", 1, 5, &o.block)(v);
+         }},
         {"--zoom", whole("--zoom", 1, 1000, &o.zoom)},
-        {"--effect", [&](const QString& v) { return parseEffect(v, o.effects); }},
+        {"--effect",
+         [&](const QString& v) {
+             o.effectArgs.append(v);
+             return parseEffect(v, o.effects);
+         }},
+        {"--design",
+         [&](const QString& v) -> std::optional<UsageError> {
+             o.designFile = v;
+             return std::nullopt;
+         }},
+        {"--save-design",
+         [&](const QString& v) -> std::optional<UsageError> {
+             if (!hasExtension(v, "veve"))
+                 return UsageError{QStringLiteral("--save-design writes .veve files: %1").arg(v)};
+             o.saveDesignFile = v;
+             return std::nullopt;
+         }},
         {"--figure",
          [&](const QString& v) -> std::optional<UsageError> {
              o.figureFile = v;
@@ -267,6 +291,9 @@ QString renderUsage()
         "  --load ID          load a stored design, as the library editor opens it\n"
         "  --save NAME        store the design under NAME, replacing one of that name\n"
         "  --list             print the library's designs: ID, a tab, the name\n"
+        "  --design FILE      open a design file (.veve) where --load stands; --colour,\n"
+        "                     --frost, --block and --effect given here replace its own\n"
+        "  --save-design FILE write the design to a design file (.veve) after the pass\n"
         "  --canvas FILE.png  write the 2910 x 2910 work canvas\n"
         "  --preview FILE.png write the preview at the zoom\n"
         "  -o FILE            export the seal as .bmp, .jpg, .jpeg, .gif or .png (the\n"

@@ -36,6 +36,13 @@ struct RenderOptions {
     int block = 1;          ///< grain, clamped to 1 .. 5
     int zoom = 100;         ///< percent, clamped to 1 .. 1000
     EffectSettings effects; ///< clamped to the controls' ranges
+    /// Which settings the command line gave: over a design file only those replace its own.
+    bool colourGiven = false;
+    bool frostGiven = false;
+    bool blockGiven = false;
+    QStringList effectArgs; ///< every --effect as written, in order
+    QString designFile;     ///< --design, applied where --load is
+    QString saveDesignFile; ///< --save-design, written after the pass
     QString figureFile;
     QString libraryFile;
     std::optional<qint64> loadId;
@@ -58,6 +65,9 @@ struct UsageError {
 std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& args);
 
 QString renderUsage();
+
+/// Applies one --effect NAME=VALUE to `effects`, clamping numbers like the sliders.
+std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& effects);
 
 /// A design name as --list prints it: one line, nothing a terminal would act on. Controls,
 /// line separators and the backslash are written as escapes (\n, \t, \x1b, \u2028, \\).

@@ -25,6 +25,10 @@ enum class Param : int {
 
 inline constexpr int ParamCount = 46;
 
+/// Longest text of a stored design (library or file) that is read, in characters; a seal's
+/// texts and names are a few dozen, and every character costs a glyph in every pass.
+inline constexpr int MaxStoredTextLength = 1000;
+
 enum class ParamKind : int { Length = 0, Integer = 1, Choice = 2, Face = 3, Text = 4 };
 
 /// One row of the parameter table: everything the model, the presets, the library and the

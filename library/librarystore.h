@@ -16,9 +16,6 @@ namespace veve {
 /// What one library operation may cost in time: a library built to be slow (a view that
 /// recurses, a table of millions of rows) is stopped instead of freezing the designer.
 inline constexpr int MaxLibraryQueryMs = 5000;
-/// Longest text of a stored design that is read, in characters; a seal's texts and names are a
-/// few dozen, and every character costs a glyph in every pass.
-inline constexpr int MaxStoredTextLength = 1000;
 /// Largest stored thumbnail read at all; a thumbnail is the seal at 100 % zoom.
 inline constexpr qint64 MaxThumbnailBytes = qint64(16) * 1024 * 1024;
 

@@ -37,7 +37,10 @@ void SealSession::setViewSize(int viewSize)
 void SealSession::setEffects(const EffectSettings& effects)
 {
     effects_ = effects;
-    applyEffects();
+    // Inside a batch the closing pass lays them over its picture; laying them over the old one
+    // first would waste the work and, with the sponge, draw from the frosting's generator.
+    if (!model_.inBatch())
+        applyEffects();
 }
 
 void SealSession::redrawUnlessBatched()
@@ -50,6 +53,9 @@ void SealSession::redrawUnlessBatched()
 void SealSession::redraw()
 {
     ++passes_;
+    if (replay_)
+        processRandom().setState(replay_->frosting);
+    randomStates_.frosting = processRandom().state();
     lastInput_ = {model_.design(), model_.drawStyle(), model_.figure(), settings_};
     result_ = renderer_.render(lastInput_);
     applyEffects();
@@ -60,6 +66,11 @@ void SealSession::applyEffects()
 {
     if (result_.preview.isNull())
         return; // no pass yet
+    if (replay_) {
+        processRandom().setState(replay_->effects);
+        replay_.reset();
+    }
+    randomStates_.effects = processRandom().state();
     // The sponge shares the process generator with the frosting.
     processed_ = effects_.isNeutral()
                      ? result_.preview

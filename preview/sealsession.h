@@ -7,6 +7,9 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <optional>
+
 namespace veve {
 
 /// One designer's seal: the design model, the settings outside the design (ink colour,
@@ -32,7 +35,8 @@ public:
     void setFrosting(int repeats, int block);
     /// The preview's edge in pixels (see viewSizeForZoom); runs a pass.
     void setViewSize(int viewSize);
-    /// Lays new effects over the last pass without running another one.
+    /// Lays new effects over the last pass without running another one; inside a batch of the
+    /// model, over the batch's closing pass.
     void setEffects(const EffectSettings& effects);
 
     /// Runs one render pass now (the colour command, a loader's closing pass).
@@ -56,6 +60,18 @@ public:
 
     int passCount() const { return passes_; }
 
+    /// Where the process's generator stood when the last picture was drawn: at the start of
+    /// the pass (the frosting) and where the effects began (the sponge).
+    struct RandomStates {
+        std::uint32_t frosting = 0;
+        std::uint32_t effects = 0;
+        bool operator==(const RandomStates&) const = default;
+    };
+    RandomStates randomStates() const { return randomStates_; }
+    /// The next pass starts the generator from these states, so that it draws the picture they
+    /// drew (a design file opened shows what was saved).
+    void replayRandomStates(RandomStates states) { replay_ = states; }
+
 signals:
     /// A pass has run and the effects are laid over it.
     void rendered();
@@ -74,6 +90,8 @@ private:
     RenderResult result_;
     QImage processed_;
     int passes_ = 0;
+    RandomStates randomStates_;
+    std::optional<RandomStates> replay_;
 };
 
 } // namespace veve

@@ -84,6 +84,7 @@ private slots:
     void figureAndEffects();
     void printPdf();
     void library();
+    void designFiles();
 };
 
 void TstCli::roundPresetAt96Dpi()
@@ -238,6 +239,8 @@ void TstCli::usageErrors_data()
     QTest::newRow("frost not whole") << QStringList{"--frost", "1.5"} << QByteArray("1.5");
     QTest::newRow("unknown export type")
         << QStringList{"-o", "seal.tiff"} << QByteArray("seal.tiff");
+    QTest::newRow("design file not .veve")
+        << QStringList{"--save-design", "seal.json"} << QByteArray("seal.json");
     QTest::newRow("print page not pdf")
         << QStringList{"--print-pdf", "page.png"} << QByteArray("page.png");
     QTest::newRow("save without library") << QStringList{"--save", "x"} << QByteArray("--library");
@@ -547,6 +550,39 @@ void TstCli::library()
     QCOMPARE(QFileInfo(junk).size(), qint64(14));
     QCOMPARE(run({"--library", dir.filePath("none.mb"), "--list"}).status, 1);
     QVERIFY(!QFile::exists(dir.filePath("none.mb")));
+}
+
+void TstCli::designFiles()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("seal.veve");
+    const QString saved = dir.filePath("saved.png");
+    QCOMPARE(run({"--kind", "C1", "--set", "LE_TXT=设计文件", "--frost", "3", "--block", "2",
+                  "--effect", "sponge=6", "--colour", "#1030c0", "--save-design", file, "--preview",
+                  saved})
+                 .status,
+             0);
+    // The file alone gives the same picture; options given beside it replace the file's.
+    const QString opened = dir.filePath("opened.png");
+    QCOMPARE(run({"--design", file, "--preview", opened}).status, 0);
+    QCOMPARE(QImage(opened), QImage(saved));
+    const QJsonObject t = trace({"--design", file, "--frost", "1", "--set", "SPE_W=2"}).trace();
+    QCOMPARE(t["drawStyle"].toInt(), 1);
+    QCOMPARE(t["params"]["LE_TXT"].toString(), QStringLiteral("设计文件"));
+    QCOMPARE(t["params"]["SPE_W"].toDouble(), 2.0);
+    QCOMPARE(t["frosting"].toArray().size(), 1);
+
+    // A bad file: its message, exit 1, nothing written.
+    QFile bad(dir.filePath("bad.veve"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(R"({"format": "veve-design", "version": 1, "drawStyle": "round"})");
+    bad.close();
+    const QString out = dir.filePath("out.png");
+    const Run refused = run({"--design", bad.fileName(), "-o", out});
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(R"("drawStyle" must be a number)"), refused.err.constData());
+    QVERIFY(!QFile::exists(out));
+    QCOMPARE(run({"--design", dir.filePath("none.veve")}).status, 1);
 }
 
 void TstCli::figureAndEffects()

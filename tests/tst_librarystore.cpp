@@ -28,6 +28,8 @@ private slots:
     void openRefused();
     void slowLibraryStopped();
     void costlyRowsBounded();
+    void hostileThumbnails_data();
+    void hostileThumbnails();
     void missingFileCreated();
     void readOnly_data();
     void readOnly();
@@ -215,6 +217,29 @@ void TstLibraryStore::costlyRowsBounded()
                  loaded.message.contains(QStringLiteral("FONTD")),
              qPrintable(loaded.message));
     QCOMPARE(session.model().design().string(Param::LE_TXT), QString(MaxStoredTextLength, u'印'));
+}
+
+void TstLibraryStore::hostileThumbnails_data()
+{
+    QTest::addColumn<QString>("file");
+    // OS/2 header sizes of 4000 x 4000 pixels.
+    QTest::newRow("16-bit sizes") << "thumbnail-16bit-sizes-4000.bmp";
+    // A header length no BMP has, which the header check cannot read but the decoder can.
+    QTest::newRow("odd header length") << "thumbnail-odd-header-size.bmp";
+}
+
+void TstLibraryStore::hostileThumbnails()
+{
+    QFETCH(QString, file);
+    QFile f(QStringLiteral(VEVE_HOSTILE_DATA "/") + file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const FigureResult thumbnail =
+        decodeLibraryPicture(bytes, QStringLiteral("BrowPIC"), LibraryPictureUse::Thumbnail);
+    QVERIFY(thumbnail.picture.isNull());
+    QVERIFY2(thumbnail.error.contains(QStringLiteral("too large for a thumbnail")) ||
+                 thumbnail.error.contains(QStringLiteral("Cannot read")),
+             qPrintable(thumbnail.error));
 }
 
 void TstLibraryStore::missingFileCreated()

@@ -186,8 +186,11 @@ void TestMainWindow::menus()
     QCOMPARE(top[0]->text(), QStringLiteral("文件(&F)"));
     QCOMPARE(top[1]->text(), QStringLiteral("选项(&O)"));
     QCOMPARE(top[2]->text(), QStringLiteral("帮助(&H)"));
-    QCOMPARE(captions(top[0]->menu()), (QStringList{"导出为图像", "存入印章库", "复制到剪贴板", "",
-                                                    "缩放预览", "打印预览", "", "退出(&X)"}));
+    // The design-file commands come first; the commands after the first separator keep their
+    // order.
+    QCOMPARE(captions(top[0]->menu()),
+             (QStringList{"新建", "打开…", "保存", "另存为…", "最近打开", "", "导出为图像",
+                          "存入印章库", "复制到剪贴板", "", "缩放预览", "打印预览", "", "退出(&X)"}));
     QCOMPARE(captions(top[1]->menu()),
              (QStringList{"圆形章", "椭圆章", "方形章", "扁形章", "菱形章", "三角章", "",
                           "设定颜色", "编辑印章库"}));
@@ -214,6 +217,10 @@ void TestMainWindow::commandShortcuts_data()
     QTest::newRow("popup copy") << "N_Copy" << QKeySequence() << true;
     QTest::newRow("print") << "N_PRN" << QKeySequence("Ctrl+P") << true;
     QTest::newRow("exit") << "X1" << QKeySequence() << true;
+    QTest::newRow("new design") << "N_New" << QKeySequence("Ctrl+N") << true;
+    QTest::newRow("open design") << "N_Open" << QKeySequence("Ctrl+O") << true;
+    QTest::newRow("save design file") << "N_SaveFile" << QKeySequence() << true;
+    QTest::newRow("save design as") << "N_SaveAs" << QKeySequence("Ctrl+Shift+S") << true;
     QTest::newRow("colour") << "N21" << QKeySequence("Ctrl+Y") << true;
     QTest::newRow("library") << "N17" << QKeySequence("Ctrl+D") << true;
     QTest::newRow("help") << "N_HowUse" << QKeySequence("F1") << true;
@@ -693,7 +700,9 @@ void TestMainWindow::libraryWarningIsCentred()
         box->close();
     });
     w.openLibrary(dir.path()); // a folder is no library
-    QCOMPARE(text, QStringLiteral("连接图章库错误,程序将无法保存和提取图章方案!"));
+    // The fixed warning, then the reason in the window's language.
+    QCOMPARE(text, QStringLiteral("连接图章库错误,程序将无法保存和提取图章方案!\n\n“%1”不是文件。")
+                       .arg(dir.path()));
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(warning.contains(available.center()),
              qPrintable(QStringLiteral("warning at %1,%2").arg(warning.x()).arg(warning.y())));

@@ -13,7 +13,16 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <QStandardPaths>
+
 #include <memory>
+
+// The window keeps recent files in the user's configuration folder: tests use Qt's test
+// folders instead of the real ones.
+inline const bool windowTestPaths = [] {
+    QStandardPaths::setTestModeEnabled(true);
+    return true;
+}();
 
 inline std::unique_ptr<veve::MainWindow> shownWindow()
 {

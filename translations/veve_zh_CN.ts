@@ -2,9 +2,158 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>Text</name>
+    <message>
+        <source>a whole number from 0 to 4294967295</source>
+        <translation>0 到 4294967295 之间的整数</translation>
+    </message>
+</context>
+<context>
     <name>veve</name>
     <message>
         <source>Kesto图章制作</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::DesignFile</name>
+    <message>
+        <source>The design file &quot;%1&quot; lacks &quot;%2&quot;.</source>
+        <translation>图章设计文件“%1”缺少“%2”。</translation>
+    </message>
+    <message>
+        <source>In the design file &quot;%1&quot;, &quot;%2&quot; must be %3.</source>
+        <translation>图章设计文件“%1”中，“%2”必须是%3。</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>对象</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>整数</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>true 或 false</translation>
+    </message>
+    <message>
+        <source>In the design file &quot;%1&quot;, &quot;%2&quot; = %3 is out of range and is read as %4.</source>
+        <translation>图章设计文件“%1”中，“%2” = %3 超出范围，按 %4 读取。</translation>
+    </message>
+    <message>
+        <source>In the design file &quot;%1&quot;, &quot;%2&quot; has %3 characters; the first %4 are read.</source>
+        <translation>图章设计文件“%1”中，“%2”有 %3 个字符；只读取前 %4 个。</translation>
+    </message>
+    <message>
+        <source>a colour written #RRGGBB</source>
+        <translation>写作 #RRGGBB 的颜色</translation>
+    </message>
+    <message>
+        <source>figure of %1</source>
+        <translation>%1 的图符</translation>
+    </message>
+    <message>
+        <source>The figure picture of the design file &quot;%1&quot; is not base64 and is left out.</source>
+        <translation>图章设计文件“%1”中的图符图片不是 base64 编码，未载入。</translation>
+    </message>
+    <message>
+        <source>The figure picture of the design file &quot;%1&quot; is left out: %2</source>
+        <translation>图章设计文件“%1”中的图符图片未载入：%2</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a veve design file.</source>
+        <translation>文件“%1”不是 veve 图章设计文件。</translation>
+    </message>
+    <message>
+        <source>The design file &quot;%1&quot; has format version %2; this veve reads version %3.</source>
+        <translation>图章设计文件“%1”的格式版本为 %2；本程序只能读取版本 %3。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a design file: it is nested too deeply.</source>
+        <translation>文件“%1”不是图章设计文件：嵌套层次过深。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a design file: it is not JSON (error at byte %2).</source>
+        <translation>文件“%1”不是图章设计文件：它不是 JSON（第 %2 字节出错）。</translation>
+    </message>
+    <message>
+        <source>Cannot read the design file &quot;%1&quot;: %2</source>
+        <translation>无法读取图章设计文件“%1”：%2</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>它不是文件</translation>
+    </message>
+    <message>
+        <source>The design file &quot;%1&quot; is too large (%2 MiB); at most %3 MiB is read.</source>
+        <translation>图章设计文件“%1”太大（%2 MiB）；最多读取 %3 MiB。</translation>
+    </message>
+</context>
+<context>
+    <name>veve::DesignFileCommands</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章设计另存为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开图章设计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章设计文件 (*.veve)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存为…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tavrin图章制作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图章方案已修改，是否保存？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件“%1”已不存在，已从最近打开的列表中移除。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
