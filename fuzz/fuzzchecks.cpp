@@ -84,6 +84,8 @@ QString filesBroken(const RenderOptions& o)
     };
     if (!endsIn(o.canvasFile, ".png") || !endsIn(o.previewFile, ".png"))
         return QStringLiteral("a PNG output without .png: %1 %2").arg(o.canvasFile, o.previewFile);
+    if (!endsIn(o.saveDesignFile, ".veve"))
+        return QStringLiteral("a design file without .veve: %1").arg(o.saveDesignFile);
     if (!endsIn(o.printPdfFile, ".pdf"))
         return QStringLiteral("the print page without .pdf: %1").arg(o.printPdfFile);
     if (!o.outputFile.isEmpty() && !exportTypeFor(o.outputFile))
@@ -116,6 +118,15 @@ QString optionsBroken(const RenderOptions& o)
     }
     if (const QString broken = effectsBroken(o.effects); !broken.isEmpty())
         return broken;
+    // The effects as written must give the same settings again: over a design file, only they
+    // are applied.
+    EffectSettings again;
+    for (const QString& arg : o.effectArgs) {
+        if (parseEffect(arg, again))
+            return QStringLiteral("--effect %1 was taken but is refused again").arg(arg);
+    }
+    if (!(again == o.effects))
+        return QStringLiteral("the effects as written do not give the effects read");
     return filesBroken(o);
 }
 
