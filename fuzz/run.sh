@@ -23,13 +23,18 @@ esac
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$source_dir/build-fuzz
 
-if [ ! -f "$build_dir/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" -G Ninja -DVEVE_FUZZ=ON \
-    -DVEVE_BUILD_TESTS=OFF -DVEVE_BUILD_BENCH=OFF
-fi
 build_targets=()
 for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
-cmake --build "$build_dir" -j2 --target "${build_targets[@]}"
+# One build at a time, when several runs start together.
+mkdir -p "$build_dir"
+(
+  flock 9
+  if [ ! -f "$build_dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" -G Ninja -DVEVE_FUZZ=ON \
+      -DVEVE_BUILD_TESTS=OFF -DVEVE_BUILD_BENCH=OFF
+  fi
+  cmake --build "$build_dir" -j2 --target "${build_targets[@]}"
+) 9>"$build_dir/.run-lock"
 
 # Longest input worth trying: pictures need room for a header, a palette and some pixels.
 max_len() {
@@ -49,15 +54,15 @@ run() {
   : >"$work/log"
   local end=$((SECONDS + seconds))
   while [ $SECONDS -lt $end ]; do
-    local start=$SECONDS
     local args=(
       -max_total_time=$((end - SECONDS)) -rss_limit_mb=2560 -timeout=25
       -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$work/findings/"
       "$work/corpus" "$source_dir/fuzz/corpus/$t"
     )
-    nice -n 10 "$build_dir/fuzz/fuzz_$t" "${args[@]}" >>"$work/log" 2>&1 || true
-    if [ $((SECONDS - start)) -lt 3 ] && [ $SECONDS -lt $end ]; then
-      echo "$t stops at once (a corpus file fails?): see $work/log" >&2
+    nice -n 10 "$build_dir/fuzz/fuzz_$t" "${args[@]}" >"$work/last" 2>&1 || true
+    cat "$work/last" >>"$work/log"
+    if ! grep -q INITED "$work/last"; then
+      echo "$t fails on its corpus before fuzzing: see $work/log" >&2
       break
     fi
   done
