@@ -59,9 +59,10 @@ run() {
       -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$work/findings/"
       "$work/corpus" "$source_dir/fuzz/corpus/$t"
     )
-    nice -n 10 "$build_dir/fuzz/fuzz_$t" "${args[@]}" >"$work/last" 2>&1 || true
-    cat "$work/last" >>"$work/log"
-    if ! grep -q INITED "$work/last"; then
+    local started
+    started=$(grep -c INITED "$work/log" || true)
+    nice -n 10 "$build_dir/fuzz/fuzz_$t" "${args[@]}" >>"$work/log" 2>&1 || true
+    if [ "$(grep -c INITED "$work/log" || true)" -le "$started" ]; then
       echo "$t fails on its corpus before fuzzing: see $work/log" >&2
       break
     fi
