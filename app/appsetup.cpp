@@ -29,7 +29,9 @@ void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("veve"));
     // No display name: Qt would append it to every window title.
-    QApplication::setDesktopFileName(QStringLiteral("veve"));
+    QApplication::setApplicationVersion(QStringLiteral(VEVE_VERSION));
+    // The installed desktop entry, so that the window system finds its name and icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.example.veve_seal.veve"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installTranslation(QStringLiteral("qtbase_zh_CN"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));

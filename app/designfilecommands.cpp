@@ -21,14 +21,6 @@ namespace {
 constexpr int RecentCount = 10;
 const QString RecentKey = QStringLiteral("recentFiles");
 
-// What the user sees and keeps; the generator's states and the notices do not count.
-bool sameContent(const DesignDocument& a, const DesignDocument& b)
-{
-    return a.drawStyle == b.drawStyle && a.design == b.design && a.colour.rgb() == b.colour.rgb() &&
-           a.frosting == b.frosting && a.block == b.block && a.effects == b.effects &&
-           a.figure == b.figure;
-}
-
 DesignFileCommands::Answer askAboutChanges(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, DesignFileCommands::tr("提示"), text,

@@ -6,12 +6,18 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 using namespace veve;
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     setUpApplication();
+    if (QApplication::arguments().value(1) == QLatin1String("--version")) {
+        std::printf("veve %s\n", VEVE_VERSION);
+        return 0;
+    }
     MainWindow window(systemFaceCatalogue());
     if (const QString file = QApplication::arguments().value(1); !file.isEmpty())
         window.openAtStart(file); // `veve FILE.veve`: opened once the start-up design is drawn

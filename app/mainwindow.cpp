@@ -14,6 +14,7 @@
 #include "app/screenfit.h"
 #include "app/urlopener.h"
 #include "output/figurereader.h"
+#include "preview/designhistory.h"
 #include "preview/sealexport.h"
 
 #include <QCloseEvent>
@@ -52,11 +53,13 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
     setWindowTitle(tr("Tavrin图章制作"));
     setAcceptDrops(true);
     files_ = new DesignFileCommands(session_, this, recentFilesPath());
+    history_ = new DesignHistory(session_, this);
     QFont f(faces.family(QStringLiteral("宋体")));
     f.setPixelSize(12);
     setFont(f);
     createLayout();
     createFileMenu();
+    createEditMenu();
     createOptionsMenu();
     createHelpMenu();
     createPreviewPopup();
@@ -68,6 +71,7 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
     connect(&session_, &SealSession::rendered, this, &MainWindow::onRendered);
     connect(files_, &DesignFileCommands::titleChanged, this, &MainWindow::updateTitle);
     connect(files_, &DesignFileCommands::designReplaced, effects_, &EffectsTab::showSession);
+    connect(history_, &DesignHistory::applied, effects_, &EffectsTab::showSession);
     connect(parameters_, &ParameterTabs::figureButtonClicked, this, &MainWindow::importFigure);
     connect(parameters_, &ParameterTabs::linkClicked, this, &MainWindow::openProductPage);
     // A user's choice of the custom figure: the choice's own write closes with the pass.
@@ -170,6 +174,21 @@ void MainWindow::createPreviewPopup()
     preview_->setPopupMenu(popup);
 }
 
+void MainWindow::createEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu(tr("编辑(&E)"));
+    edit->setObjectName(QStringLiteral("N_Edit"));
+    // Each shows what it undoes ("撤销 修改 字高") and is disabled when there is nothing.
+    QAction* undo = history_->stack().createUndoAction(edit, tr("撤销"));
+    undo->setObjectName(QStringLiteral("N_Undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = history_->stack().createRedoAction(edit, tr("重做"));
+    redo->setObjectName(QStringLiteral("N_Redo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    edit->addAction(undo);
+    edit->addAction(redo);
+}
+
 void MainWindow::centreOnScreen()
 {
     ScreenFit::centreOnScreen(this);
@@ -185,6 +204,7 @@ void MainWindow::showEvent(QShowEvent* event)
     session_.setMmPerPixel(25.4 / dpi);
     Messages::guard(this, [this] { session_.model().chooseKind(KindItem::C0); });
     files_->markUnchanged();
+    history_->restart(); // the start-up design is where undoing stops
     if (!startFile_.isEmpty())
         Messages::guard(this, [this] { files_->openFile(startFile_); });
 }

@@ -18,6 +18,7 @@ class QTabWidget;
 namespace veve {
 
 class DesignFileCommands;
+class DesignHistory;
 class EffectsTab;
 class ExportDialog;
 class KindMenu;
@@ -44,6 +45,7 @@ public:
     KindMenu& kinds() { return *kinds_; }
     FigureImport& figureImport() { return figureImport_; }
     DesignFileCommands& files() { return *files_; }
+    DesignHistory& history() { return *history_; }
 
     /// A design file to open once the start-up design is drawn (`veve FILE.veve`).
     void openAtStart(const QString& path) { startFile_ = path; }
@@ -83,6 +85,7 @@ protected:
 private:
     void createLayout();
     void createFileMenu();
+    void createEditMenu();
     void createOptionsMenu();
     void createHelpMenu();
     void createPreviewPopup();
@@ -106,6 +109,7 @@ private:
     KindMenu* kinds_ = nullptr;
     QAction* copyFromPopup_ = nullptr;
     DesignFileCommands* files_ = nullptr;
+    DesignHistory* history_ = nullptr;
     QString startFile_;
     bool started_ = false;
 };

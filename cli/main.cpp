@@ -148,6 +148,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const RenderOptions& o = std::get<RenderOptions>(parsed);
+    if (o.version) {
+        std::printf("veve-render %s\n", VEVE_VERSION);
+        return 0;
+    }
     if (o.help) {
         std::fputs(renderUsage().toLocal8Bit().constData(), stdout);
         return 0;

@@ -253,6 +253,10 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
             o.help = true;
             continue;
         }
+        if (opt == QLatin1String("--version")) {
+            o.version = true;
+            continue;
+        }
         if (opt == QLatin1String("--list")) {
             o.list = true;
             continue;
@@ -303,6 +307,7 @@ QString renderUsage()
         "                     drawn smooth from the vectors, without the effects\n"
         "  --print-pdf FILE   the print page as PDF\n"
         "  --trace FILE|-     write the render trace as JSON (- for standard output)\n"
+        "  --version          print the version and end\n"
         "\n"
         "Exit status: 0 done, 1 a file could not be read or written, 2 bad command line.\n");
 }

@@ -55,6 +55,7 @@ struct RenderOptions {
     QString printPdfFile;
     QString traceFile; ///< "-" for standard output
     bool help = false;
+    bool version = false;
 };
 
 struct UsageError {

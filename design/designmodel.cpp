@@ -152,6 +152,14 @@ void DesignModel::checkKindOfLoadedDesign(int style)
     emit kindChanged();
 }
 
+void DesignModel::restoreKindChecks(const KindChecks& checks)
+{
+    checkedKindItem_ = checks.item;
+    checkedTop_ = checks.top;
+    checkedSquare_ = checks.square;
+    emit kindChanged();
+}
+
 void DesignModel::paintValue(const QStringList& lines)
 {
     for (const ParamSpec& s : paramTable()) {

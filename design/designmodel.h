@@ -59,6 +59,16 @@ public:
     /// Sets the check marks for a kind loaded from a stored design.
     void checkKindOfLoadedDesign(int style);
 
+    /// The kind menu's check marks as a whole, to put back (undo).
+    struct KindChecks {
+        std::optional<KindItem> item;
+        int top = 0;
+        std::optional<KindItem> square;
+        bool operator==(const KindChecks&) const = default;
+    };
+    KindChecks kindChecks() const { return {checkedKindItem_, checkedTop_, checkedSquare_}; }
+    void restoreKindChecks(const KindChecks& checks);
+
     void beginBatch();
     void endBatch(); ///< the outermost end runs exactly one pass
     bool inBatch() const { return batchDepth_ > 0; }

@@ -43,6 +43,10 @@ struct DesignDocument {
     QStringList notices;
 };
 
+/// Whether two documents hold the same design and settings (what the user sees and keeps);
+/// the generator's states and the notices do not count.
+bool sameContent(const DesignDocument& a, const DesignDocument& b);
+
 /// The session's design as a document.
 DesignDocument documentOf(const SealSession& session);
 

@@ -11,7 +11,7 @@ packages=(
   libwmf-dev libexpat1-dev libjpeg-dev libpng-dev zlib1g-dev libfreetype-dev libx11-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core fontconfig
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils desktop-file-utils appstream shared-mime-info
 )
 
 missing=()

@@ -182,22 +182,26 @@ void TestMainWindow::menus()
 {
     MainWindow w(testFaces());
     const QList<QAction*> top = w.menuBar()->actions();
-    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.size(), 4);
     QCOMPARE(top[0]->text(), QStringLiteral("文件(&F)"));
-    QCOMPARE(top[1]->text(), QStringLiteral("选项(&O)"));
-    QCOMPARE(top[2]->text(), QStringLiteral("帮助(&H)"));
+    QCOMPARE(top[1]->text(), QStringLiteral("编辑(&E)"));
+    QCOMPARE(top[2]->text(), QStringLiteral("选项(&O)"));
+    QCOMPARE(top[3]->text(), QStringLiteral("帮助(&H)"));
+    QCOMPARE(captions(top[1]->menu()), (QStringList{"撤销", "重做"}));
+    QVERIFY(!action(w, "N_Undo")->isEnabled());
+    QVERIFY(!action(w, "N_Redo")->isEnabled());
     // The design-file commands come first; the commands after the first separator keep their
     // order.
-    QCOMPARE(captions(top[0]->menu()),
-             (QStringList{"新建", "打开…", "保存", "另存为…", "最近打开", "", "导出为图像",
-                          "存入印章库", "复制到剪贴板", "", "缩放预览", "打印预览", "", "退出(&X)"}));
-    QCOMPARE(captions(top[1]->menu()),
+    QCOMPARE(captions(top[0]->menu()), (QStringList{"新建", "打开…", "保存", "另存为…", "最近打开",
+                                                    "", "导出为图像", "存入印章库", "复制到剪贴板",
+                                                    "", "缩放预览", "打印预览", "", "退出(&X)"}));
+    QCOMPARE(captions(top[2]->menu()),
              (QStringList{"圆形章", "椭圆章", "方形章", "扁形章", "菱形章", "三角章", "",
                           "设定颜色", "编辑印章库"}));
     QCOMPARE(captions(action(w, "C2")->menu()),
              (QStringList{"财务专用章", "", "四字方章", "左一右二方章", "左二右一方章",
                           "上一下二方章", "上二下一方章"}));
-    QCOMPARE(captions(top[2]->menu()), (QStringList{"使用说明", "", "关于"}));
+    QCOMPARE(captions(top[3]->menu()), (QStringList{"使用说明", "", "关于"}));
 
     QStringList steps{"500%", "400%", "300%", "200%", "100%", "90%", "80%",
                       "70%",  "60%",  "50%",  "40%",  "30%",  "20%", "10%"};
@@ -218,6 +222,8 @@ void TestMainWindow::commandShortcuts_data()
     QTest::newRow("print") << "N_PRN" << QKeySequence("Ctrl+P") << true;
     QTest::newRow("exit") << "X1" << QKeySequence() << true;
     QTest::newRow("new design") << "N_New" << QKeySequence("Ctrl+N") << true;
+    QTest::newRow("undo, nothing yet") << "N_Undo" << QKeySequence("Ctrl+Z") << false;
+    QTest::newRow("redo, nothing yet") << "N_Redo" << QKeySequence("Ctrl+Shift+Z") << false;
     QTest::newRow("open design") << "N_Open" << QKeySequence("Ctrl+O") << true;
     QTest::newRow("save design file") << "N_SaveFile" << QKeySequence() << true;
     QTest::newRow("save design as") << "N_SaveAs" << QKeySequence("Ctrl+Shift+S") << true;

@@ -158,6 +158,37 @@
     </message>
 </context>
 <context>
+    <name>veve::DesignHistory</name>
+    <message>
+        <source>Change %1</source>
+        <translation>修改 %1</translation>
+    </message>
+    <message>
+        <source>Change the seal kind</source>
+        <translation>修改 图章类型</translation>
+    </message>
+    <message>
+        <source>Change the figure picture</source>
+        <translation>修改 图符图片</translation>
+    </message>
+    <message>
+        <source>Change the ink colour</source>
+        <translation>修改 印章颜色</translation>
+    </message>
+    <message>
+        <source>Change the effects</source>
+        <translation>修改 特效</translation>
+    </message>
+    <message>
+        <source>Change the frosting</source>
+        <translation>修改 磨砂</translation>
+    </message>
+    <message>
+        <source>Change the design</source>
+        <translation>修改 图章方案</translation>
+    </message>
+</context>
+<context>
     <name>veve::DesignLibrary</name>
     <message>
         <source>提示</source>
@@ -838,6 +869,18 @@
     </message>
     <message>
         <source>关于</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重做</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
