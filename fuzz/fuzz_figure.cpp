@@ -1,5 +1,5 @@
-// The raster figure readers behind the decoding guard, run in this process so the fuzzer sees
-// them.
+// The raster figure readers behind the decoding guard, decoding in this process so that the
+// fuzzer sees our side of it and applies its own limits.
 
 #include "fuzz/fuzzchecks.h"
 #include "fuzz/fuzzsetup.h"
