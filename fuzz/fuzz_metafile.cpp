@@ -1,0 +1,22 @@
+// WMF and EMF readers with isolation as in the programs: libwmf may crash in its child, this
+// process never.
+
+#include "fuzz/fuzzchecks.h"
+#include "fuzz/fuzzsetup.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    veve::fuzz::setUpFuzzing(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray input =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    veve::fuzz::require(veve::fuzz::checkMetafile(input));
+    return 0;
+}

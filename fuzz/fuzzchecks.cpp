@@ -1,0 +1,247 @@
+#include "fuzz/fuzzchecks.h"
+
+#include "cli/renderoptions.h"
+#include "library/librarypicture.h"
+#include "output/exporter.h"
+#include "output/figurereader.h"
+#include "output/metafilereader.h"
+#include "preview/sealexport.h"
+
+#include <QList>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <tuple>
+#include <variant>
+
+namespace veve::fuzz {
+
+namespace {
+
+struct Format {
+    QByteArray format; // Qt's name for the reader
+    QString fileName;  // what the messages must name
+};
+
+// The byte that picks a reader, and the file without it.
+std::pair<uchar, QByteArray> split(const QByteArray& input)
+{
+    if (input.isEmpty())
+        return {0, QByteArray()};
+    return {uchar(input.at(0)), input.mid(1)};
+}
+
+// Either a picture within the figure limits, or a message naming the file.
+QString pictureOrMessage(const FigureResult& r, const QString& fileName)
+{
+    if (!r.ok()) {
+        if (!r.picture.isNull())
+            return QStringLiteral("a picture came back with the message: %1").arg(r.error);
+        if (!r.error.contains(fileName))
+            return QStringLiteral("the message does not name \"%1\": %2").arg(fileName, r.error);
+        return {};
+    }
+    if (r.picture.isNull())
+        return QStringLiteral("neither a picture nor a message");
+    if (r.picture.format() != QImage::Format_RGB32)
+        return QStringLiteral("the picture has format %1, not RGB32").arg(int(r.picture.format()));
+    if (r.picture.devicePixelRatio() != 1.0)
+        return QStringLiteral("the picture has device pixel ratio %1")
+            .arg(r.picture.devicePixelRatio());
+    if (const QString tooLarge = figureSizeError(r.picture.size(), fileName); !tooLarge.isEmpty())
+        return QStringLiteral("a picture beyond the limits came back: %1").arg(tooLarge);
+    return {};
+}
+
+QString outside(const char* what, double value)
+{
+    return QStringLiteral("%1 is out of its range: %2").arg(QLatin1String(what)).arg(value);
+}
+
+QString effectsBroken(const EffectSettings& e)
+{
+    const std::array<std::tuple<const char*, int, int, int>, 7> ranges{{
+        {"blur", e.blur, 0, 20},
+        {"lightness", e.lightness, 0, 255},
+        {"contrast", e.contrast, -500, 500},
+        {"saturation", e.saturation, -256, 254},
+        {"sharpen", e.sharpen, 0, 100},
+        {"sponge", e.sponge, 0, 20},
+        {"rotation", e.rotation, -360, 360},
+    }};
+    for (const auto& [name, value, lo, hi] : ranges) {
+        if (value < lo || value > hi)
+            return outside(name, value);
+    }
+    return {};
+}
+
+QString filesBroken(const RenderOptions& o)
+{
+    const auto endsIn = [](const QString& file, const char* ext) {
+        return file.isEmpty() || file.endsWith(QLatin1String(ext), Qt::CaseInsensitive);
+    };
+    if (!endsIn(o.canvasFile, ".png") || !endsIn(o.previewFile, ".png"))
+        return QStringLiteral("a PNG output without .png: %1 %2").arg(o.canvasFile, o.previewFile);
+    if (!endsIn(o.saveDesignFile, ".veve"))
+        return QStringLiteral("a design file without .veve: %1").arg(o.saveDesignFile);
+    if (!endsIn(o.printPdfFile, ".pdf"))
+        return QStringLiteral("the print page without .pdf: %1").arg(o.printPdfFile);
+    if (!o.outputFile.isEmpty() && !exportTypeFor(o.outputFile))
+        return QStringLiteral("an export of no known type: %1").arg(o.outputFile);
+    if (o.libraryFile.isEmpty() && (o.loadId || !o.saveName.isEmpty() || o.list))
+        return QStringLiteral("a library command without --library");
+    if (!o.saveName.isEmpty() && o.saveName.trimmed().isEmpty())
+        return QStringLiteral("a blank name to save under");
+    return {};
+}
+
+// The options as read keep every documented range.
+QString optionsBroken(const RenderOptions& o)
+{
+    if (!(o.dpi >= MinScreenDpi && o.dpi <= MaxScreenDpi))
+        return outside("--dpi", o.dpi);
+    if (o.frost < 0 || o.frost > 10)
+        return outside("--frost", o.frost);
+    if (o.block < 1 || o.block > 5)
+        return outside("--block", o.block);
+    if (o.zoom < 1 || o.zoom > 1000)
+        return outside("--zoom", o.zoom);
+    if (o.exportDpi != 0 && (o.exportDpi < MinExportDpi || o.exportDpi > MaxExportDpi))
+        return outside("--export-dpi", o.exportDpi);
+    if (!o.colour.isValid())
+        return QStringLiteral("an invalid colour");
+    for (const SetOption& s : o.sets) {
+        if (!std::isfinite(s.number))
+            return outside("a --set number", s.number);
+    }
+    if (const QString broken = effectsBroken(o.effects); !broken.isEmpty())
+        return broken;
+    // The effects as written must give the same settings again: over a design file, only they
+    // are applied.
+    EffectSettings again;
+    for (const QString& arg : o.effectArgs) {
+        if (parseEffect(arg, again))
+            return QStringLiteral("--effect %1 was taken but is refused again").arg(arg);
+    }
+    if (!(again == o.effects))
+        return QStringLiteral("the effects as written do not give the effects read");
+    return filesBroken(o);
+}
+
+// The number in exactly `count` hex digits at `at`, or -1.
+int hexDigits(const QString& text, qsizetype at, int count)
+{
+    if (at + count > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const int digit = QStringView(u"0123456789abcdef").indexOf(text.at(i));
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// Undoes listedName's escapes; none when the text is no such escaping.
+std::optional<QString> unescaped(const QString& listed)
+{
+    QString out;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        if (listed.at(i) != u'\\') {
+            out += listed.at(i);
+            continue;
+        }
+        const QChar kind = ++i < listed.size() ? listed.at(i) : QChar();
+        int code = -1;
+        if (kind == u'\\' || kind == u'n' || kind == u'r' || kind == u't')
+            code = kind == u'\\' ? '\\' : kind == u'n' ? '\n' : kind == u'r' ? '\r' : '\t';
+        else if (kind == u'x' && (code = hexDigits(listed, i + 1, 2)) >= 0)
+            i += 2;
+        else if (kind == u'u' && (code = hexDigits(listed, i + 1, 4)) >= 0)
+            i += 4;
+        if (code < 0)
+            return std::nullopt;
+        out += QChar(char16_t(code));
+    }
+    return out;
+}
+
+QString listedNameBroken(const QString& name)
+{
+    const QString listed = listedName(name);
+    for (const QChar c : listed) {
+        const QChar::Category cat = c.category();
+        if (cat == QChar::Other_Control || cat == QChar::Separator_Line ||
+            cat == QChar::Separator_Paragraph)
+            return QStringLiteral("listedName left U+%1 in place")
+                .arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    if (unescaped(listed) != name)
+        return QStringLiteral("listedName cannot be read back: %1").arg(listed);
+    return {};
+}
+
+} // namespace
+
+QString checkFigure(const QByteArray& input)
+{
+    static const QList<Format> formats = {
+        {"bmp", QStringLiteral("fuzz-input.bmp")}, {"jpeg", QStringLiteral("fuzz-input.jpg")},
+        {"gif", QStringLiteral("fuzz-input.gif")}, {"ico", QStringLiteral("fuzz-input.ico")},
+        {"png", QStringLiteral("fuzz-input.png")},
+    };
+    const auto [pick, bytes] = split(input);
+    const Format& f = formats.at(pick % formats.size());
+    return pictureOrMessage(decodeGuarded(bytes, f.format, f.fileName), f.fileName);
+}
+
+QString checkMetafile(const QByteArray& input)
+{
+    const auto [pick, bytes] = split(input);
+    if (pick % 2 == 0) {
+        const QString name = QStringLiteral("fuzz-input.wmf");
+        return pictureOrMessage(readWmfFigure(bytes, name), name);
+    }
+    const QString name = QStringLiteral("fuzz-input.emf");
+    return pictureOrMessage(readEmfFigure(bytes, name), name);
+}
+
+QString checkStoredPicture(const QByteArray& input)
+{
+    const QString what = QStringLiteral("fuzz stored picture");
+    if (QString broken = pictureOrMessage(decodeLibraryPicture(input, what), what);
+        !broken.isEmpty())
+        return broken;
+    const FigureResult thumbnail = decodeLibraryPicture(input, what, LibraryPictureUse::Thumbnail);
+    if (const QString broken = pictureOrMessage(thumbnail, what); !broken.isEmpty())
+        return QStringLiteral("as a thumbnail: ") + broken;
+    const QSize size = thumbnail.picture.size();
+    if (size.width() > MaxThumbnailSide || size.height() > MaxThumbnailSide)
+        return QStringLiteral("a thumbnail of %1 x %2 pixels came back")
+            .arg(size.width())
+            .arg(size.height());
+    return {};
+}
+
+QString checkCommandLine(const QByteArray& input)
+{
+    QStringList args;
+    if (!input.isEmpty()) {
+        for (const QByteArray& arg : input.split('\0'))
+            args += QString::fromUtf8(arg);
+    }
+    const std::variant<RenderOptions, UsageError> parsed = parseRenderOptions(args);
+    QString broken;
+    if (const auto* e = std::get_if<UsageError>(&parsed)) {
+        if (e->message.isEmpty())
+            broken = QStringLiteral("a usage error without a message");
+    } else {
+        broken = optionsBroken(std::get<RenderOptions>(parsed));
+    }
+    return broken.isEmpty() ? listedNameBroken(QString::fromUtf8(input)) : broken;
+}
+
+} // namespace veve::fuzz

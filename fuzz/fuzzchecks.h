@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What each fuzz target checks on one input, shared by the fuzzers and the corpus replay test.
+// Each returns what broke, or an empty string when the input was handled as promised.
+namespace veve::fuzz {
+
+/// The raster figure readers through the decoding guard; the first byte picks BMP, JPEG,
+/// GIF, ICO or PNG, the rest is the file.
+QString checkFigure(const QByteArray& input);
+
+/// The WMF and EMF readers; the first byte picks WMF or EMF, the rest is the file.
+QString checkMetafile(const QByteArray& input);
+
+/// A picture column of the design library, read as a figure and as a thumbnail.
+QString checkStoredPicture(const QByteArray& input);
+
+/// The command line of veve-render, one argument between NUL bytes, and the input whole as a
+/// design name printed by --list.
+QString checkCommandLine(const QByteArray& input);
+
+} // namespace veve::fuzz

@@ -1,0 +1,31 @@
+#include "fuzz/fuzzsetup.h"
+
+#include "output/isolated.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace veve::fuzz {
+
+void setUpFuzzing(bool isolationInProcess)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static int argc = 1;
+    static char name[] = "veve-fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    setIsolationInProcess(isolationInProcess);
+}
+
+void require(const QString& broken)
+{
+    if (broken.isEmpty())
+        return;
+    std::fprintf(stderr, "veve-fuzz: %s\n", broken.toUtf8().constData());
+    std::abort();
+}
+
+} // namespace veve::fuzz
