@@ -5,6 +5,7 @@
 #include "output/exporter.h"
 #include "output/figurereader.h"
 #include "output/metafilereader.h"
+#include "preview/designfile.h"
 #include "preview/sealexport.h"
 
 #include <QList>
@@ -242,6 +243,60 @@ QString checkCommandLine(const QByteArray& input)
         broken = optionsBroken(std::get<RenderOptions>(parsed));
     }
     return broken.isEmpty() ? listedNameBroken(QString::fromUtf8(input)) : broken;
+}
+
+namespace {
+
+// A number the reader let through must lie in its parameter's range, as the boxes keep it.
+QString parameterBroken(const ParamSpec& s, const SealDesign& d)
+{
+    if (s.isString()) {
+        return d.string(s.param).size() > MaxStoredTextLength
+                   ? QStringLiteral("%1 longer than the text limit").arg(QLatin1String(s.key))
+                   : QString();
+    }
+    const double v = d.number(s.param);
+    if (s.kind == ParamKind::Choice)
+        return v >= -1 && v <= s.items().size() - 1
+                   ? QString()
+                   : QStringLiteral("choice %1 = %2").arg(QLatin1String(s.key)).arg(v);
+    return v >= s.lower && v <= s.upper
+               ? QString()
+               : QStringLiteral("%1 = %2 out of range").arg(QLatin1String(s.key)).arg(v);
+}
+
+QString documentBroken(const DesignDocument& d)
+{
+    for (const ParamSpec& s : paramTable()) {
+        if (const QString broken = parameterBroken(s, d.design); !broken.isEmpty())
+            return broken;
+    }
+    if (d.frosting < 0 || d.frosting > 10 || d.block < 1 || d.block > 5)
+        return QStringLiteral("frosting out of range");
+    if (!d.figure.isNull() && !figureSizeError(d.figure.size(), QString()).isEmpty())
+        return QStringLiteral("a figure beyond the limits");
+    if (!d.colour.isValid())
+        return QStringLiteral("an invalid colour");
+    return {};
+}
+
+} // namespace
+
+QString checkDesignFile(const QByteArray& input)
+{
+    const auto read = readDesignJson(input, QStringLiteral("fuzz.veve"));
+    if (const QString* error = std::get_if<QString>(&read))
+        return error->isEmpty() ? QStringLiteral("a refusal without a message") : QString();
+    const DesignDocument& d = std::get<DesignDocument>(read);
+    if (const QString broken = documentBroken(d); !broken.isEmpty())
+        return broken;
+    // What was read is written back and read again as the same design.
+    const auto again = readDesignJson(designJson(d), QStringLiteral("again.veve"));
+    if (!std::holds_alternative<DesignDocument>(again))
+        return QStringLiteral("a design read cannot be read back: ") + std::get<QString>(again);
+    if (!sameContent(std::get<DesignDocument>(again), d))
+        return QStringLiteral("a design read back differs");
+    return {};
 }
 
 } // namespace veve::fuzz

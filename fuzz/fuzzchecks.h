@@ -21,4 +21,8 @@ QString checkStoredPicture(const QByteArray& input);
 /// design name printed by --list.
 QString checkCommandLine(const QByteArray& input);
 
+/// A design file (.veve): refused with a message, or a design within every range that reads
+/// back the same after writing.
+QString checkDesignFile(const QByteArray& input);
+
 } // namespace veve::fuzz

@@ -18,7 +18,8 @@ using namespace veve;
 namespace {
 
 const QStringList Targets = {QStringLiteral("figure"), QStringLiteral("metafile"),
-                             QStringLiteral("storedpicture"), QStringLiteral("cli")};
+                             QStringLiteral("storedpicture"), QStringLiteral("cli"),
+                             QStringLiteral("designfile")};
 
 QString check(const QString& target, const QByteArray& input)
 {
@@ -28,6 +29,8 @@ QString check(const QString& target, const QByteArray& input)
         return fuzz::checkMetafile(input);
     if (target == u"storedpicture")
         return fuzz::checkStoredPicture(input);
+    if (target == u"designfile")
+        return fuzz::checkDesignFile(input);
     return fuzz::checkCommandLine(input);
 }
 
