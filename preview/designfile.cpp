@@ -440,6 +440,11 @@ std::variant<DesignDocument, QString> readDesignJson(const QByteArray& bytes,
         return Text::tr("The file \"%1\" is not a design file: it is not JSON (error at byte %2).")
             .arg(fileName)
             .arg(e.byte);
+    } catch (const Json::exception&) {
+        // A number beyond what a double holds ("1e400") is the one other way parsing fails.
+        return Text::tr("The file \"%1\" is not a design file: it holds a number too large to "
+                        "read.")
+            .arg(fileName);
     }
     Reader r(fileName);
     if (const std::optional<QString> refused = checkHeader(r, root))

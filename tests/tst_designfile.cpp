@@ -143,6 +143,9 @@ void TstDesignFile::badFiles_data()
                               << "is not JSON (error at byte 1)";
     QTest::newRow("cut short") << QByteArray("{\"format\": \"veve-design\", \"vers")
                                << QStringList() << gone << "is not JSON";
+    QTest::newRow("a number beyond a double (found by fuzzing)")
+        << QByteArray(R"({"format": "veve-design", "version": 1, "drawStyle": 1e400})")
+        << QStringList() << gone << "holds a number too large to read";
     QTest::newRow("an array") << QByteArray("[1, 2]") << QStringList() << gone
                               << "is not a veve design file";
     QTest::newRow("nested without end")

@@ -97,6 +97,10 @@
         <source>The design file &quot;%1&quot; is too large (%2 MiB); at most %3 MiB is read.</source>
         <translation>图章设计文件“%1”太大（%2 MiB）；最多读取 %3 MiB。</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a design file: it holds a number too large to read.</source>
+        <translation>文件“%1”不是图章设计文件：其中有一个大到无法读取的数字。</translation>
+    </message>
 </context>
 <context>
     <name>veve::DesignFileCommands</name>
