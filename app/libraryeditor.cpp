@@ -3,12 +3,18 @@
 #include "app/screenfit.h"
 #include "design/texttrim.h"
 #include "library/librarypicture.h"
+#include "preview/sealsession.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +47,41 @@ QTableWidgetItem* thumbnailItem(const QByteArray& bytes)
         shown = shown.scaled(cell, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     item->setData(Qt::DecorationRole, QPixmap::fromImage(shown));
     return item;
+}
+
+LibraryEditor::FileChooser& fileChooser()
+{
+    static LibraryEditor::FileChooser chooser;
+    return chooser;
+}
+
+QStringList chooseFiles(QWidget* parent, bool save, const QString& suggested)
+{
+    if (fileChooser())
+        return fileChooser()(parent, save, suggested);
+    const QString filter = LibraryEditor::tr("图章设计文件 (*.veve)");
+    if (save) {
+        const QString path = QFileDialog::getSaveFileName(
+            parent, LibraryEditor::tr("导出为设计文件"), suggested, filter);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
+    return QFileDialog::getOpenFileNames(parent, LibraryEditor::tr("导入设计文件"),
+                                         QFileInfo(suggested).absolutePath(), filter);
+}
+
+// A file name in the documents folder made from a design name: nothing in it can leave the
+// folder or confuse a file manager.
+QString suggestedFile(const QString& name)
+{
+    QString file = name;
+    for (QChar& c : file) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            c = u'_';
+    }
+    if (file.isEmpty() || file.startsWith(u'.'))
+        file.prepend(QStringLiteral("design"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(file.left(100) + QStringLiteral(".veve"));
 }
 
 } // namespace
@@ -77,7 +118,83 @@ LibraryEditor::LibraryEditor(DesignLibrary& library, LibraryPrompts& prompts, QW
     layout->addLayout(strip);
 
     connect(grid_, &QTableWidget::currentCellChanged, this, &LibraryEditor::rowChanged);
+    addTransferActions();
     reload(0);
+}
+
+LibraryEditor::~LibraryEditor() = default;
+
+// Design files in and out, from the grid's own menu: the window's buttons stay as they are.
+void LibraryEditor::addTransferActions()
+{
+    const auto add = [this](const char* name, const QString& caption,
+                            void (LibraryEditor::*slot)()) {
+        auto* a = new QAction(caption, grid_);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setVisible(false); // until there are faces to draw with
+        connect(a, &QAction::triggered, this, slot);
+        grid_->addAction(a);
+        transfer_.append(a);
+    };
+    add("ExportDesign", tr("导出为设计文件…"), &LibraryEditor::exportCurrent);
+    add("ImportDesigns", tr("导入设计文件…"), &LibraryEditor::importFiles);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void LibraryEditor::setFaces(const FaceCatalogue& faces)
+{
+    faces_ = faces;
+    for (QAction* a : transfer_)
+        a->setVisible(true);
+}
+
+void LibraryEditor::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+void LibraryEditor::exportCurrent()
+{
+    if (!selectedId_ || !faces_)
+        return;
+    const auto stored = library_.storedDocument(*selectedId_, *faces_);
+    if (const QString* error = std::get_if<QString>(&stored)) {
+        prompts_.notify(DesignLibrary::failureCaption(), *error);
+        return;
+    }
+    const QString name = grid_->item(grid_->currentRow(), 1)->text();
+    const QString path = chooseFiles(this, true, suggestedFile(name)).value(0);
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> error =
+            writeDesignFile(std::get<DesignDocument>(stored), path))
+        prompts_.notify(DesignLibrary::failureCaption(), *error);
+}
+
+void LibraryEditor::importFiles()
+{
+    if (!faces_)
+        return;
+    std::optional<qint64> last;
+    for (const QString& path : chooseFiles(this, false, suggestedFile(QString()))) {
+        const auto read = readDesignFile(path);
+        if (const QString* error = std::get_if<QString>(&read)) {
+            prompts_.notify(DesignLibrary::failureCaption(), *error);
+            continue;
+        }
+        if (!scratch_)
+            scratch_ = std::make_unique<SealSession>(*faces_);
+        const StoreResult r = library_.importDocument(
+            std::get<DesignDocument>(read), QFileInfo(path).completeBaseName(), *scratch_);
+        if (r.ok())
+            last = r.id;
+        else
+            prompts_.notify(DesignLibrary::failureCaption(), r.message);
+    }
+    if (last) {
+        reload(0);
+        selectId(*last);
+    }
 }
 
 QPushButton* LibraryEditor::addButton(const QString& caption, void (LibraryEditor::*slot)())
@@ -229,6 +346,7 @@ void LibraryEditor::run(DesignLibrary& library, DesignModel& model, LibraryPromp
     if (!library.isReady())
         return;
     LibraryEditor editor(library, prompts, parent);
+    editor.setFaces(model.faces());
     if (editor.exec() != QDialog::Accepted)
         return;
     if (const std::optional<qint64> id = editor.selectedId())

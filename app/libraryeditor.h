@@ -4,12 +4,16 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QPushButton;
 class QTableWidget;
 
 namespace veve {
+
+class SealSession;
 
 /// The library editor (编辑印章库): every design with its ID, name and thumbnail; rename by a
 /// double click, delete one or all, open one into the designer. Enter opens the current
@@ -18,6 +22,7 @@ class LibraryEditor : public QDialog {
     Q_OBJECT
 public:
     LibraryEditor(DesignLibrary& library, LibraryPrompts& prompts, QWidget* parent = nullptr);
+    ~LibraryEditor() override;
 
     /// The ID of the current row; none when the library is empty.
     std::optional<qint64> selectedId() const { return selectedId_; }
@@ -32,11 +37,26 @@ public:
     void deleteAll();
     void renameCurrent();
 
+    /// Asks for design files: one to write (save true, `suggested` as the start) or any number
+    /// to read; none when cancelled.
+    using FileChooser =
+        std::function<QStringList(QWidget* parent, bool save, const QString& suggested)>;
+    /// Replaces the file dialogs (tests); an empty chooser restores them.
+    static void setFileChooser(FileChooser chooser);
+    /// The faces the design files' designs are drawn with; without them the grid's menu
+    /// offers no export or import.
+    void setFaces(const FaceCatalogue& faces);
+    /// Writes the current design as a design file (the grid's menu).
+    void exportCurrent();
+    /// Stores design files as new designs (the grid's menu).
+    void importFiles();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPushButton* addButton(const QString& caption, void (LibraryEditor::*slot)());
+    void addTransferActions();
     void reload(int row);
     void rowChanged();
     void selectId(qint64 id);
@@ -46,6 +66,9 @@ private:
     LibraryPrompts& prompts_;
     QTableWidget* grid_;
     std::optional<qint64> selectedId_;
+    std::optional<FaceCatalogue> faces_;
+    std::unique_ptr<SealSession> scratch_; // draws imported designs' thumbnails
+    QList<QAction*> transfer_;
 };
 
 } // namespace veve

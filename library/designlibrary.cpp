@@ -132,6 +132,33 @@ StoreResult DesignLibrary::load(DesignModel& model, qint64 id)
     return r;
 }
 
+std::variant<DesignDocument, QString> DesignLibrary::storedDocument(qint64 id,
+                                                                    const FaceCatalogue& faces)
+{
+    DesignModel model(faces);
+    const StoreResult r = load(model, id);
+    if (!r.ok())
+        return r.message;
+    DesignDocument d;
+    d.drawStyle = model.drawStyle();
+    d.design = model.design();
+    d.figure = model.figure();
+    if (!r.message.isEmpty())
+        d.notices.append(r.message);
+    return d;
+}
+
+StoreResult DesignLibrary::importDocument(const DesignDocument& document, const QString& name,
+                                          SealSession& scratch)
+{
+    applyDesignDocument(document, scratch);
+    const QString base = trimBlanks(name);
+    StoreResult r = save(scratch, base, false);
+    for (int n = 2; r.status == StoreResult::Status::NameTaken && n < 1000; ++n)
+        r = save(scratch, QStringLiteral("%1 (%2)").arg(base).arg(n), false);
+    return r;
+}
+
 void DesignLibrary::saveCommand(const SealSession& session, LibraryPrompts& prompts)
 {
     if (!isReady())

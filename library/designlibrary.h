@@ -2,6 +2,9 @@
 
 #include "library/libraryprompts.h"
 #include "library/librarystore.h"
+#include "preview/designfile.h"
+
+#include <variant>
 
 namespace veve {
 
@@ -37,6 +40,16 @@ public:
     /// The save command (Ctrl+S): asks for a name, asks before replacing, tells the outcome.
     /// Does nothing without a library.
     void saveCommand(const SealSession& session, LibraryPrompts& prompts);
+    /// A stored design as a design document, for a design file; the settings a library does
+    /// not keep (colour, frosting, effects) are at their start values. A notice of the load
+    /// goes into the document's notices.
+    std::variant<DesignDocument, QString> storedDocument(qint64 id, const FaceCatalogue& faces);
+    /// Stores a design file's design as a new design under `name`, or under "name (2)",
+    /// "name (3)", … when that is taken. `scratch` draws its thumbnail; the result's id is the
+    /// new design's.
+    StoreResult importDocument(const DesignDocument& document, const QString& name,
+                               SealSession& scratch);
+
     /// Loads the design the library editor opened, telling the user what went wrong.
     /// Does nothing without a library.
     void loadCommand(DesignModel& model, qint64 id, LibraryPrompts& prompts);

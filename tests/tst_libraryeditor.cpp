@@ -8,7 +8,9 @@
 #include "library/librarypicture.h"
 #include "preview/sealsession.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
@@ -78,6 +80,7 @@ private slots:
     void run_data();
     void run();
     void fitsSmallScreen();
+    void designFilesOutAndIn();
 
 private:
     QList<qint64> fill(const QStringList& names);
@@ -400,6 +403,56 @@ void TstLibraryEditor::fitsSmallScreen()
     QCOMPARE(buttons.size(), 4);
     for (QPushButton* b : buttons)
         QVERIFY2(b->visibleRegion().boundingRect() == b->rect(), qPrintable(b->text()));
+}
+
+void TstLibraryEditor::designFilesOutAndIn()
+{
+    SealSession session(testFaces());
+    session.model().chooseKind(KindItem::C4);
+    session.model().writeText(Param::LE_TXT, QStringLiteral("出入"));
+    const StoreResult saved = library_->save(session, QStringLiteral("菱形"));
+    QVERIFY(saved.ok());
+    // The design as the library gives it back (numbers to one decimal).
+    DesignModel stored(testFaces());
+    QVERIFY(library_->load(stored, saved.id).ok());
+    const auto e = editor();
+    // Without faces to draw with, the grid's menu offers nothing.
+    QVERIFY(!child<QAction>(*e->grid(), "ExportDesign")->isVisible());
+    e->setFaces(testFaces());
+    QVERIFY(child<QAction>(*e->grid(), "ExportDesign")->isVisible());
+
+    const QString file = dir_->filePath(QStringLiteral("菱形.veve"));
+    QString suggested;
+    LibraryEditor::setFileChooser([&](QWidget*, bool save, const QString& near) {
+        if (save)
+            suggested = near;
+        return QStringList{file};
+    });
+    child<QAction>(*e->grid(), "ExportDesign")->trigger();
+    QVERIFY(suggested.endsWith(QStringLiteral("/菱形.veve")));
+    const auto read = readDesignFile(file);
+    QVERIFY(std::holds_alternative<DesignDocument>(read));
+    QCOMPARE(std::get<DesignDocument>(read).design, stored.design());
+    QCOMPARE(std::get<DesignDocument>(read).drawStyle, 4);
+
+    // Imported twice beside the original: the names stay apart.
+    const QString bad = dir_->filePath(QStringLiteral("bad.veve"));
+    QFile junk(bad);
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a design");
+    junk.close();
+    LibraryEditor::setFileChooser([&](QWidget*, bool, const QString&) {
+        return QStringList{file, bad, file};
+    });
+    child<QAction>(*e->grid(), "ImportDesigns")->trigger();
+    LibraryEditor::setFileChooser({});
+    QCOMPARE(gridNames(*e), (QStringList{"菱形", "菱形 (2)", "菱形 (3)"}));
+    QCOMPARE(prompts_.notices.size(), 1);
+    QVERIFY(prompts_.notices[0].second.contains(QStringLiteral("bad.veve")));
+    DesignModel loaded(testFaces());
+    QVERIFY(library_->load(loaded, e->selectedId().value()).ok());
+    QCOMPARE(loaded.design(), stored.design());
+    QCOMPARE(e->grid()->currentRow(), 2);
 }
 
 QTEST_MAIN(TstLibraryEditor)

@@ -758,6 +758,26 @@
         <source>该图章方案名称已存在!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>图章设计文件 (*.veve)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出为设计文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入设计文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出为设计文件…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入设计文件…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::LibraryPicture</name>
