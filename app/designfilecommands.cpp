@@ -57,8 +57,9 @@ QString askForFile(QWidget* parent, bool save, const QString& near)
 } // namespace
 
 DesignFileCommands::DesignFileCommands(SealSession& session, QWidget* window,
-                                       const QString& recentFile)
-    : QObject(window), session_(session), window_(window), recentFile_(recentFile)
+                                       const QString& recentFile, const QString& programTitle)
+    : QObject(window), session_(session), window_(window), recentFile_(recentFile),
+      programTitle_(programTitle)
 {
     connect(&session_, &SealSession::processedChanged, this, &DesignFileCommands::titleChanged);
 }
@@ -101,10 +102,9 @@ bool DesignFileCommands::isChanged() const
 
 QString DesignFileCommands::windowTitle() const
 {
-    const QString program = tr("Tavrin图章制作");
     if (current_.isEmpty())
-        return program + QStringLiteral("[*]");
-    return QFileInfo(current_).fileName() + QStringLiteral("[*] - ") + program;
+        return programTitle_ + QStringLiteral("[*]");
+    return QFileInfo(current_).fileName() + QStringLiteral("[*] - ") + programTitle_;
 }
 
 QStringList DesignFileCommands::recentFiles() const

@@ -27,8 +27,10 @@ public:
     using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& near)>;
     using UnsavedQuestion = std::function<Answer(QWidget* parent, const QString& text)>;
 
-    /// `recentFile` is the settings file that keeps the recent files.
-    DesignFileCommands(SealSession& session, QWidget* window, const QString& recentFile);
+    /// `recentFile` is the settings file that keeps the recent files; `programTitle` is the
+    /// window's own title, which the file's name goes in front of.
+    DesignFileCommands(SealSession& session, QWidget* window, const QString& recentFile,
+                       const QString& programTitle);
 
     /// Puts the commands at the top of the file menu, with a separator below them.
     void addTo(QMenu* file);
@@ -38,8 +40,8 @@ public:
     bool isChanged() const;
     const QString& currentFile() const { return current_; }
     QStringList recentFiles() const;
-    /// The window title: "Tavrin图章制作", after the file's name when one is open, with the
-    /// place of the changed mark.
+    /// The window title: the program's title, after the file's name when one is open, with
+    /// the place of the changed mark.
     QString windowTitle() const;
 
     /// Asks whether to save unsaved changes; true when the caller may drop the design.
@@ -71,6 +73,7 @@ private:
     SealSession& session_;
     QWidget* window_;
     QString recentFile_;
+    QString programTitle_;
     QString current_;
     DesignDocument unchanged_;
     QMenu* recentMenu_ = nullptr;

@@ -52,7 +52,7 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
 {
     setWindowTitle(tr("Tavrin图章制作"));
     setAcceptDrops(true);
-    files_ = new DesignFileCommands(session_, this, recentFilesPath());
+    files_ = new DesignFileCommands(session_, this, recentFilesPath(), windowTitle());
     history_ = new DesignHistory(session_, this);
     QFont f(faces.family(QStringLiteral("宋体")));
     f.setPixelSize(12);

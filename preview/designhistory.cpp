@@ -24,8 +24,7 @@ qint64 nowMs()
 
 bool sameState(const DesignState& a, const DesignState& b)
 {
-    return sameContent(a.document, b.document) && a.checks == b.checks &&
-           a.document.drawStyle == b.document.drawStyle;
+    return sameContent(a.document, b.document) && a.checks == b.checks;
 }
 
 // The parameters whose values differ.

@@ -149,10 +149,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tavrin图章制作</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>图章方案已修改，是否保存？</source>
         <translation type="unfinished"></translation>
     </message>
