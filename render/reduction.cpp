@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace veve {
 
@@ -18,6 +23,23 @@ int blockStart(int j, int viewSize)
 int blockOf(int x, int viewSize)
 {
     return static_cast<int>(((static_cast<long long>(x) + 1) * viewSize - 1) / CanvasSize);
+}
+
+// acc[x] &= row[x]. Written out in vector instructions: this loop is most of a pass at small
+// zooms, and the compiler leaves it scalar at -O2.
+void andInto(std::uint32_t* acc, const std::uint32_t* row, size_t n)
+{
+    size_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 8 <= n; x += 8) {
+        auto* a = reinterpret_cast<__m128i*>(acc + x);
+        const auto* r = reinterpret_cast<const __m128i*>(row + x);
+        _mm_storeu_si128(a, _mm_and_si128(_mm_loadu_si128(a), _mm_loadu_si128(r)));
+        _mm_storeu_si128(a + 1, _mm_and_si128(_mm_loadu_si128(a + 1), _mm_loadu_si128(r + 1)));
+    }
+#endif
+    for (; x < n; ++x)
+        acc[x] &= row[x];
 }
 
 void whiten(QImage& image, const QRect& r)
@@ -47,12 +69,12 @@ QRect reduceInto(QImage& out, const QImage& src, const QRect& ink, int V)
         starts.push_back(blockStart(j, V) - x0);
     std::vector<std::uint32_t> rowAnd(static_cast<size_t>(starts.back()));
     for (int i = i0; i <= i1; ++i) {
-        std::fill(rowAnd.begin(), rowAnd.end(), 0xFFFFFFFFu);
-        for (int y = blockStart(i, V); y < blockStart(i + 1, V); ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(src.constScanLine(y)) + x0;
-            for (size_t x = 0; x < rowAnd.size(); ++x)
-                rowAnd[x] &= row[x];
-        }
+        const int y0 = blockStart(i, V);
+        std::memcpy(rowAnd.data(), src.constScanLine(y0) + size_t(x0) * 4, rowAnd.size() * 4);
+        for (int y = y0 + 1; y < blockStart(i + 1, V); ++y)
+            andInto(rowAnd.data(),
+                    reinterpret_cast<const std::uint32_t*>(src.constScanLine(y)) + x0,
+                    rowAnd.size());
         auto* dst = reinterpret_cast<std::uint32_t*>(out.scanLine(i)) + j0;
         for (size_t b = 0; b + 1 < starts.size(); ++b) {
             std::uint32_t v = 0xFFFFFFFFu;

@@ -1,5 +1,6 @@
 #include "render/workcanvas.h"
 
+#include "render/largepicture.h"
 #include "render/nearestscale.h"
 #include "render/polygonpixels.h"
 
@@ -24,7 +25,7 @@ QRect strokeBounds(const QRectF& outline, int width)
 
 } // namespace
 
-WorkCanvas::WorkCanvas() : image_(CanvasSize, CanvasSize, QImage::Format_RGB32)
+WorkCanvas::WorkCanvas() : image_(largePicture(QSize(CanvasSize, CanvasSize), QImage::Format_RGB32))
 {
     image_.fill(Qt::white);
     cleared_ = Qt::white;

@@ -166,6 +166,7 @@ private slots:
     void unknownKindDrawsNoFrame();
     void inkColour();
     void partialClearMatchesFullClear();
+    void heldFullSizePreviewStaysAsDrawn();
     void traceMembersInOrder();
     void traceEscapesLoneSurrogates();
     void characterBeyondU10000InFirstCell();
@@ -532,6 +533,34 @@ void TstRender::partialClearMatchesFullClear()
     grey.settings.backgroundColour = QColor(200, 200, 200);
     reused.render(grey);
     QCOMPARE(pixel(reused.canvas(), 5, 5), qRgb(200, 200, 200) & 0xFFFFFF);
+}
+
+void TstRender::heldFullSizePreviewStaysAsDrawn()
+{
+    // At 1000 % the preview shares the canvas. A caller that keeps earlier previews must see
+    // them as they were drawn, and every pass must still match a fresh renderer's.
+    const QList<SealDesign> designs = {
+        designWith({{Param::PLAN_W, 250}, {Param::PLAN_H, 250}, {Param::SPE_W, 30}}),
+        designWith({{Param::PLAN_W, 60}, {Param::PLAN_H, 40}, {Param::SPE_W, 9}}),
+        designWith({{Param::PLAN_W, 120}, {Param::PLAN_H, 200}, {Param::SPE_W, 3}}),
+        designWith({{Param::PLAN_W, 30}, {Param::PLAN_H, 30}, {Param::SPE_W, 1}}),
+    };
+    Renderer reused;
+    QList<QImage> held;
+    QList<QImage> expected;
+    for (int i = 0; i < designs.size(); ++i) {
+        RenderInput in = input(designs[i], i % 3, 1.0);
+        in.settings.viewSize = i == 2 ? 291 : CanvasSize; // a small zoom in between
+        RenderResult r = reused.render(in);
+        Renderer fresh;
+        const QImage alone = fresh.render(in).preview;
+        QVERIFY(r.preview == alone);
+        QVERIFY(reused.canvas() == fresh.canvas());
+        held.append(r.preview);
+        expected.append(alone.copy());
+        for (int k = 0; k < held.size(); ++k)
+            QVERIFY2(held[k] == expected[k], qPrintable(QString::number(k)));
+    }
 }
 
 void TstRender::traceMembersInOrder()
