@@ -42,48 +42,63 @@ void andInto(std::uint32_t* acc, const std::uint32_t* row, size_t n)
         acc[x] &= row[x];
 }
 
-void whiten(QImage& image, const QRect& r)
+using Span = PreviewReducer::Span;
+
+void whiten(QImage& image, const std::vector<Span>& spans)
 {
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + r.left(), r.width(),
-                    0xFFFFFFFFu);
+    for (const Span& s : spans)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(s.row)) + s.first,
+                    s.last - s.first + 1, 0xFFFFFFFFu);
 }
 
-// ANDs the blocks over the inked work region into the preview; returns the blocks written.
-QRect reduceInto(QImage& out, const QImage& src, const QRect& ink, int V)
+// Preview row i, blocks j0 .. j1: each the AND of its work pixels.
+void reduceBlocks(QImage& out, const QImage& src, int i, int j0, int j1, int V,
+                  std::vector<std::uint32_t>& rowAnd)
 {
-    if (V == CanvasSize) { // one to one
-        for (int y = ink.top(); y <= ink.bottom(); ++y)
-            std::copy_n(reinterpret_cast<const std::uint32_t*>(src.constScanLine(y)) + ink.left(),
-                        ink.width(),
-                        reinterpret_cast<std::uint32_t*>(out.scanLine(y)) + ink.left());
-        return ink;
-    }
-    const int j0 = blockOf(ink.left(), V);
-    const int j1 = blockOf(ink.right(), V);
-    const int i0 = blockOf(ink.top(), V);
-    const int i1 = blockOf(ink.bottom(), V);
     const int x0 = blockStart(j0, V);
-    std::vector<int> starts; // column block starts, relative to x0
-    for (int j = j0; j <= j1 + 1; ++j)
-        starts.push_back(blockStart(j, V) - x0);
-    std::vector<std::uint32_t> rowAnd(static_cast<size_t>(starts.back()));
-    for (int i = i0; i <= i1; ++i) {
-        const int y0 = blockStart(i, V);
-        std::memcpy(rowAnd.data(), src.constScanLine(y0) + size_t(x0) * 4, rowAnd.size() * 4);
-        for (int y = y0 + 1; y < blockStart(i + 1, V); ++y)
-            andInto(rowAnd.data(),
-                    reinterpret_cast<const std::uint32_t*>(src.constScanLine(y)) + x0,
-                    rowAnd.size());
-        auto* dst = reinterpret_cast<std::uint32_t*>(out.scanLine(i)) + j0;
-        for (size_t b = 0; b + 1 < starts.size(); ++b) {
-            std::uint32_t v = 0xFFFFFFFFu;
-            for (int x = starts[b]; x < starts[b + 1]; ++x)
-                v &= rowAnd[static_cast<size_t>(x)];
-            dst[b] = v;
+    const int x1 = blockStart(j1 + 1, V);
+    rowAnd.resize(static_cast<size_t>(x1 - x0));
+    const int y0 = blockStart(i, V);
+    std::memcpy(rowAnd.data(), src.constScanLine(y0) + size_t(x0) * 4, rowAnd.size() * 4);
+    for (int y = y0 + 1; y < blockStart(i + 1, V); ++y)
+        andInto(rowAnd.data(), reinterpret_cast<const std::uint32_t*>(src.constScanLine(y)) + x0,
+                rowAnd.size());
+    auto* dst = reinterpret_cast<std::uint32_t*>(out.scanLine(i));
+    int x = 0;
+    for (int j = j0; j <= j1; ++j) {
+        const int end = blockStart(j + 1, V) - x0;
+        std::uint32_t v = 0xFFFFFFFFu;
+        for (; x < end; ++x)
+            v &= rowAnd[static_cast<size_t>(x)];
+        dst[j] = v;
+    }
+}
+
+// ANDs the blocks over the touched tiles into the preview; returns the blocks written.
+std::vector<Span> reduceInto(QImage& out, const QImage& src, const DirtyTiles& tiles, int V)
+{
+    std::vector<Span> written;
+    const QRect ink = tiles.bounds();
+    if (ink.isEmpty())
+        return written;
+    std::vector<std::uint32_t> rowAnd;
+    for (int i = blockOf(ink.top(), V); i <= blockOf(ink.bottom(), V); ++i) {
+        int done = -1; // blocks up to here are written in this row
+        for (const auto& [x0, x1] : tiles.columns(blockStart(i, V), blockStart(i + 1, V))) {
+            const int j0 = std::max(blockOf(x0, V), done + 1);
+            const int j1 = blockOf(x1 - 1, V);
+            if (j0 > j1)
+                continue;
+            if (V == CanvasSize) // one to one
+                std::copy_n(reinterpret_cast<const std::uint32_t*>(src.constScanLine(i)) + j0,
+                            j1 - j0 + 1, reinterpret_cast<std::uint32_t*>(out.scanLine(i)) + j0);
+            else
+                reduceBlocks(out, src, i, j0, j1, V, rowAnd);
+            written.push_back({i, j0, j1});
+            done = j1;
         }
     }
-    return QRect(QPoint(j0, i0), QPoint(j1, i1));
+    return written;
 }
 
 } // namespace
@@ -100,10 +115,7 @@ QImage PreviewReducer::reduce(const WorkCanvas& canvas, int viewSize)
     } else {
         whiten(b.image, b.inked);
     }
-    b.inked = QRect();
-    const QRect ink = canvas.dirtyRegion();
-    if (!ink.isEmpty())
-        b.inked = reduceInto(b.image, canvas.image(), ink, V);
+    b.inked = reduceInto(b.image, canvas.image(), canvas.dirtyTiles(), V);
     return b.image;
 }
 
