@@ -47,8 +47,8 @@ using Span = PreviewReducer::Span;
 void whiten(QImage& image, const std::vector<Span>& spans)
 {
     for (const Span& s : spans)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(s.row)) + s.first,
-                    s.last - s.first + 1, 0xFFFFFFFFu);
+        fillPixels(reinterpret_cast<std::uint32_t*>(image.scanLine(s.row)) + s.first,
+                   s.last - s.first + 1, 0xFFFFFFFFu);
 }
 
 // Preview row i, blocks j0 .. j1: each the AND of its work pixels.

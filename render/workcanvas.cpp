@@ -41,8 +41,8 @@ void WorkCanvas::clear(QColor background)
         const QRgb paper = background.rgb();
         for (const QRect& r : dirty_.rects()) {
             for (int y = r.top(); y <= r.bottom(); ++y)
-                std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left(), r.width(),
-                            paper);
+                fillPixels(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left(), r.width(),
+                           paper);
         }
     }
     dirty_.reset();
