@@ -58,6 +58,13 @@ void BM_RenderPassRoundScene(benchmark::State& state)
         RenderResult r = renderer.render(in);
         benchmark::DoNotOptimize(r);
     }
+    // Work pixels the pass clears and reduces, against the seal's bounding box.
+    double touched = 0;
+    for (const QRect& t : renderer.workCanvas().dirtyTiles().rects())
+        touched += double(t.width()) * t.height();
+    const QRect box = renderer.workCanvas().dirtyRegion();
+    state.counters["touchedMpx"] = touched / 1e6;
+    state.counters["boxMpx"] = double(box.width()) * box.height() / 1e6;
 }
 BENCHMARK(BM_RenderPassRoundScene)->Arg(291)->Arg(2910)->Unit(benchmark::kMillisecond);
 
