@@ -78,20 +78,22 @@ void SealSession::applyEffects()
     emit processedChanged();
 }
 
-QSize SealSession::outputBitmapSize(OutputSizeRule rule) const
+OutputCut SealSession::outputCutFor(OutputSizeRule rule) const
 {
     const int viewSize = result_.trace.viewSize;
     const QSize nominal = nominalOutputSize(result_.outputRect, viewSize, rule);
-    return outputCut(result_.outputRect, viewSize, effects_.rotation, model_.drawStyle(), nominal)
-        .bitmap;
+    return outputCut(result_.outputRect, viewSize, effects_.rotation, model_.drawStyle(), nominal);
+}
+
+QSize SealSession::outputBitmapSize(OutputSizeRule rule) const
+{
+    return outputCutFor(rule).bitmap;
 }
 
 QImage SealSession::outputBitmap(OutputSizeRule rule) const
 {
     const int viewSize = result_.trace.viewSize;
-    const QSize nominal = nominalOutputSize(result_.outputRect, viewSize, rule);
-    QImage bitmap = cutOutput(processed_, outputCut(result_.outputRect, viewSize, effects_.rotation,
-                                                    model_.drawStyle(), nominal));
+    QImage bitmap = cutOutput(processed_, outputCutFor(rule));
     if (rule == OutputSizeRule::Export) {
         // Exports print at the design's size (PNG pHYs, JPEG JFIF density, BMP pixels per metre).
         const int dpm = exportDotsPerMetre(viewSize, settings_.mmPerPixel);

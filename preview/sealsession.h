@@ -51,6 +51,8 @@ public:
     QImage outputBitmap(OutputSizeRule rule) const;
     /// Its size, known before anything is allocated.
     QSize outputBitmapSize(OutputSizeRule rule) const;
+    /// Where that bitmap is cut from the processed preview.
+    OutputCut outputCutFor(OutputSizeRule rule) const;
     /// The seal of the last pass as shapes, for the true-size outputs (effects are picture
     /// operations and are left out; the frosting is the last pass's).
     VectorSeal vectorSeal() const;
