@@ -56,10 +56,11 @@ struct Shared {
 };
 
 // One row, from the generator's state at the start of a process, as a run of its own starts.
-std::optional<QString> renderRow(const BatchJob& job, Shared& shared, SealWriter& writer)
+std::optional<QString> renderRow(const BatchJob& job, Shared& shared, Renderer& renderer,
+                                 SealWriter& writer)
 {
     processRandom().setState(0);
-    SealSession session(shared.faces);
+    SealSession session(shared.faces, renderer);
     QStringList warnings;
     const auto failed = buildSeal(session, nullptr, job.options, shared.inputs, warnings);
     for (const QString& w : warnings)
@@ -76,10 +77,13 @@ std::optional<QString> renderRow(const BatchJob& job, Shared& shared, SealWriter
 
 void work(Shared& shared)
 {
+    // A pass depends only on its input, so one renderer serves every row of the worker and
+    // its canvas is made once.
+    Renderer renderer(shared.faces);
     SealWriter writer;
     const std::vector<BatchJob>& jobs = shared.plan.jobs();
     for (size_t i = shared.next++; i < jobs.size(); i = shared.next++) {
-        if (const auto error = renderRow(jobs[i], shared, writer)) {
+        if (const auto error = renderRow(jobs[i], shared, renderer, writer)) {
             ++shared.failed;
             shared.progress.say(QStringLiteral("row %1: %2").arg(jobs[i].row).arg(*error));
         }

@@ -5,7 +5,14 @@
 namespace veve {
 
 SealSession::SealSession(const FaceCatalogue& faces, QObject* parent)
-    : QObject(parent), model_(faces), renderer_(faces)
+    : QObject(parent), model_(faces), ownRenderer_(std::make_unique<Renderer>(faces)),
+      renderer_(ownRenderer_.get())
+{
+    connect(&model_, &DesignModel::redrawRequested, this, &SealSession::redraw);
+}
+
+SealSession::SealSession(const FaceCatalogue& faces, Renderer& renderer, QObject* parent)
+    : QObject(parent), model_(faces), renderer_(&renderer)
 {
     connect(&model_, &DesignModel::redrawRequested, this, &SealSession::redraw);
 }
@@ -57,7 +64,7 @@ void SealSession::redraw()
         processRandom().setState(replay_->frosting);
     randomStates_.frosting = processRandom().state();
     lastInput_ = {model_.design(), model_.drawStyle(), model_.figure(), settings_};
-    result_ = renderer_.render(lastInput_);
+    result_ = renderer_->render(lastInput_);
     applyEffects();
     emit rendered();
 }
@@ -105,7 +112,7 @@ QImage SealSession::outputBitmap(OutputSizeRule rule) const
 
 VectorSeal SealSession::vectorSeal() const
 {
-    return renderer_.vectorSeal(lastInput_, result_.trace.frosting);
+    return renderer_->vectorSeal(lastInput_, result_.trace.frosting);
 }
 
 QRgb SealSession::backgroundColour() const

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace veve {
@@ -20,6 +21,9 @@ class SealSession : public QObject {
     Q_OBJECT
 public:
     explicit SealSession(const FaceCatalogue& faces, QObject* parent = nullptr);
+    /// Draws with a renderer the caller keeps for many sessions (a batch worker's), so the
+    /// work canvas is made once; it must draw through the same faces.
+    SealSession(const FaceCatalogue& faces, Renderer& renderer, QObject* parent = nullptr);
 
     DesignModel& model() { return model_; }
     const DesignModel& model() const { return model_; }
@@ -44,7 +48,7 @@ public:
 
     /// The last pass: work canvas, OutputRect, trace and the preview before effects.
     const RenderResult& result() const { return result_; }
-    const QImage& canvas() const { return renderer_.canvas(); }
+    const QImage& canvas() const { return renderer_->canvas(); }
     /// The preview with the effects applied: what the user sees and every output copies.
     const QImage& processed() const { return processed_; }
     /// The output bitmap cut from the processed preview by a size rule.
@@ -85,7 +89,8 @@ private:
     void redrawUnlessBatched();
 
     DesignModel model_;
-    mutable Renderer renderer_; // its caches only change when a vector seal is drawn
+    std::unique_ptr<Renderer> ownRenderer_; // none when the caller keeps the renderer
+    Renderer* renderer_;                    // its caches only change when a vector seal is drawn
     RenderInput lastInput_;
     RenderSettings settings_;
     EffectSettings effects_;
