@@ -15,7 +15,7 @@ struct Impression {
     // The ranges, kept narrow so that every impression still looks like the design.
     static constexpr int MaxTurn = 5;     ///< degrees either way
     static constexpr int MinFrosting = 1; ///< repetitions
-    static constexpr int MaxFrosting = 4;
+    static constexpr int MaxFrosting = 2;
     static constexpr int MaxBlock = 3;        ///< grain 1 to this
     static constexpr int MaxLightness = 60;   ///< added to each channel
     static constexpr double MaxBlur = 0.8;    ///< Gaussian sigma in pixels at 100 %

@@ -226,7 +226,7 @@ void TstPipeline::impressionsAreSeeded()
     // Pinned, so that a generator or mapping that differs between machines shows here.
     const Impression i = Impression::fromSeed(1);
     QCOMPARE(i.rotation, -3);
-    QCOMPARE(i.frosting, 3);
+    QCOMPARE(i.frosting, 1);
     QCOMPARE(i.block, 1);
     QCOMPARE(i.lightness, 6);
     QCOMPARE(i.blur, 0.28071849102633556);
