@@ -78,6 +78,7 @@ private slots:
     void rowsEqualRunsOfTheirOwn();
     void designFileAsBase();
     void resumeSkipsFinishedRows();
+    void killedBatchLeavesWholeFiles();
     void linksInTheFolderAreLeftAlone();
     void progress_data();
     void progress();
@@ -256,6 +257,33 @@ void TstBatch::resumeSkipsFinishedRows()
     QVERIFY(QFile::exists(QDir(out).filePath("3.json")));
     // No temporary file is left beside them.
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 6);
+}
+
+void TstBatch::killedBatchLeavesWholeFiles()
+{
+    QTemporaryDir dir;
+    const QString table = dir.filePath("rows.csv");
+    QByteArray rows = "LE_TXT\n";
+    for (int i = 0; i < 400; ++i)
+        rows += QByteArray("某某公司") + QByteArray::number(i) + '\n';
+    writeFile(table, rows);
+    const QStringList args{"--batch", table, "--zoom", "200", "--labels", "--quiet"};
+    const QString out = dir.filePath("out");
+    QProcess p;
+    p.start(QStringLiteral(VEVE_RENDER_PATH), args + QStringList{"--out-dir", out});
+    QVERIFY(p.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(out).entryList({"*.png"}, QDir::Files).size() >= 8, 60000);
+    p.kill();
+    p.waitForFinished();
+    QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+    const QStringList written = QDir(out).entryList({"*.png"}, QDir::Files);
+    QVERIFY(written.size() < 400);
+    for (const QString& name : written)
+        QVERIFY2(!QImage(QDir(out).filePath(name)).isNull(), qPrintable(name));
+    // Resumed, the batch ends as one that ran through.
+    QCOMPARE(run(args + QStringList{"--out-dir", out, "--resume"}).status, 0);
+    QCOMPARE(QDir(out).entryList({"*.png"}, QDir::Files).size(), 400);
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 800);
 }
 
 void TstBatch::linksInTheFolderAreLeftAlone()
