@@ -1,5 +1,7 @@
 #include "app/previewimage.h"
 
+#include "app/startupprobe.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -61,6 +63,8 @@ void PreviewImage::paintEvent(QPaintEvent* event)
     if (transparent_)
         paintChecker(p, event->rect());
     p.drawImage(0, 0, shown_);
+    if (!shown_.isNull())
+        noteSealPainted();
 }
 
 void PreviewImage::mousePressEvent(QMouseEvent* event)

@@ -50,13 +50,32 @@ void BM_RenderPassRoundScene(benchmark::State& state)
 {
     const RenderInput in = roundScene(static_cast<int>(state.range(0)));
     Renderer renderer(faces());
-    renderer.render(in); // outlines and fonts are cached from the first pass on
+    // Outlines and fonts are cached from the first pass on; the second touches whatever the
+    // first left untouched, so that no first touch of memory falls into the timed loop.
+    renderer.render(in);
+    renderer.render(in);
     for (auto _ : state) {
         RenderResult r = renderer.render(in);
         benchmark::DoNotOptimize(r);
     }
 }
 BENCHMARK(BM_RenderPassRoundScene)->Arg(291)->Arg(2910)->Unit(benchmark::kMillisecond);
+
+// As the designer runs passes: the last result is still held while the next is drawn.
+void BM_RenderPassHoldingLast(benchmark::State& state)
+{
+    const RenderInput in = roundScene(static_cast<int>(state.range(0)));
+    Renderer renderer(faces());
+    RenderResult last = renderer.render(in);
+    last = renderer.render(in);
+    last = renderer.render(in);
+    for (auto _ : state) {
+        RenderResult r = renderer.render(in);
+        last = std::move(r);
+        benchmark::DoNotOptimize(last);
+    }
+}
+BENCHMARK(BM_RenderPassHoldingLast)->Arg(291)->Arg(2910)->Unit(benchmark::kMillisecond);
 
 // Every pass changes the design, as holding a spin box arrow does.
 void BM_RenderPassChangingSize(benchmark::State& state)

@@ -1,6 +1,10 @@
 #include "output/outputbitmap.h"
 
+#include "render/largepicture.h"
+
 #include <QPainter>
+
+#include <algorithm>
 
 #include <cstdint>
 
@@ -13,6 +17,36 @@ int toPreview(int x, int viewSize)
 {
     const std::int32_t product = static_cast<std::int32_t>(x) * viewSize;
     return rnd(static_cast<long double>(product) / CanvasSize);
+}
+
+// The box of the picture, white where it lies beyond the picture's edge: one pass over the
+// result, the picture's rows copied as they are.
+QImage copyWithWhiteMargin(const QImage& picture, const IntRect& box)
+{
+    QImage out = largePicture(QSize(box.width(), box.height()), QImage::Format_RGB32);
+    if (picture.hasAlphaChannel()) { // laid over white paper, as a painter would
+        out.fill(Qt::white);
+        QPainter(&out).drawImage(QPoint(-box.left, -box.top), picture);
+        return out;
+    }
+    const QImage rgb = picture.format() == QImage::Format_RGB32
+                           ? picture
+                           : picture.convertToFormat(QImage::Format_RGB32);
+    const int x0 = std::max(box.left, 0);
+    const int x1 = std::min(box.right, rgb.width());
+    for (int y = 0; y < out.height(); ++y) {
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const int sy = box.top + y;
+        if (sy < 0 || sy >= rgb.height() || x0 >= x1) {
+            std::fill_n(to, out.width(), 0xFFFFFFFFu);
+            continue;
+        }
+        std::fill_n(to, x0 - box.left, 0xFFFFFFFFu);
+        std::copy_n(reinterpret_cast<const QRgb*>(rgb.constScanLine(sy)) + x0, x1 - x0,
+                    to + (x0 - box.left));
+        std::fill_n(to + (x1 - box.left), box.right - x1, 0xFFFFFFFFu);
+    }
+    return out;
 }
 
 } // namespace
@@ -52,12 +86,7 @@ QImage cutOutput(const QImage& processed, const OutputCut& cut)
     const QSize sourceSize(cut.source.width(), cut.source.height());
     if (cut.bitmap.isEmpty() || sourceSize.isEmpty())
         return QImage(cut.bitmap.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
-    QImage source(sourceSize, QImage::Format_RGB32);
-    source.fill(Qt::white);
-    {
-        QPainter p(&source);
-        p.drawImage(QPoint(-cut.source.left, -cut.source.top), processed);
-    }
+    QImage source = copyWithWhiteMargin(processed, cut.source);
     if (source.size() == cut.bitmap)
         return source;
     // A pixel or two of rounding is copied plainly; thumbnails at other zooms are resampled.

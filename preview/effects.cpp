@@ -1,5 +1,7 @@
 #include "preview/effects.h"
 
+#include "render/largepicture.h"
+
 #include <QRegularExpression>
 #include <QtGlobal>
 
@@ -50,7 +52,7 @@ public:
             }
         }
         // The size sits in front of the pixels so that give() needs nothing but the pointer.
-        auto* raw = static_cast<uchar*>(std::aligned_alloc(Header, Header + roundUp(bytes)));
+        auto* raw = static_cast<uchar*>(largeBlock(Header + roundUp(bytes)));
         if (!raw)
             throw std::bad_alloc();
         *reinterpret_cast<size_t*>(raw) = bytes;

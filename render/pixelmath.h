@@ -2,6 +2,10 @@
 
 #include "design/paramtable.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace veve {
 
 /// Edge and centre of the work canvas, in work pixels.
@@ -32,5 +36,19 @@ struct IntRect {
     int height() const { return bottom - top; }
     bool operator==(const IntRect&) const = default;
 };
+
+/// Sets n 32-bit pixels to one value; white (all bytes alike) through memset, which the C
+/// library vectorises, the compiler's loop staying scalar at -O2.
+inline void fillPixels(std::uint32_t* p, int n, std::uint32_t value)
+{
+    if (n <= 0)
+        return;
+    const std::uint32_t byte = value & 0xFF;
+    if (value == byte * 0x01010101u) {
+        std::memset(p, static_cast<int>(byte), static_cast<size_t>(n) * 4);
+        return;
+    }
+    std::fill_n(p, n, value);
+}
 
 } // namespace veve

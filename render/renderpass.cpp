@@ -12,7 +12,20 @@
 
 namespace veve {
 
-Renderer::Renderer(const FaceCatalogue& faces) : text_(faces) {}
+Renderer::Renderer(const FaceCatalogue& faces)
+    : canvases_{std::make_unique<WorkCanvas>(), nullptr}, text_(faces)
+{
+}
+
+WorkCanvas& Renderer::freeCanvas()
+{
+    if (canvases_[current_]->image().isDetached())
+        return *canvases_[current_];
+    current_ ^= 1;
+    if (!canvases_[current_] || !canvases_[current_]->image().isDetached())
+        canvases_[current_] = std::make_unique<WorkCanvas>(); // the holder keeps the old one
+    return *canvases_[current_];
+}
 
 void Renderer::drawMiddle(InkSurface& surface, const RenderInput& in, RenderTrace& t)
 {
@@ -71,14 +84,16 @@ RenderResult Renderer::render(const RenderInput& in)
 {
     const RenderSettings& s = in.settings;
     RenderTrace t;
-    canvas_.clear(s.backgroundColour);
-    drawSeal(canvas_, in, t);
+    WorkCanvas& canvas = freeCanvas();
+    canvas.clear(s.backgroundColour);
+    drawSeal(canvas, in, t);
     if (s.frosting > 0) {
         Random& random = in.random ? *in.random : processRandom();
-        t.frosting = frost(canvas_, t.outputRect, s.frosting, s.block,
+        t.frosting = frost(canvas, t.outputRect, s.frosting, s.block,
                            in.design.number(Param::SPE_W), random);
     }
-    QImage preview = reducer_.reduce(canvas_, s.viewSize);
+    QImage preview =
+        s.viewSize >= CanvasSize ? canvas.image() : reducer_.reduce(canvas, s.viewSize);
     t.outputSize = outputSizeText(t.outputRect, s.viewSize, s.mmPerPixel);
     return {t.outputRect, std::move(t), std::move(preview)};
 }

@@ -11,6 +11,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <array>
+#include <memory>
+
 namespace veve {
 
 /// The settings outside the design that a pass reads.
@@ -47,15 +50,23 @@ public:
     /// The same seal as shapes, for the true-size outputs. The frosting, when the input has
     /// it, is the mask of the cells cleared at these offsets (the trace of the raster pass).
     VectorSeal vectorSeal(const RenderInput& in, const std::vector<QPoint>& frostOffsets);
-    const QImage& canvas() const { return canvas_.image(); }
-    const WorkCanvas& workCanvas() const { return canvas_; }
+    const QImage& canvas() const { return workCanvas().image(); }
+    /// The canvas the last pass drew on.
+    const WorkCanvas& workCanvas() const { return *canvases_[current_]; }
 
 private:
     // Everything but the clearing and the frosting, on either surface.
     void drawSeal(InkSurface& surface, const RenderInput& in, RenderTrace& t);
     void drawMiddle(InkSurface& surface, const RenderInput& in, RenderTrace& t);
 
-    WorkCanvas canvas_;
+    // A canvas nobody else holds, preferring the last one so that clearing covers only what
+    // the last seal drew.
+    WorkCanvas& freeCanvas();
+
+    // At full size the preview is the canvas itself, shared: while the caller holds the last
+    // one, the pass draws on the other canvas instead of copying 34 MB.
+    std::array<std::unique_ptr<WorkCanvas>, 2> canvases_;
+    size_t current_ = 0;
     TextEngine text_;
     PreviewReducer reducer_;
 };

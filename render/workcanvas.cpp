@@ -1,5 +1,6 @@
 #include "render/workcanvas.h"
 
+#include "render/largepicture.h"
 #include "render/nearestscale.h"
 #include "render/polygonpixels.h"
 
@@ -7,6 +8,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace veve {
 
@@ -24,7 +26,7 @@ QRect strokeBounds(const QRectF& outline, int width)
 
 } // namespace
 
-WorkCanvas::WorkCanvas() : image_(CanvasSize, CanvasSize, QImage::Format_RGB32)
+WorkCanvas::WorkCanvas() : image_(largePicture(QSize(CanvasSize, CanvasSize), QImage::Format_RGB32))
 {
     image_.fill(Qt::white);
     cleared_ = Qt::white;
@@ -36,15 +38,50 @@ void WorkCanvas::clear(QColor background)
         image_.fill(background);
         cleared_ = background;
     } else if (!dirty_.isEmpty()) {
-        QPainter p(&image_);
-        p.fillRect(dirty_, background);
+        const QRgb paper = background.rgb();
+        for (const QRect& r : dirty_.rects()) {
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                fillPixels(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left(), r.width(),
+                           paper);
+        }
     }
-    dirty_ = QRect();
+    dirty_.reset();
 }
 
-void WorkCanvas::touch(const QRect& r)
+void WorkCanvas::touchRing(const QRectF& outline, int width)
 {
-    dirty_ = dirty_.united(r.intersected(kWhole));
+    // The stroke lies between two ellipses half a pen (and a safety margin) either side of
+    // the outline. Per band of rows: the outer one at the row nearest the centre bounds the
+    // ink from outside, the inner one at the row farthest from it bounds it from inside.
+    const qreal m = std::max(width, 1) / 2.0 + 2;
+    const qreal a = outline.width() / 2;
+    const qreal b = outline.height() / 2;
+    const QPointF c = outline.center();
+    const qreal ao = a + m, bo = b + m, ai = a - m, bi = b - m;
+    const auto half = [](qreal semiX, qreal semiY, qreal dy) {
+        return dy >= semiY ? -1.0 : semiX * std::sqrt(1 - (dy / semiY) * (dy / semiY));
+    };
+    const int top = std::max(0, static_cast<int>(std::floor(c.y() - bo)));
+    const int bottom = std::min(CanvasSize - 1, static_cast<int>(std::ceil(c.y() + bo)));
+    for (int y0 = top - top % DirtyTiles::TileHeight; y0 <= bottom; y0 += DirtyTiles::TileHeight) {
+        const int y1 = std::min(y0 + DirtyTiles::TileHeight, CanvasSize); // rows y0 .. y1 - 1
+        const qreal nearest = c.y() < y0 ? y0 - c.y() : (c.y() > y1 ? c.y() - y1 : 0);
+        const qreal farthest = std::max(std::abs(y0 - c.y()), std::abs(y1 - c.y()));
+        const qreal outer = half(ao, bo, nearest);
+        if (outer < 0)
+            continue;
+        const qreal inner = ai > 0 && bi > 0 ? half(ai, bi, farthest) : -1;
+        const int left = static_cast<int>(std::floor(c.x() - outer));
+        const int right = static_cast<int>(std::ceil(c.x() + outer));
+        const QRect band(QPoint(left, y0), QPoint(right, y1 - 1));
+        if (inner <= 0) {
+            touch(band);
+            continue;
+        }
+        touch(QRect(QPoint(left, y0), QPoint(static_cast<int>(std::ceil(c.x() - inner)), y1 - 1)));
+        touch(
+            QRect(QPoint(static_cast<int>(std::floor(c.x() + inner)), y0), QPoint(right, y1 - 1)));
+    }
 }
 
 void WorkCanvas::strokeRect(const IntRect& box, int width, QColor colour)
@@ -54,7 +91,21 @@ void WorkCanvas::strokeRect(const IntRect& box, int width, QColor colour)
     path.addRect(outline);
     QPainter p(&image_);
     p.strokePath(path, strokePen(width, colour));
-    touch(strokeBounds(outline, width));
+    // The four sides, not the inside of a frame.
+    const QRect all = strokeBounds(outline, width);
+    const int m = std::max(width, 1) / 2 + 2;
+    const int innerLeft = static_cast<int>(std::ceil(outline.left())) + m;
+    const int innerRight = static_cast<int>(std::floor(outline.right())) - m;
+    const int innerTop = static_cast<int>(std::ceil(outline.top())) + m;
+    const int innerBottom = static_cast<int>(std::floor(outline.bottom())) - m;
+    if (innerLeft >= innerRight || innerTop >= innerBottom) {
+        touch(all);
+        return;
+    }
+    touch(QRect(QPoint(all.left(), all.top()), QPoint(all.right(), innerTop)));
+    touch(QRect(QPoint(all.left(), innerBottom), QPoint(all.right(), all.bottom())));
+    touch(QRect(QPoint(all.left(), innerTop), QPoint(innerLeft, innerBottom)));
+    touch(QRect(QPoint(innerRight, innerTop), QPoint(all.right(), innerBottom)));
 }
 
 void WorkCanvas::strokeEllipse(const IntRect& box, int width, QColor colour)
@@ -64,7 +115,7 @@ void WorkCanvas::strokeEllipse(const IntRect& box, int width, QColor colour)
     path.addEllipse(outline);
     QPainter p(&image_);
     p.strokePath(path, strokePen(width, colour));
-    touch(strokeBounds(outline, width));
+    touchRing(outline, width);
 }
 
 void WorkCanvas::strokeLine(QPoint a, QPoint b, int width, QColor colour)
@@ -96,8 +147,8 @@ void WorkCanvas::maskPolygon(const QPolygon& corners, QColor colour)
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(run.y));
         for (int x = run.x1; x <= run.x2; ++x)
             line[x] &= ink;
+        dirty_.markRow(run.y, run.x1, run.x2);
     }
-    touch(corners.boundingRect().adjusted(-2, -2, 2, 2));
 }
 
 void WorkCanvas::drawPicture(const IntRect& box, const QImage& picture)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/dirtytiles.h"
 #include "render/inksurface.h"
 #include "render/pixelmath.h"
 
@@ -41,14 +42,18 @@ public:
     /// Covers x1 <= x < x2, y1 <= y < y2 with the colour.
     void fillRect(const IntRect& box, QColor colour);
 
-    /// The region touched since the last clear (for tests and benchmarks).
-    QRect dirtyRegion() const { return dirty_; }
+    /// The bounding box of what was touched since the last clear.
+    QRect dirtyRegion() const { return dirty_.bounds(); }
+    /// What was touched since the last clear, in tiles.
+    const DirtyTiles& dirtyTiles() const { return dirty_; }
 
 private:
-    void touch(const QRect& r);
+    void touch(const QRect& r) { dirty_.mark(r); }
+    // Only the tiles a ring crosses, not its whole box.
+    void touchRing(const QRectF& outline, int width);
 
     QImage image_;
-    QRect dirty_;
+    DirtyTiles dirty_;
     QColor cleared_;
 };
 

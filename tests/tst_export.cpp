@@ -145,6 +145,8 @@ private slots:
     void transparency_data();
     void transparency();
     void gifManyColours();
+    void fewColoursExact_data();
+    void fewColoursExact();
     void gifWithoutKeyColour();
     void gifAllBackground();
     void failedWriteLeavesNothing_data();
@@ -280,6 +282,50 @@ void TstExport::gifManyColours()
         for (int x = 0; x < image.width(); ++x)
             total += channelDistance(image.pixel(x, y), back.pixel(x, y));
     QVERIFY2(total < 8LL * image.width() * image.height(), qPrintable(QString::number(total)));
+}
+
+// Seal ink on paper in n colours (n up to 300): ink colours cycle along a ring.
+QImage withColours(int n)
+{
+    QImage image(97, 61, QImage::Format_RGB32);
+    image.fill(White);
+    for (int i = 0; i < n - 1; ++i)
+        image.setPixel(5 + i % 87, 5 + 2 * (i / 87), qRgb(200, i % 256, i / 256 * 40));
+    return image;
+}
+
+void TstExport::fewColoursExact_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("pngDepth"); // bits per pixel of the PNG as read back
+    QTest::newRow("ink and paper") << 2 << 1;
+    QTest::newRow("paper only") << 1 << 1;
+    QTest::newRow("three colours") << 3 << 8;
+    QTest::newRow("256 colours") << 256 << 8;
+    QTest::newRow("257 colours: RGBA") << 257 << 32;
+}
+
+void TstExport::fewColoursExact()
+{
+    // Up to 256 colours the PNG is indexed and the GIF needs no colour reduction: both hold
+    // every pixel exactly, the paper transparent.
+    QFETCH(int, colours);
+    QFETCH(int, pngDepth);
+    QImage image = withColours(colours);
+    image.setDotsPerMeterX(37795);
+    image.setDotsPerMeterY(37795);
+    const QString png = dir_.filePath(QStringLiteral("few%1.png").arg(colours));
+    QVERIFY(!writeExport(image, White, png, ExportType::Png));
+    QImageReader reader(png);
+    const QImage raw = reader.read();
+    QCOMPARE(raw.depth(), pngDepth);
+    QCOMPARE(raw.dotsPerMeterX(), 37795);
+    checkKeyTransparency(raw.convertToFormat(QImage::Format_ARGB32), image, White, 0);
+    if (colours <= 256) {
+        const QString gif = dir_.filePath(QStringLiteral("few%1.gif").arg(colours));
+        QVERIFY(!writeExport(image, White, gif, ExportType::Gif));
+        checkKeyTransparency(readBack(gif), image, White, 0);
+    }
 }
 
 void TstExport::gifWithoutKeyColour()

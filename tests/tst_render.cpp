@@ -166,6 +166,9 @@ private slots:
     void unknownKindDrawsNoFrame();
     void inkColour();
     void partialClearMatchesFullClear();
+    void dirtyTilesCoverAllInk_data();
+    void dirtyTilesCoverAllInk();
+    void heldFullSizePreviewStaysAsDrawn();
     void traceMembersInOrder();
     void traceEscapesLoneSurrogates();
     void characterBeyondU10000InFirstCell();
@@ -522,9 +525,9 @@ void TstRender::partialClearMatchesFullClear()
     };
     Renderer reused;
     for (const auto& [design, style] : sequence) {
-        reused.render(input(design, style, 1.0));
+        const QImage preview = reused.render(input(design, style, 1.0)).preview;
         Renderer fresh;
-        fresh.render(input(design, style, 1.0));
+        QVERIFY(preview == fresh.render(input(design, style, 1.0)).preview);
         QVERIFY(reused.canvas() == fresh.canvas());
     }
     // A change of paper colour repaints everything.
@@ -532,6 +535,87 @@ void TstRender::partialClearMatchesFullClear()
     grey.settings.backgroundColour = QColor(200, 200, 200);
     reused.render(grey);
     QCOMPARE(pixel(reused.canvas(), 5, 5), qRgb(200, 200, 200) & 0xFFFFFF);
+}
+
+void TstRender::dirtyTilesCoverAllInk_data()
+{
+    QTest::addColumn<QString>("shape"); // ring, frame or star
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<int>("pen");
+    QTest::newRow("round ring") << "ring" << QRect(655, 655, 1600, 1600) << 45;
+    QTest::newRow("thin oval") << "ring" << QRect(300, 1000, 2300, 900) << 0;
+    QTest::newRow("tall oval, odd pen") << "ring" << QRect(1200, 100, 500, 2700) << 7;
+    QTest::newRow("pen wider than the ring") << "ring" << QRect(1300, 1300, 300, 200) << 400;
+    QTest::newRow("ring beyond the canvas") << "ring" << QRect(-800, 2000, 2400, 1800) << 60;
+    QTest::newRow("tiny ring") << "ring" << QRect(1450, 1450, 3, 5) << 1;
+    QTest::newRow("frame") << "frame" << QRect(400, 700, 2100, 1500) << 33;
+    QTest::newRow("frame thicker than its inside") << "frame" << QRect(1000, 1000, 90, 60) << 80;
+    QTest::newRow("star") << "star" << QRect(1455, 1455, 531, 0) << 0;
+}
+
+void TstRender::dirtyTilesCoverAllInk()
+{
+    // Clearing and reducing visit only the touched tiles: a pixel inked outside them would
+    // stay on the canvas and be missing from the preview.
+    QFETCH(QString, shape);
+    QFETCH(QRect, box);
+    QFETCH(int, pen);
+    canvas_.clear(Qt::white);
+    const IntRect r{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+    if (shape == QLatin1String("ring"))
+        canvas_.strokeEllipse(r, pen, QColor(kRed));
+    else if (shape == QLatin1String("frame"))
+        canvas_.strokeRect(r, pen, QColor(kRed));
+    else
+        canvas_.maskPolygon(veve::starCorners(box.left(), box.top(), box.width() / 2),
+                            QColor(kRed));
+    QImage covered(CanvasSize, CanvasSize, QImage::Format_Mono);
+    covered.fill(0);
+    for (const QRect& t : canvas_.dirtyTiles().rects())
+        for (int y = t.top(); y <= t.bottom(); ++y)
+            for (int x = t.left(); x <= t.right(); ++x)
+                covered.setPixel(x, y, 1);
+    const QImage& img = canvas_.image();
+    int inked = 0;
+    for (int y = 0; y < CanvasSize; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < CanvasSize; ++x) {
+            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+                continue;
+            ++inked;
+            QVERIFY2(covered.pixelIndex(x, y) == 1,
+                     qPrintable(QStringLiteral("ink at (%1, %2) outside the tiles").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(inked > 0);
+}
+
+void TstRender::heldFullSizePreviewStaysAsDrawn()
+{
+    // At 1000 % the preview shares the canvas. A caller that keeps earlier previews must see
+    // them as they were drawn, and every pass must still match a fresh renderer's.
+    const QList<SealDesign> designs = {
+        designWith({{Param::PLAN_W, 250}, {Param::PLAN_H, 250}, {Param::SPE_W, 30}}),
+        designWith({{Param::PLAN_W, 60}, {Param::PLAN_H, 40}, {Param::SPE_W, 9}}),
+        designWith({{Param::PLAN_W, 120}, {Param::PLAN_H, 200}, {Param::SPE_W, 3}}),
+        designWith({{Param::PLAN_W, 30}, {Param::PLAN_H, 30}, {Param::SPE_W, 1}}),
+    };
+    Renderer reused;
+    QList<QImage> held;
+    QList<QImage> expected;
+    for (int i = 0; i < designs.size(); ++i) {
+        RenderInput in = input(designs[i], i % 3, 1.0);
+        in.settings.viewSize = i == 2 ? 291 : CanvasSize; // a small zoom in between
+        RenderResult r = reused.render(in);
+        Renderer fresh;
+        const QImage alone = fresh.render(in).preview;
+        QVERIFY(r.preview == alone);
+        QVERIFY(reused.canvas() == fresh.canvas());
+        held.append(r.preview);
+        expected.append(alone.copy());
+        for (int k = 0; k < held.size(); ++k)
+            QVERIFY2(held[k] == expected[k], qPrintable(QString::number(k)));
+    }
 }
 
 void TstRender::traceMembersInOrder()
