@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <thread>
 
-#include <malloc.h>
 #include <unistd.h>
 
 namespace veve {
@@ -132,10 +131,6 @@ int runBatch(const RenderOptions& o)
     for (const BatchPlan::Refusal& r : plan.refusals())
         say(QStringLiteral("row %1: %2").arg(r.row).arg(r.reason));
 
-    // Every row allocates pictures of the same sizes (34 MB each at 1000 %); kept in the heap
-    // for the next row, they cost no fresh pages, which here cost more than drawing them.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     const FaceCatalogue faces = systemFaceCatalogue();
     BatchProgress progress(int(plan.jobs().size()), o.quiet, ::isatty(STDERR_FILENO) == 1);
     Shared shared{plan, std::get<BuildInputs>(inputs), faces, progress};
