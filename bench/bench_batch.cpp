@@ -56,6 +56,31 @@ QString writeTable(const QTemporaryDir& dir, int rows)
     return path;
 }
 
+// The memory of a whole veve-render batch at 1000 % with one and with two workers, each in
+// a process of its own; the second worker's share is the difference. A spawned child starts
+// its peak from this process's size, so this runs first, while this process is small.
+void BM_BatchMemoryAt1000(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString table = writeTable(dir, 20);
+    const auto peak = [&](int workers) {
+        return peakOfRun({"--batch", table, "--out-dir", dir.filePath("out"), "--zoom", "1000",
+                          "--jobs", QString::number(workers), "--quiet"});
+    };
+    double one = 0;
+    double two = 0;
+    for (auto _ : state) {
+        one = peak(1);
+        two = peak(2);
+        if (one < 0 || two < 0)
+            state.SkipWithError("veve-render failed");
+    }
+    state.counters["peak MB, 1 worker"] = one;
+    state.counters["peak MB, 2 workers"] = two;
+    state.counters["MB per further worker"] = two - one;
+}
+BENCHMARK(BM_BatchMemoryAt1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Arguments: zoom, workers, rows per batch.
 void BM_BatchToPng(benchmark::State& state)
 {
@@ -88,29 +113,6 @@ BENCHMARK(BM_BatchToPng)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The memory of a whole veve-render batch at 1000 % with one and with two workers, each in
-// a process of its own; the second worker's share is the difference. Argument: workers.
-void BM_BatchMemoryAt1000(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const QString table = writeTable(dir, 20);
-    const auto peak = [&](int workers) {
-        return peakOfRun({"--batch", table, "--out-dir", dir.filePath("out"), "--zoom", "1000",
-                          "--jobs", QString::number(workers), "--quiet"});
-    };
-    double one = 0;
-    double two = 0;
-    for (auto _ : state) {
-        one = peak(1);
-        two = peak(2);
-        if (one < 0 || two < 0)
-            state.SkipWithError("veve-render failed");
-    }
-    state.counters["peak MB, 1 worker"] = one;
-    state.counters["peak MB, 2 workers"] = two;
-    state.counters["MB per further worker"] = two - one;
-}
-BENCHMARK(BM_BatchMemoryAt1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
