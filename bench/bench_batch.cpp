@@ -113,7 +113,6 @@ BENCHMARK(BM_BatchToPng)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-
 } // namespace
 
 VEVE_GUI_BENCHMARK_MAIN()
