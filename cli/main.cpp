@@ -1,14 +1,14 @@
 // veve-render: the designer's core without a window.
 
+#include "cli/batchrun.h"
 #include "cli/renderoptions.h"
+#include "cli/sealbuild.h"
+#include "cli/sealwriter.h"
 #include "library/designlibrary.h"
 #include "output/exporter.h"
-#include "output/figurereader.h"
 #include "output/printpage.h"
-#include "preview/designfile.h"
 #include "preview/sealexport.h"
 #include "preview/sealsession.h"
-#include "preview/zoom.h"
 #include "render/systemfaces.h"
 #include "render/tracejson.h"
 
@@ -25,31 +25,6 @@ namespace {
 void say(const QString& message)
 {
     std::fprintf(stderr, "veve-render: %s\n", message.toLocal8Bit().constData());
-}
-
-void applySet(DesignModel& model, const SetOption& s)
-{
-    if (!s.param) {
-        model.setDrawStyle(static_cast<int>(s.number));
-        return;
-    }
-    switch (paramSpec(*s.param).kind) {
-    case ParamKind::Length:
-    case ParamKind::Integer:
-        model.writeNumber(*s.param, s.number);
-        break;
-    case ParamKind::Choice:
-        model.writeChoice(*s.param, static_cast<int>(s.number));
-        break;
-    case ParamKind::Face:
-        model.writeFace(*s.param, s.value);
-        if (model.design().string(*s.param).isEmpty() && !s.value.isEmpty())
-            say(QStringLiteral("warning: no face \"%1\" here; %2 is empty").arg(s.value, s.key));
-        break;
-    case ParamKind::Text:
-        model.writeText(*s.param, s.value);
-        break;
-    }
 }
 
 bool writeFile(const QString& name, const QByteArray& data)
@@ -79,59 +54,6 @@ bool writePng(const QString& name, const QImage& image)
     return true;
 }
 
-// Builds the design in one batch, in a fixed order whatever the command line's order, so that
-// exactly one pass runs at its end.
-bool build(SealSession& session, DesignLibrary& library, const RenderOptions& o)
-{
-    DesignModel& model = session.model();
-    DesignBatch batch(model);
-    session.setMmPerPixel(25.4 / o.dpi);
-    model.chooseKind(o.kind);
-    if (o.loadId) {
-        const StoreResult loaded = library.load(model, *o.loadId);
-        if (!loaded.ok()) {
-            say(loaded.message);
-            return false;
-        }
-        if (!loaded.message.isEmpty())
-            say(QStringLiteral("warning: ") + loaded.message);
-    }
-    if (!o.designFile.isEmpty()) {
-        const auto read = readDesignFile(o.designFile);
-        if (const QString* error = std::get_if<QString>(&read)) {
-            say(*error);
-            return false;
-        }
-        const DesignDocument& document = std::get<DesignDocument>(read);
-        for (const QString& notice : document.notices)
-            say(QStringLiteral("warning: ") + notice);
-        applyDesignDocument(document, session);
-    }
-    for (const SetOption& s : o.sets)
-        applySet(model, s);
-    if (!o.figureFile.isEmpty()) {
-        const FigureResult figure = readFigure(o.figureFile);
-        if (!figure.ok()) {
-            say(figure.error);
-            return false;
-        }
-        model.setFigure(figure.picture);
-    }
-    // Over a design file, only the settings the command line gave replace the file's.
-    const bool fromFile = !o.designFile.isEmpty();
-    if (!fromFile || o.colourGiven)
-        session.setSealColour(o.colour);
-    const RenderSettings& held = session.settings();
-    session.setFrosting(!fromFile || o.frostGiven ? o.frost : held.frosting,
-                        !fromFile || o.blockGiven ? o.block : held.block);
-    session.setViewSize(viewSizeForZoom(o.zoom));
-    EffectSettings effects = fromFile ? session.effects() : EffectSettings();
-    for (const QString& arg : o.effectArgs)
-        parseEffect(arg, effects); // checked when the options were read
-    session.setEffects(effects);
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,6 +79,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (!o.batchFile.isEmpty())
+        return runBatch(o);
+
     DesignLibrary library;
     if (!o.libraryFile.isEmpty()) {
         // Only a save may create or change the file.
@@ -166,9 +91,23 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    SealSession session(systemFaceCatalogue());
-    if (!build(session, library, o))
+    QStringList warnings;
+    const auto inputs = readBuildInputs(o, warnings);
+    for (const QString& w : warnings)
+        say(w);
+    if (const QString* error = std::get_if<QString>(&inputs)) {
+        say(*error);
         return 1;
+    }
+    SealSession session(systemFaceCatalogue());
+    warnings.clear();
+    const auto failed = buildSeal(session, &library, o, std::get<BuildInputs>(inputs), warnings);
+    for (const QString& w : warnings)
+        say(w);
+    if (failed) {
+        say(*failed);
+        return 1;
+    }
     Q_ASSERT(session.passCount() == 1);
 
     if (!o.saveName.isEmpty()) {
@@ -192,12 +131,9 @@ int main(int argc, char** argv)
         return 1;
     if (!o.previewFile.isEmpty() && !writePng(o.previewFile, session.processed()))
         return 1;
-    if (!o.outputFile.isEmpty()) {
-        if (const auto error =
-                exportSeal(session, o.outputFile, *exportTypeFor(o.outputFile), o.exportDpi)) {
-            say(*error);
-            return 1;
-        }
+    if (const auto error = SealWriter().writePicture(session, o)) {
+        say(*error);
+        return 1;
     }
     if (!o.printPdfFile.isEmpty()) {
         if (const QString refusal = outputSizeRefusal(session); !refusal.isEmpty()) {

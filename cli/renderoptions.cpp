@@ -1,5 +1,7 @@
 #include "cli/renderoptions.h"
 
+#include "cli/pipelineoptions.h"
+
 #include "preview/sealexport.h"
 
 #include "output/exporter.h"
@@ -25,6 +27,13 @@ std::optional<double> parseNumber(const QString& text)
     return v;
 }
 
+bool hasExtension(const QString& file, const char* ext)
+{
+    return file.endsWith(QLatin1Char('.') + QLatin1String(ext), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 std::variant<SetOption, UsageError> parseSet(const QString& arg)
 {
     const qsizetype eq = arg.indexOf(u'=');
@@ -49,13 +58,6 @@ std::variant<SetOption, UsageError> parseSet(const QString& arg)
     s.number = *n;
     return s;
 }
-
-bool hasExtension(const QString& file, const char* ext)
-{
-    return file.endsWith(QLatin1Char('.') + QLatin1String(ext), Qt::CaseInsensitive);
-}
-
-} // namespace
 
 std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
 {
@@ -117,7 +119,7 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
             return std::nullopt;
         };
     };
-    const std::map<QString, Handler> handlers = {
+    std::map<QString, Handler> handlers = {
         {"--dpi",
          [&](const QString& v) -> std::optional<UsageError> {
              // Beyond these, millimetres and pixels overflow into nonsense.
@@ -247,8 +249,14 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
              return std::nullopt;
          }},
     };
+    handlers.merge(pipelineHandlers(o));
+    const std::map<QString, bool*> switches = pipelineSwitches(o);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& opt = args.at(i);
+        if (const auto s = switches.find(opt); s != switches.end()) {
+            *s->second = true;
+            continue;
+        }
         if (opt == QLatin1String("--help") || opt == QLatin1String("-h")) {
             o.help = true;
             continue;
@@ -271,6 +279,8 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
     }
     if (o.libraryFile.isEmpty() && (o.loadId || !o.saveName.isEmpty() || o.list))
         return UsageError{QStringLiteral("--load, --save and --list need --library FILE")};
+    if (auto e = checkPipelineOptions(o))
+        return *e;
     return o;
 }
 
@@ -307,9 +317,32 @@ QString renderUsage()
         "                     drawn smooth from the vectors, without the effects\n"
         "  --print-pdf FILE   the print page as PDF\n"
         "  --trace FILE|-     write the render trace as JSON (- for standard output)\n"
+        "\n"
+        "Pictures (-o of the zoom, not with --export-dpi):\n"
+        "  --labels           write NAME.json beside the picture: kind, size, ink colour, each\n"
+        "                     text with a box and angle per character, the star's or figure's\n"
+        "                     box, in the picture's pixels\n"
+        "  --impression SEED  one varied stamp impression: a small turn, frosting, lighter ink,\n"
+        "                     a touch of blur, a slight offset; the same seed, the same picture\n"
+        "  --strips N         write the picture as N vertical strips (2 to 20), NAME-1.EXT to\n"
+        "                     NAME-N.EXT, for a seal stamped across page edges\n"
+        "\n"
+        "Batches:\n"
+        "  --batch TABLE.csv  one seal per row of a UTF-8 table; its header names parameter\n"
+        "                     keys and the columns file, colour and kind; every row starts from\n"
+        "                     the design of the other options, then takes its own values (an\n"
+        "                     empty cell keeps the value); -o NAME.EXT gives the type (PNG\n"
+        "                     without it), file the name (else the row number)\n"
+        "  --out-dir DIR      where the rows' files go (made when missing)\n"
+        "  --jobs N           workers (default: one per core)\n"
+        "  --resume           skip rows whose files are all there already\n"
+        "  --quiet            no progress on standard error\n"
+        "  --trace .EXT.json  with --batch: each row's trace as NAME.EXT.json\n"
+        "  With --impression SEED each row takes SEED plus its row number.\n"
         "  --version          print the version and end\n"
         "\n"
-        "Exit status: 0 done, 1 a file could not be read or written, 2 bad command line.\n");
+        "Exit status: 0 done, 1 a file could not be read or written (or a row of a batch\n"
+        "failed), 2 bad command line.\n");
 }
 
 QString listedName(const QString& name)

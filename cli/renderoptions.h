@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -53,7 +54,17 @@ struct RenderOptions {
     QString outputFile;
     int exportDpi = 0; ///< 0: the zoom's picture
     QString printPdfFile;
-    QString traceFile; ///< "-" for standard output
+    QString traceFile; ///< "-" for standard output; in a batch the suffix of each row's name
+    /// A pipeline: one seal per row of a table, written into a folder.
+    QString batchFile;
+    QString outDir;
+    int jobs = 0; ///< workers; 0: one per core
+    bool resume = false;
+    bool quiet = false;
+    /// Beside the picture of -o: the labels, a varied impression, strips across pages.
+    bool labels = false;
+    std::optional<std::uint64_t> impression;
+    int strips = 0; ///< 0: one picture
     bool help = false;
     bool version = false;
 };
@@ -61,6 +72,9 @@ struct RenderOptions {
 struct UsageError {
     QString message;
 };
+
+/// Reads one --set KEY=VALUE, checking the key and the value against the parameter's kind.
+std::variant<SetOption, UsageError> parseSet(const QString& arg);
 
 /// Reads the command line (without the program name). Nothing is applied here.
 std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& args);

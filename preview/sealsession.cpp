@@ -5,7 +5,14 @@
 namespace veve {
 
 SealSession::SealSession(const FaceCatalogue& faces, QObject* parent)
-    : QObject(parent), model_(faces), renderer_(faces)
+    : QObject(parent), model_(faces), ownRenderer_(std::make_unique<Renderer>(faces)),
+      renderer_(ownRenderer_.get())
+{
+    connect(&model_, &DesignModel::redrawRequested, this, &SealSession::redraw);
+}
+
+SealSession::SealSession(const FaceCatalogue& faces, Renderer& renderer, QObject* parent)
+    : QObject(parent), model_(faces), renderer_(&renderer)
 {
     connect(&model_, &DesignModel::redrawRequested, this, &SealSession::redraw);
 }
@@ -57,7 +64,7 @@ void SealSession::redraw()
         processRandom().setState(replay_->frosting);
     randomStates_.frosting = processRandom().state();
     lastInput_ = {model_.design(), model_.drawStyle(), model_.figure(), settings_};
-    result_ = renderer_.render(lastInput_);
+    result_ = renderer_->render(lastInput_);
     applyEffects();
     emit rendered();
 }
@@ -78,20 +85,22 @@ void SealSession::applyEffects()
     emit processedChanged();
 }
 
-QSize SealSession::outputBitmapSize(OutputSizeRule rule) const
+OutputCut SealSession::outputCutFor(OutputSizeRule rule) const
 {
     const int viewSize = result_.trace.viewSize;
     const QSize nominal = nominalOutputSize(result_.outputRect, viewSize, rule);
-    return outputCut(result_.outputRect, viewSize, effects_.rotation, model_.drawStyle(), nominal)
-        .bitmap;
+    return outputCut(result_.outputRect, viewSize, effects_.rotation, model_.drawStyle(), nominal);
+}
+
+QSize SealSession::outputBitmapSize(OutputSizeRule rule) const
+{
+    return outputCutFor(rule).bitmap;
 }
 
 QImage SealSession::outputBitmap(OutputSizeRule rule) const
 {
     const int viewSize = result_.trace.viewSize;
-    const QSize nominal = nominalOutputSize(result_.outputRect, viewSize, rule);
-    QImage bitmap = cutOutput(processed_, outputCut(result_.outputRect, viewSize, effects_.rotation,
-                                                    model_.drawStyle(), nominal));
+    QImage bitmap = cutOutput(processed_, outputCutFor(rule));
     if (rule == OutputSizeRule::Export) {
         // Exports print at the design's size (PNG pHYs, JPEG JFIF density, BMP pixels per metre).
         const int dpm = exportDotsPerMetre(viewSize, settings_.mmPerPixel);
@@ -103,7 +112,7 @@ QImage SealSession::outputBitmap(OutputSizeRule rule) const
 
 VectorSeal SealSession::vectorSeal() const
 {
-    return renderer_.vectorSeal(lastInput_, result_.trace.frosting);
+    return renderer_->vectorSeal(lastInput_, result_.trace.frosting);
 }
 
 QRgb SealSession::backgroundColour() const

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace veve {
@@ -20,6 +21,9 @@ class SealSession : public QObject {
     Q_OBJECT
 public:
     explicit SealSession(const FaceCatalogue& faces, QObject* parent = nullptr);
+    /// Draws with a renderer the caller keeps for many sessions (a batch worker's), so the
+    /// work canvas is made once; it must draw through the same faces.
+    SealSession(const FaceCatalogue& faces, Renderer& renderer, QObject* parent = nullptr);
 
     DesignModel& model() { return model_; }
     const DesignModel& model() const { return model_; }
@@ -44,13 +48,15 @@ public:
 
     /// The last pass: work canvas, OutputRect, trace and the preview before effects.
     const RenderResult& result() const { return result_; }
-    const QImage& canvas() const { return renderer_.canvas(); }
+    const QImage& canvas() const { return renderer_->canvas(); }
     /// The preview with the effects applied: what the user sees and every output copies.
     const QImage& processed() const { return processed_; }
     /// The output bitmap cut from the processed preview by a size rule.
     QImage outputBitmap(OutputSizeRule rule) const;
     /// Its size, known before anything is allocated.
     QSize outputBitmapSize(OutputSizeRule rule) const;
+    /// Where that bitmap is cut from the processed preview.
+    OutputCut outputCutFor(OutputSizeRule rule) const;
     /// The seal of the last pass as shapes, for the true-size outputs (effects are picture
     /// operations and are left out; the frosting is the last pass's).
     VectorSeal vectorSeal() const;
@@ -83,7 +89,8 @@ private:
     void redrawUnlessBatched();
 
     DesignModel model_;
-    mutable Renderer renderer_; // its caches only change when a vector seal is drawn
+    std::unique_ptr<Renderer> ownRenderer_; // none when the caller keeps the renderer
+    Renderer* renderer_;                    // its caches only change when a vector seal is drawn
     RenderInput lastInput_;
     RenderSettings settings_;
     EffectSettings effects_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 namespace veve {
 
@@ -17,9 +18,11 @@ using Bits = std::array<std::uint64_t, kWords>;
 // the texture is black, which clears the ink.
 const std::vector<Bits>& tileMask(int s)
 {
+    // Filled once per grain even when batch workers frost side by side.
     static std::array<std::vector<Bits>, kTile + 1> cache;
+    static std::array<std::once_flag, kTile + 1> filled;
     std::vector<Bits>& m = cache[s];
-    if (m.empty()) {
+    std::call_once(filled[s], [&] {
         const QImage& tex = frostTexture();
         m.assign(kTile, Bits{});
         for (int y = 0; y < kTile; ++y) {
@@ -28,7 +31,7 @@ const std::vector<Bits>& tileMask(int s)
                     m[y][x >> 6] |= std::uint64_t(1) << (x & 63);
             }
         }
-    }
+    });
     return m;
 }
 

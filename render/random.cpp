@@ -4,7 +4,8 @@ namespace veve {
 
 Random& processRandom()
 {
-    static Random r;
+    // One per thread: batch workers render side by side, each row from a defined state.
+    thread_local Random r;
     return r;
 }
 

@@ -23,7 +23,7 @@ private:
     std::uint32_t state_ = 0;
 };
 
-/// The one generator of the process.
+/// The generator of the calling thread (the program's one generator on its main thread).
 Random& processRandom();
 
 } // namespace veve

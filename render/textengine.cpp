@@ -281,4 +281,20 @@ void TextEngine::drawText(InkSurface& canvas, const QString& face, int angle, in
     canvas.fillGlyph(glyphs, t, ink);
 }
 
+QRectF TextEngine::inkBounds(const QString& face, int height, int width, int weight,
+                             const QString& text)
+{
+    if (height <= 0 || text.isEmpty())
+        return {};
+    const QString family = familyFor(face);
+    const int w = weightOf(weight);
+    const Face& f = faceAt(family, w);
+    const QPainterPath& glyphs = outline(family, w, f, text);
+    if (glyphs.isEmpty() || f.cellHeight <= 0)
+        return {};
+    const qreal sy = height / f.cellHeight;
+    const qreal sx = width > 0 && f.averageWidth > 0 ? width / f.averageWidth : sy;
+    return QTransform::fromScale(sx, sy).mapRect(glyphs.boundingRect());
+}
+
 } // namespace veve

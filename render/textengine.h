@@ -33,6 +33,11 @@ public:
     void drawText(InkSurface& canvas, const QString& face, int angle, int x, int y, int height,
                   int width, int weight, const QString& text, QColor ink);
 
+    /// The box that drawText(face, 0, 0, 0, height, width, weight, text) fills: the ink's
+    /// extent in the glyph's own frame (cell top-left at the origin, before the turn); empty
+    /// when nothing would be drawn.
+    QRectF inkBounds(const QString& face, int height, int width, int weight, const QString& text);
+
     /// The installed family that draws a face name. An empty name, or one that no installed
     /// family answers, draws with the substitute of "宋体", failing that with an installed
     /// Simplified Chinese family.

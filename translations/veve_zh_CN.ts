@@ -981,6 +981,13 @@
     </message>
 </context>
 <context>
+    <name>veve::PictureStrips</name>
+    <message>
+        <source>the picture is %1 pixels wide, too narrow for %2 strips.</source>
+        <translation>图片宽 %1 像素，不够分成 %2 条。</translation>
+    </message>
+</context>
+<context>
     <name>veve::SealExport</name>
     <message>
         <source>The picture would be %1 x %2 pixels; at most %3 pixels a side are written. Lower the zoom or the seal&apos;s size.</source>
