@@ -6,6 +6,7 @@
 #include "preview/sealsession.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,8 @@ constexpr SwitchRow Switches[] = {
     {"CB_Embossed", QT_TRANSLATE_NOOP("veve::EffectsTab", "浮雕")},
     {"CB_Inverted", QT_TRANSLATE_NOOP("veve::EffectsTab", "反相")},
 };
+
+constexpr const char* RotationLabel = QT_TRANSLATE_NOOP("veve::EffectsTab", "绕中心旋转角度");
 
 struct SliderRow {
     EffectLabel label;
@@ -106,7 +109,8 @@ void EffectsTab::addSwitches(QVBoxLayout* column)
 void EffectsTab::addRotation(QVBoxLayout* column)
 {
     auto* row = new QHBoxLayout;
-    auto* label = makeLabel("Label44", tr("绕中心旋转角度"));
+    auto* label = makeLabel("Label44", tr(RotationLabel));
+    rotationLabel_ = label;
     rotation_ = new RotationBox;
     rotation_->setObjectName(QStringLiteral("SP_rotate"));
     WheelGuard::protect(rotation_);
@@ -194,6 +198,17 @@ void EffectsTab::showSession()
     frosting_->setValue(session_.settings().frosting);
     block_->setValue(session_.settings().block);
     updateLabels();
+}
+
+void EffectsTab::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        for (int i = 0; i < 6; ++i)
+            switches_[i]->setText(tr(Switches[i].caption));
+        rotationLabel_->setText(tr(RotationLabel));
+        updateLabels();
+    }
+    QScrollArea::changeEvent(event);
 }
 
 void EffectsTab::updateLabels()

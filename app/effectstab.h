@@ -29,6 +29,9 @@ public:
     /// them back.
     void showSession();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void addSwitches(QVBoxLayout* column);
     void addRotation(QVBoxLayout* column);
@@ -47,6 +50,7 @@ private:
     QSlider* block_ = nullptr;
     QLabel* frostingLabel_ = nullptr;
     QLabel* blockLabel_ = nullptr;
+    QLabel* rotationLabel_ = nullptr;
 };
 
 } // namespace veve
