@@ -14,6 +14,7 @@
 #include "app/exportdialog.h"
 #include "app/helpwindow.h"
 #include "app/libraryeditor.h"
+#include "app/previewpane.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -376,16 +377,16 @@ void TstEnglishLayout::wholeScreen_data()
     mainWindow_data();
 }
 
-// The designer filling the 1280 x 800 screen, as the README shows it.
+// The designer filling the 1280 x 800 screen at 200 % zoom, as the README shows it.
 void TstEnglishLayout::wholeScreen()
 {
     QFETCH(bool, english);
     applyLanguage(english ? Language::English : Language::Chinese);
     auto w = shownWindow();
-    w->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().marginsRemoved(
-        QMargins(0, 30, 0, 0)));
+    w->resize(QGuiApplication::primaryScreen()->size());
+    w->preview().zoomAction(PreviewPane::ZoomMenu::Main, 3)->trigger(); // 200 %
     settle(*w);
-    QCoreApplication::processEvents();
+    QCOMPARE(w->size(), QSize(1280, 800));
     saveScreenshot(*w, QStringLiteral("designer-") + QString::fromLatin1(english ? "en" : "zh"));
     const QStringList problems = layoutProblems(*w);
     if (english)

@@ -757,7 +757,7 @@
     </message>
     <message>
         <source>扁形章</source>
-        <translation>F&amp;lat seal</translation>
+        <translation>&amp;Flat seal</translation>
     </message>
     <message>
         <source>菱形章</source>
