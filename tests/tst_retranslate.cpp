@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -37,6 +38,29 @@ QStringList tabTexts(const MainWindow& w)
     for (int i = 0; i < tabs->count(); ++i)
         out << tabs->tabText(i);
     return out;
+}
+
+// The accelerator letters used twice in one menu (the menu bar counts as one), in lower case.
+QStringList clashingAccelerators(const QWidget& w)
+{
+    static const QRegularExpression accelerator(QStringLiteral("&([^&\\s])"));
+    QStringList clashes;
+    QList<const QWidget*> menus{w.findChild<QMenuBar*>()};
+    for (const QMenu* m : w.findChildren<QMenu*>())
+        menus << m;
+    for (const QWidget* menu : menus) {
+        QSet<QString> seen;
+        for (const QAction* a : menu->actions()) {
+            const QRegularExpressionMatch m = accelerator.match(a->text());
+            if (!m.hasMatch() || a->isSeparator())
+                continue;
+            const QString letter = m.captured(1).toLower();
+            if (seen.contains(letter))
+                clashes << a->text();
+            seen.insert(letter);
+        }
+    }
+    return clashes;
 }
 
 QStringList menuTitles(const MainWindow& w)
@@ -87,6 +111,7 @@ void TstRetranslate::mainWindowFollows()
     const QMap<QString, QString> chinese = interfaceTexts(*w);
     QVERIFY(action(*w, "N_LanguageSystem")->isChecked());
 
+    QVERIFY2(clashingAccelerators(*w).isEmpty(), qPrintable(report(clashingAccelerators(*w))));
     action(*w, "N_LanguageEnglish")->trigger();
     QCOMPARE(currentLanguage(), Language::English);
     QCOMPARE(storedLanguageChoice(), LanguageChoice::English);
@@ -105,6 +130,7 @@ void TstRetranslate::mainWindowFollows()
     QCOMPARE(action(*w, "C0")->text(), QStringLiteral("&Round seal"));
     QCOMPARE(action(*w, "C1")->text(), QStringLiteral("&Oval seal"));
     QCOMPARE(action(*w, "N_Undo")->text(), QStringLiteral("&Undo Change Line width"));
+    QVERIFY2(clashingAccelerators(*w).isEmpty(), qPrintable(report(clashingAccelerators(*w))));
     QCOMPARE(child<QComboBox>(*w, "CB_Style")->itemText(0), QStringLiteral("Star"));
     QVERIFY2(child<QLabel>(*w, "ST_MJ")->text().startsWith(QStringLiteral("Output: ")),
              qPrintable(child<QLabel>(*w, "ST_MJ")->text()));
