@@ -6,7 +6,6 @@
 #include "preview/sealsession.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -200,15 +199,12 @@ void EffectsTab::showSession()
     updateLabels();
 }
 
-void EffectsTab::changeEvent(QEvent* event)
+void EffectsTab::retranslate()
 {
-    if (event->type() == QEvent::LanguageChange) {
-        for (int i = 0; i < 6; ++i)
-            switches_[i]->setText(tr(Switches[i].caption));
-        rotationLabel_->setText(tr(RotationLabel));
-        updateLabels();
-    }
-    QScrollArea::changeEvent(event);
+    for (int i = 0; i < 6; ++i)
+        switches_[i]->setText(tr(Switches[i].caption));
+    rotationLabel_->setText(tr(RotationLabel));
+    updateLabels();
 }
 
 void EffectsTab::updateLabels()

@@ -29,8 +29,9 @@ public:
     /// them back.
     void showSession();
 
-protected:
-    void changeEvent(QEvent* event) override;
+    /// Shows the captions in the language installed now (the window calls it: the panel's
+    /// width follows the texts).
+    void retranslate();
 
 private:
     void addSwitches(QVBoxLayout* column);

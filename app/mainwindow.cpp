@@ -26,6 +26,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -292,6 +293,7 @@ void MainWindow::retranslate()
     }
     tabs_->setTabText(tabs_->indexOf(effects_), tr(EffectsTabName));
     parameters_->retranslate();
+    effects_->retranslate(); // before the panel is fitted to the texts
     kinds_->retranslate();
     files_->setProgramTitle(tr(WindowTitle));
     files_->retranslate();
@@ -307,9 +309,14 @@ int MainWindow::neededPanelWidth() const
     // Every page as wide as its content needs, so that none scrolls sideways; the tab bar whole.
     for (int i = 0; i < tabs_->count(); ++i) {
         auto* page = qobject_cast<QScrollArea*>(tabs_->widget(i));
-        if (page && page->widget())
-            page->setMinimumWidth(page->widget()->minimumSizeHint().width() +
-                                  2 * page->frameWidth());
+        if (!page || !page->widget())
+            continue;
+        // The layouts of hidden pages settle only when shown: drop their cached sizes now.
+        for (QWidget* w : page->widget()->findChildren<QWidget*>())
+            w->updateGeometry();
+        for (QLayout* l : page->widget()->findChildren<QLayout*>())
+            l->invalidate();
+        page->setMinimumWidth(page->widget()->minimumSizeHint().width() + 2 * page->frameWidth());
     }
     const int frame = 2 * tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_);
     return std::max({PanelSplitter::PanelWidth, tabs_->tabBar()->sizeHint().width() + frame,

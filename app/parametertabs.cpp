@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -55,10 +56,18 @@ void makeNote(QLabel* label)
     label->setPalette(p);
 }
 
-// A choice box is BoxWidth wide, or as wide as its longest item needs.
+// A choice box is BoxWidth wide, or as wide as its longest item needs (measured here: the box
+// keeps its size hint from before the items were renamed).
 void fitChoiceBox(QComboBox* box)
 {
-    box->setMinimumWidth(std::max(BoxWidth, box->sizeHint().width()));
+    int text = 0;
+    for (int i = 0; i < box->count(); ++i)
+        text = std::max(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QSize needed = box->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(text, box->fontMetrics().height()), box);
+    box->setMinimumWidth(std::max(BoxWidth, needed.width()));
 }
 
 bool readableNumber(const QLocale& locale, const QString& text)

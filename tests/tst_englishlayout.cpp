@@ -14,6 +14,7 @@
 #include "app/exportdialog.h"
 #include "app/helpwindow.h"
 #include "app/libraryeditor.h"
+#include "app/panelsplitter.h"
 #include "app/previewpane.h"
 
 #include <QAbstractSpinBox>
@@ -275,18 +276,30 @@ void TstEnglishLayout::cleanupTestCase()
 void TstEnglishLayout::mainWindow_data()
 {
     QTest::addColumn<bool>("english");
-    QTest::newRow("en") << true;
-    QTest::newRow("zh") << false;
+    QTest::addColumn<bool>("switched"); // made in the other language, then switched
+    QTest::newRow("en") << true << false;
+    QTest::newRow("zh") << false << false;
+    QTest::newRow("en, switched from zh") << true << true;
+    QTest::newRow("zh, switched from en") << false << true;
 }
 
 void TstEnglishLayout::mainWindow()
 {
     QFETCH(bool, english);
-    applyLanguage(english ? Language::English : Language::Chinese);
+    QFETCH(bool, switched);
+    applyLanguage(english != switched ? Language::English : Language::Chinese);
     auto w = shownWindow();
     settle(*w);
+    if (switched) {
+        applyLanguage(english ? Language::English : Language::Chinese);
+        settle(*w);
+    }
+    // Chinese keeps the designed panel.
+    if (!english)
+        QCOMPARE(child<QTabWidget>(*w, "PageCont")->width(), PanelSplitter::PanelWidth);
     QCOMPARE(w->height(), 426); // and as wide as the English panel needs
-    const QString lang = english ? QStringLiteral("en") : QStringLiteral("zh");
+    const QString lang = QString::fromLatin1(english ? "en" : "zh") +
+                         QString::fromLatin1(switched ? "-switched" : "");
     const QStringList problems = problemsOnEveryTab(*w, QStringLiteral("main-") + lang);
     if (english)
         QVERIFY2(problems.isEmpty(), qPrintable(report(problems)));
@@ -296,7 +309,9 @@ void TstEnglishLayout::mainWindow()
 
 void TstEnglishLayout::exportDialog_data()
 {
-    mainWindow_data();
+    QTest::addColumn<bool>("english");
+    QTest::newRow("en") << true;
+    QTest::newRow("zh") << false;
 }
 
 void TstEnglishLayout::exportDialog()
@@ -317,7 +332,7 @@ void TstEnglishLayout::exportDialog()
 
 void TstEnglishLayout::libraryEditor_data()
 {
-    mainWindow_data();
+    exportDialog_data();
 }
 
 void TstEnglishLayout::libraryEditor()
@@ -374,7 +389,7 @@ void TstEnglishLayout::helpWindow()
 
 void TstEnglishLayout::wholeScreen_data()
 {
-    mainWindow_data();
+    exportDialog_data();
 }
 
 // The designer filling the 1280 x 800 screen at 200 % zoom, as the README shows it.

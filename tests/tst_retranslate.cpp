@@ -11,7 +11,9 @@
 #include "app/helpwindow.h"
 #include "app/libraryeditor.h"
 #include "app/numberbox.h"
+#include "app/panelsplitter.h"
 #include "app/parametertabs.h"
+#include "app/previewpane.h"
 #include "preview/designhistory.h"
 
 #include <QFile>
@@ -109,6 +111,10 @@ void TstRetranslate::mainWindowFollows()
     const SealDesign design = w->session().model().design();
     QCOMPARE(action(*w, "N_Undo")->text(), QStringLiteral("撤销 修改 线宽"));
     const QMap<QString, QString> chinese = interfaceTexts(*w);
+    const QSize size = w->size();
+    const int previewWidth = w->preview().width();
+    auto* tabs = child<QTabWidget>(*w, "PageCont");
+    QCOMPARE(tabs->width(), PanelSplitter::PanelWidth);
     QVERIFY(action(*w, "N_LanguageSystem")->isChecked());
 
     QVERIFY2(clashingAccelerators(*w).isEmpty(), qPrintable(report(clashingAccelerators(*w))));
@@ -134,6 +140,9 @@ void TstRetranslate::mainWindowFollows()
     QCOMPARE(child<QComboBox>(*w, "CB_Style")->itemText(0), QStringLiteral("Star"));
     QVERIFY2(child<QLabel>(*w, "ST_MJ")->text().startsWith(QStringLiteral("Output: ")),
              qPrintable(child<QLabel>(*w, "ST_MJ")->text()));
+    // The panel widens for the longer texts, the window with it: the preview keeps its width.
+    QVERIFY(tabs->width() > PanelSplitter::PanelWidth);
+    QCOMPARE(w->preview().width(), previewWidth);
     // The design and its history are the same.
     QCOMPARE(w->session().model().design(), design);
     QCOMPARE(stack.count(), steps);
@@ -143,6 +152,8 @@ void TstRetranslate::mainWindowFollows()
     QCOMPARE(storedLanguageChoice(), LanguageChoice::Chinese);
     const QStringList changed = differences(chinese, interfaceTexts(*w));
     QVERIFY2(changed.isEmpty(), qPrintable(report(changed)));
+    QCOMPARE(tabs->width(), PanelSplitter::PanelWidth);
+    QCOMPARE(w->size(), size);
 
     // Undo still takes back the steps made before the switches.
     action(*w, "N_Undo")->trigger();
