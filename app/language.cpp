@@ -133,8 +133,9 @@ void applyLanguage(Language language)
         // Qt speaks English by itself; the core's messages are written in English.
         install(QStringLiteral("veve_en"), QStringLiteral(":/i18n"));
     }
-    // Installing posts LanguageChange to the application, which posts it on to every window:
-    // deliver both rounds now, so that the windows speak the new language when this returns.
+    // The application hears of the change and posts LanguageChange on to every window (and it
+    // may hear of it by a posted event itself): deliver both rounds now, so that the windows
+    // speak the new language when this returns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
