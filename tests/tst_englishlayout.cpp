@@ -16,6 +16,7 @@
 #include "app/libraryeditor.h"
 #include "app/panelsplitter.h"
 #include "app/previewpane.h"
+#include "output/printpage.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -246,6 +248,7 @@ private slots:
     void helpWindow();
     void wholeScreen_data();
     void wholeScreen();
+    void printPage();
 
 private:
     QTemporaryDir dir_;
@@ -406,6 +409,35 @@ void TstEnglishLayout::wholeScreen()
     const QStringList problems = layoutProblems(*w);
     if (english)
         QVERIFY2(problems.isEmpty(), qPrintable(report(problems)));
+}
+
+// The print page's marks and lines are in the language's words: two words a row in English.
+void TstEnglishLayout::printPage()
+{
+    QImage seal(120, 120, QImage::Format_RGB32);
+    seal.fill(Qt::red);
+    const auto draw = [&](Language language) {
+        applyLanguage(language);
+        QImage page(794, 1123, QImage::Format_RGB32); // A4 at 96 dpi
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        drawPrintPage(painter, seal);
+        return page;
+    };
+    const QImage chinese = draw(Language::Chinese);
+    const QImage english = draw(Language::English);
+    chinese.save(QDir(screenshotFolder()).filePath(QStringLiteral("printpage-zh.png")));
+    english.save(QDir(screenshotFolder()).filePath(QStringLiteral("printpage-en.png")));
+    const double scale = english.logicalDpiX() * printpage::MmPerUnit / 25.4;
+    const QTransform toPage = QTransform::fromScale(scale, scale);
+    for (const QRect& box :
+         {printpage::MarkBox1, printpage::MarkBox2, printpage::TextBox1, printpage::TextBox2}) {
+        const QRect area = toPage.mapRect(box);
+        QImage blank(area.size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(english.copy(area) != blank); // something is written
+        QVERIFY(english.copy(area) != chinese.copy(area));
+    }
 }
 
 QTEST_MAIN(TstEnglishLayout)

@@ -118,7 +118,7 @@
     </message>
     <message>
         <source>不保存</source>
-        <translation>Do&amp;n&apos;t Save</translation>
+        <translation>Do&amp;n't Save</translation>
     </message>
     <message>
         <source>取消</source>
@@ -586,7 +586,7 @@
     </message>
     <message>
         <source>&#x3000;图符的高、宽、水平及垂直偏移等可做调整。</source>
-        <translation>  The figure&apos;s height, width and X and Y offsets can be set.</translation>
+        <translation>  The figure's height, width and X and Y offsets can be set.</translation>
     </message>
     <message>
         <source>&#x3000;中心线/框：程序通过方形及[线宽、高度、宽度、偏移、间距]等</source>
@@ -1197,6 +1197,24 @@
     <message>
         <source>the page cannot be drawn</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>印章样张</source>
+        <translation>SEAL
+SAMPLE</translation>
+    </message>
+    <message>
+        <source>仅供核对</source>
+        <translation>PROOF
+ONLY</translation>
+    </message>
+    <message>
+        <source>veve 印章设计</source>
+        <translation>veve seals</translation>
+    </message>
+    <message>
+        <source>印章打印样张</source>
+        <translation>Print sample</translation>
     </message>
 </context>
 <context>

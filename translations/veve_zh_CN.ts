@@ -1198,6 +1198,22 @@
         <source>the page cannot be drawn</source>
         <translation>无法绘制页面</translation>
     </message>
+    <message>
+        <source>印章样张</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仅供核对</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>veve 印章设计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>印章打印样张</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::SealExport</name>
