@@ -20,6 +20,7 @@ namespace {
 
 constexpr int RecentCount = 10;
 const QString RecentKey = QStringLiteral("recentFiles");
+constexpr const char* RecentCaption = QT_TRANSLATE_NOOP("veve::DesignFileCommands", "最近打开");
 
 DesignFileCommands::Answer askAboutChanges(QWidget* parent, const QString& text)
 {
@@ -67,26 +68,42 @@ DesignFileCommands::DesignFileCommands(SealSession& session, QWidget* window,
 void DesignFileCommands::addTo(QMenu* file)
 {
     QAction* first = file->actions().value(0);
-    const auto add = [&](const char* name, const QString& caption, const QKeySequence& keys,
+    const auto add = [&](const char* name, const char* caption, const QKeySequence& keys,
                          bool (DesignFileCommands::*command)()) {
-        auto* a = new QAction(caption, file);
+        auto* a = new QAction(tr(caption), file);
+        captions_.append({a, caption});
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(keys);
         connect(a, &QAction::triggered, this,
                 [this, command] { Messages::guard(window_, [&] { (this->*command)(); }); });
         file->insertAction(first, a);
     };
-    add("N_New", tr("新建"), QKeySequence(Qt::CTRL | Qt::Key_N), &DesignFileCommands::newDesign);
-    add("N_Open", tr("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O), &DesignFileCommands::open);
-    add("N_SaveFile", tr("保存"), QKeySequence(), &DesignFileCommands::save);
-    add("N_SaveAs", tr("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+    add("N_New", QT_TR_NOOP("新建"), QKeySequence(Qt::CTRL | Qt::Key_N),
+        &DesignFileCommands::newDesign);
+    add("N_Open", QT_TR_NOOP("打开…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+        &DesignFileCommands::open);
+    add("N_SaveFile", QT_TR_NOOP("保存"), QKeySequence(), &DesignFileCommands::save);
+    add("N_SaveAs", QT_TR_NOOP("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         &DesignFileCommands::saveAs);
-    recentMenu_ = new QMenu(tr("最近打开"), file);
+    recentMenu_ = new QMenu(tr(RecentCaption), file);
     recentMenu_->setObjectName(QStringLiteral("N_Recent"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &DesignFileCommands::fillRecentMenu);
     file->insertMenu(first, recentMenu_);
     file->insertSeparator(first);
     fillRecentMenu();
+}
+
+void DesignFileCommands::retranslate()
+{
+    for (const auto& [action, caption] : std::as_const(captions_))
+        action->setText(tr(caption));
+    recentMenu_->setTitle(tr(RecentCaption));
+}
+
+void DesignFileCommands::setProgramTitle(const QString& title)
+{
+    programTitle_ = title;
+    emit titleChanged();
 }
 
 void DesignFileCommands::markUnchanged()

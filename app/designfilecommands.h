@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -34,6 +35,10 @@ public:
 
     /// Puts the commands at the top of the file menu, with a separator below them.
     void addTo(QMenu* file);
+    /// Shows the commands' captions in the language installed now.
+    void retranslate();
+    /// The window's own title changed (its language).
+    void setProgramTitle(const QString& title);
 
     /// Takes the design as it is now as the unchanged one (after the start-up design).
     void markUnchanged();
@@ -77,6 +82,7 @@ private:
     QString current_;
     DesignDocument unchanged_;
     QMenu* recentMenu_ = nullptr;
+    QList<std::pair<QAction*, const char*>> captions_;
     FileChooser chooser_;
     UnsavedQuestion question_;
 };

@@ -31,6 +31,8 @@ constexpr SwitchRow Switches[] = {
     {"CB_Inverted", QT_TRANSLATE_NOOP("veve::EffectsTab", "反相")},
 };
 
+constexpr const char* RotationLabel = QT_TRANSLATE_NOOP("veve::EffectsTab", "绕中心旋转角度");
+
 struct SliderRow {
     EffectLabel label;
     const char* slider;
@@ -106,7 +108,8 @@ void EffectsTab::addSwitches(QVBoxLayout* column)
 void EffectsTab::addRotation(QVBoxLayout* column)
 {
     auto* row = new QHBoxLayout;
-    auto* label = makeLabel("Label44", tr("绕中心旋转角度"));
+    auto* label = makeLabel("Label44", tr(RotationLabel));
+    rotationLabel_ = label;
     rotation_ = new RotationBox;
     rotation_->setObjectName(QStringLiteral("SP_rotate"));
     WheelGuard::protect(rotation_);
@@ -193,6 +196,14 @@ void EffectsTab::showSession()
     const QSignalBlocker quietBlock(block_);
     frosting_->setValue(session_.settings().frosting);
     block_->setValue(session_.settings().block);
+    updateLabels();
+}
+
+void EffectsTab::retranslate()
+{
+    for (int i = 0; i < 6; ++i)
+        switches_[i]->setText(tr(Switches[i].caption));
+    rotationLabel_->setText(tr(RotationLabel));
     updateLabels();
 }
 

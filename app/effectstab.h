@@ -29,6 +29,10 @@ public:
     /// them back.
     void showSession();
 
+    /// Shows the captions in the language installed now (the window calls it: the panel's
+    /// width follows the texts).
+    void retranslate();
+
 private:
     void addSwitches(QVBoxLayout* column);
     void addRotation(QVBoxLayout* column);
@@ -47,6 +51,7 @@ private:
     QSlider* block_ = nullptr;
     QLabel* frostingLabel_ = nullptr;
     QLabel* blockLabel_ = nullptr;
+    QLabel* rotationLabel_ = nullptr;
 };
 
 } // namespace veve

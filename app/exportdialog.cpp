@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -86,13 +87,12 @@ void drawActualSize(QPainter& painter, QPrinter& printer, const VectorSeal& shap
 } // namespace
 
 ExportDialog::ExportDialog(QWidget* parent)
-    : QDialog(parent), name_(new QLineEdit(tr("印章"), this)), type_(new QComboBox(this)),
-      resolution_(new QComboBox(this)), folderLabel_(new QLabel(this)),
-      ok_(new QPushButton(tr("确定"), this))
+    : QDialog(parent), name_(new QLineEdit(this)), type_(new QComboBox(this)),
+      resolution_(new QComboBox(this)), folderLabel_(new QLabel(this)), ok_(new QPushButton(this))
 {
-    setWindowTitle(tr("FSel"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
-    auto* label = new QLabel(tr("文件名"), this);
+    auto* label = new QLabel(this);
+    nameLabel_ = label;
     label->setObjectName(QStringLiteral("Label1"));
     label->setBuddy(name_);
     name_->setObjectName(QStringLiteral("Edit1"));
@@ -103,19 +103,22 @@ ExportDialog::ExportDialog(QWidget* parent)
     type_->addItems({QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("GIF"),
                      QStringLiteral("PNG"), QStringLiteral("SVG"), QStringLiteral("PDF")});
     type_->setCurrentText(QStringLiteral("BMP"));
-    auto* resolutionLabel = new QLabel(tr("分辨率(&R)"), this);
+    auto* resolutionLabel = new QLabel(this);
+    resolutionLabel_ = resolutionLabel;
     resolutionLabel->setBuddy(resolution_);
     resolution_->setObjectName(QStringLiteral("ResolutionBox"));
-    resolution_->addItem(tr("按缩放比例"), 0);
+    resolution_->addItem(QString(), 0);
     for (int dpi : OfferedExportDpis)
-        resolution_->addItem(tr("%1 dpi，实际尺寸").arg(dpi), dpi);
-    auto* note = new QLabel(tr("SVG、PDF 和指定分辨率的图片按实际尺寸输出，不含特效。"), this);
+        resolution_->addItem(QString(), dpi);
+    auto* note = new QLabel(this);
+    note_ = note;
     note->setObjectName(QStringLiteral("TrueSizeNote"));
     note->setWordWrap(true);
     folderLabel_->setObjectName(QStringLiteral("FolderLabel"));
     ok_->setObjectName(QStringLiteral("Button1"));
     ok_->setDefault(true);
-    auto* cancel = new QPushButton(tr("取消"), this);
+    auto* cancel = new QPushButton(this);
+    cancel_ = cancel;
     cancel->setObjectName(QStringLiteral("CancelButton"));
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(ok_, QDialogButtonBox::AcceptRole);
@@ -140,8 +143,36 @@ ExportDialog::ExportDialog(QWidget* parent)
     });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    retranslate();
     setFolder(picturesFolder());
     ScreenFit::keepOnScreen(this);
+}
+
+void ExportDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        setFolder(folder_);
+    }
+    QDialog::changeEvent(event);
+}
+
+void ExportDialog::retranslate()
+{
+    setWindowTitle(tr("FSel"));
+    // The offered name follows the language until the user writes another.
+    const QString offered = tr("印章");
+    if (name_->text() == defaultName_)
+        name_->setText(offered);
+    defaultName_ = offered;
+    ok_->setText(tr("确定"));
+    cancel_->setText(tr("取消"));
+    nameLabel_->setText(tr("文件名"));
+    resolutionLabel_->setText(tr("分辨率(&R)"));
+    resolution_->setItemText(0, tr("按缩放比例"));
+    for (int i = 1; i < resolution_->count(); ++i)
+        resolution_->setItemText(i, tr("%1 dpi，实际尺寸").arg(resolution_->itemData(i).toInt()));
+    note_->setText(tr("SVG、PDF 和指定分辨率的图片按实际尺寸输出，不含特效。"));
 }
 
 void ExportDialog::setFolder(const QString& folder)

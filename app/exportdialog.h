@@ -52,7 +52,11 @@ public:
     /// Replaces the message boxes (tests, scripted runs).
     void setPrompts(Question confirmReplace, Notice notify);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
     using Writer = std::function<std::optional<QString>(const QString& path, ExportType type)>;
     std::optional<QString> writeWith(const Writer& write);
     void updateOk();
@@ -66,6 +70,11 @@ private:
     QComboBox* resolution_;
     QLabel* folderLabel_;
     QPushButton* ok_;
+    QLabel* nameLabel_ = nullptr;
+    QLabel* resolutionLabel_ = nullptr;
+    QLabel* note_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QString defaultName_; // the name offered, in the language it was offered in
     Question confirmReplace_;
     Notice notify_;
 };

@@ -5,6 +5,7 @@
 #include "preview/sealsession.h"
 #include "render/systemfaces.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -123,13 +124,11 @@ QPixmap sealPicture(const FaceCatalogue& faces, const SealTexts& texts, QSize si
 
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
+HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), faces_(systemFaceCatalogue())
 {
-    setWindowTitle(tr("使用说明"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    const FaceCatalogue faces = systemFaceCatalogue();
-    QFont notes(faces.family(QStringLiteral("宋体")));
+    QFont notes(faces_.family(QStringLiteral("宋体")));
     notes.setPixelSize(12);
     setFont(notes);
 
@@ -146,17 +145,37 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
     setMaximumSize(kClientSize);
     resize(kClientSize);
 
-    buildPictures(faces);
-    close_ = new QPushButton(tr("关闭(&X)"), page_);
+    buildPictures();
+    close_ = new QPushButton(page_);
     close_->setObjectName(QStringLiteral("closeButton"));
     close_->setGeometry(kCloseRect);
     close_->setDefault(true);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
     // The blocks come last and go to the back: the title and the seal lie over the text.
-    addTextBlock(QStringLiteral("textBlock1"), helpText1(), kText1Rect);
-    addTextBlock(QStringLiteral("textBlock2"), helpText2(), kText2Rect);
+    block1_ = addTextBlock(QStringLiteral("textBlock1"), kText1Rect);
+    block2_ = addTextBlock(QStringLiteral("textBlock2"), kText2Rect);
+    retranslate();
     ScreenFit::keepOnScreen(this);
+}
+
+void HelpWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void HelpWindow::retranslate()
+{
+    setWindowTitle(tr("使用说明"));
+    close_->setText(tr("关闭(&X)"));
+    title_->setPixmap(titlePicture(tr("感谢您使用本程序！"), faces_.family(QStringLiteral("楷体")),
+                                   kTitleRect.size()));
+    seal_->setPixmap(sealPicture(faces_, {tr("图章制作软件使用说明"), tr("示例章"), QString()},
+                                 kSealRect.size()));
+    showText(block1_, helpText1(), kText1Rect);
+    showText(block2_, helpText2(), kText2Rect);
 }
 
 void HelpWindow::setMoveStarter(MoveStarter starter)
@@ -164,19 +183,15 @@ void HelpWindow::setMoveStarter(MoveStarter starter)
     moveStarter() = std::move(starter);
 }
 
-void HelpWindow::buildPictures(const FaceCatalogue& faces)
+void HelpWindow::buildPictures()
 {
-    auto* title = new QLabel(page_);
-    title->setObjectName(QStringLiteral("titlePicture"));
-    title->setGeometry(kTitleRect);
-    title->setPixmap(titlePicture(tr("感谢您使用本程序！"), faces.family(QStringLiteral("楷体")),
-                                  kTitleRect.size()));
+    title_ = new QLabel(page_);
+    title_->setObjectName(QStringLiteral("titlePicture"));
+    title_->setGeometry(kTitleRect);
 
     seal_ = new QLabel(page_);
     seal_->setObjectName(QStringLiteral("sealPicture"));
     seal_->setGeometry(kSealRect);
-    seal_->setPixmap(sealPicture(faces, {tr("图章制作软件使用说明"), tr("示例章"), QString()},
-                                 kSealRect.size()));
     seal_->installEventFilter(this);
 }
 
@@ -187,18 +202,23 @@ void HelpWindow::paintSeal()
     p.drawPixmap(0, 0, seal_->pixmap());
 }
 
-QLabel* HelpWindow::addTextBlock(const QString& name, const QString& text, const QRect& geometry)
+QLabel* HelpWindow::addTextBlock(const QString& name, const QRect& geometry)
 {
     auto* block = new QLabel(page_);
     block->setObjectName(name);
     block->setTextFormat(Qt::PlainText);
-    block->setText(withLineFeeds(text));
     block->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Like a label that sizes itself to its text: a line longer than the block is not cut.
-    block->setGeometry(QRect(geometry.topLeft(), geometry.size().expandedTo(block->sizeHint())));
+    block->setGeometry(geometry);
     block->installEventFilter(this);
     block->lower();
     return block;
+}
+
+void HelpWindow::showText(QLabel* block, const QString& text, const QRect& geometry)
+{
+    block->setText(withLineFeeds(text));
+    // Like a label that sizes itself to its text: a line longer than the block is not cut.
+    block->setGeometry(QRect(geometry.topLeft(), geometry.size().expandedTo(block->sizeHint())));
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)

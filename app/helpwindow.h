@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/facecatalogue.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -9,8 +11,6 @@ class QPushButton;
 class QWindow;
 
 namespace veve {
-
-class FaceCatalogue;
 
 /// The usage notes ("使用说明"): a title picture, two blocks of text, a sample seal and a close
 /// button in a small fixed window, centred on the screen. On a screen too small for it the
@@ -29,17 +29,25 @@ public:
     static void setMoveStarter(MoveStarter starter);
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildPictures(const FaceCatalogue& faces);
-    QLabel* addTextBlock(const QString& name, const QString& text, const QRect& geometry);
+    void buildPictures();
+    QLabel* addTextBlock(const QString& name, const QRect& geometry);
     void paintSeal();
+    /// Draws the pictures and sets every text in the language installed now.
+    void retranslate();
+    void showText(QLabel* block, const QString& text, const QRect& geometry);
 
     QWidget* page_ = nullptr; // the notes at their designed size, inside a scroll area
     QLabel* seal_ = nullptr;
     QPushButton* close_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* block1_ = nullptr;
+    QLabel* block2_ = nullptr;
+    FaceCatalogue faces_;
 };
 
 /// The help command: creates the window anew, shows it modally and frees it when it closes.

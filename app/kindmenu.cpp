@@ -8,6 +8,12 @@
 
 namespace veve {
 
+namespace {
+
+constexpr const char* SquareCaption = QT_TRANSLATE_NOOP("veve::KindMenu", "方形章");
+
+} // namespace
+
 KindMenu::KindMenu(DesignModel& model, QMenu* menu) : QObject(menu), model_(model)
 {
     // Radio groups that may have no mark: the model decides the marks (see showChecks).
@@ -23,7 +29,7 @@ KindMenu::KindMenu(DesignModel& model, QMenu* menu) : QObject(menu), model_(mode
             continue;
         }
         if (!squareMenu) {
-            squareMenu = menu->addMenu(tr("方形章"));
+            squareMenu = menu->addMenu(tr(SquareCaption));
             squareItem_ = squareMenu->menuAction();
             squareItem_->setObjectName(QStringLiteral("C2"));
             squareItem_->setCheckable(true);
@@ -50,6 +56,13 @@ QAction* KindMenu::addEntry(QMenu* menu, const KindEntry& entry, QActionGroup* g
     });
     actions_[static_cast<int>(item)] = a;
     return a;
+}
+
+void KindMenu::retranslate()
+{
+    for (const KindEntry& entry : kindEntries())
+        action(entry.item)->setText(tr(entry.caption));
+    squareItem_->setText(tr(SquareCaption));
 }
 
 void KindMenu::showChecks()

@@ -28,6 +28,8 @@ public:
 
     /// Sets every check mark from the model.
     void showChecks();
+    /// Shows the captions in the language installed now.
+    void retranslate();
 
 private:
     QAction* addEntry(QMenu* menu, const KindEntry& entry, QActionGroup* group);

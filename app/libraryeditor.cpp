@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ namespace veve {
 namespace {
 
 constexpr int RowHeight = 115;
+constexpr QSize ButtonSize(65, 22);
 constexpr int IdRole = Qt::UserRole;
 
 QTableWidgetItem* readOnlyItem(const QString& text)
@@ -89,10 +92,8 @@ QString suggestedFile(const QString& name)
 LibraryEditor::LibraryEditor(DesignLibrary& library, LibraryPrompts& prompts, QWidget* parent)
     : QDialog(parent), library_(library), prompts_(prompts), grid_(new QTableWidget(0, 3, this))
 {
-    setWindowTitle(tr("编辑图单库"));
     resize(401, 412);
     ScreenFit::keepOnScreen(this);
-    grid_->setHorizontalHeaderLabels({tr("ID"), tr("名称"), tr("预览")});
     grid_->setColumnWidth(0, 40);
     grid_->setColumnWidth(1, 122);
     grid_->setColumnWidth(2, RowHeight);
@@ -108,18 +109,58 @@ LibraryEditor::LibraryEditor(DesignLibrary& library, LibraryPrompts& prompts, QW
     // The buttons keep to the bottom right when the window grows.
     auto* strip = new QVBoxLayout;
     strip->addStretch(1);
-    strip->addWidget(addButton(tr("删除(&D)"), &LibraryEditor::deleteCurrent));
-    strip->addWidget(addButton(tr("全部删除"), &LibraryEditor::deleteAll));
+    strip->addWidget(addButton(QT_TR_NOOP("删除(&D)"), &LibraryEditor::deleteCurrent));
+    strip->addWidget(addButton(QT_TR_NOOP("全部删除"), &LibraryEditor::deleteAll));
     strip->addSpacing(82);
-    strip->addWidget(addButton(tr("打开(&O)"), &LibraryEditor::accept));
-    strip->addWidget(addButton(tr("关闭(&X)"), &LibraryEditor::reject));
+    strip->addWidget(addButton(QT_TR_NOOP("打开(&O)"), &LibraryEditor::accept));
+    strip->addWidget(addButton(QT_TR_NOOP("关闭(&X)"), &LibraryEditor::reject));
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(grid_, 1);
     layout->addLayout(strip);
 
     connect(grid_, &QTableWidget::currentCellChanged, this, &LibraryEditor::rowChanged);
     addTransferActions();
+    retranslate();
     reload(0);
+}
+
+void LibraryEditor::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void LibraryEditor::retranslate()
+{
+    grid_->setHorizontalHeaderLabels({tr("ID"), tr("名称"), tr("预览")});
+    // The buttons share one width: their designed one, or what the longest caption needs.
+    int width = ButtonSize.width();
+    QList<QPushButton*> buttons;
+    for (const auto& [object, caption] : std::as_const(captions_)) {
+        if (auto* button = qobject_cast<QPushButton*>(object)) {
+            button->setText(tr(caption));
+            QString shown = button->text();
+            shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            width = std::max(width, button->fontMetrics().horizontalAdvance(shown) + 16);
+            buttons.append(button);
+        } else {
+            static_cast<QAction*>(object)->setText(tr(caption));
+        }
+    }
+    for (QPushButton* button : buttons)
+        button->setFixedSize(width, ButtonSize.height());
+    updateTitle();
+}
+
+void LibraryEditor::updateTitle()
+{
+    if (!titleRows_) {
+        setWindowTitle(tr("编辑图单库"));
+        return;
+    }
+    setWindowTitle(
+        tr("编辑图单库   -   ( %1 / %2 )").arg(titleRows_->first).arg(titleRows_->second));
 }
 
 LibraryEditor::~LibraryEditor() = default;
@@ -127,17 +168,17 @@ LibraryEditor::~LibraryEditor() = default;
 // Design files in and out, from the grid's own menu: the window's buttons stay as they are.
 void LibraryEditor::addTransferActions()
 {
-    const auto add = [this](const char* name, const QString& caption,
-                            void (LibraryEditor::*slot)()) {
-        auto* a = new QAction(caption, grid_);
+    const auto add = [this](const char* name, const char* caption, void (LibraryEditor::*slot)()) {
+        auto* a = new QAction(grid_);
+        captions_.append({a, caption});
         a->setObjectName(QString::fromLatin1(name));
         a->setVisible(false); // until there are faces to draw with
         connect(a, &QAction::triggered, this, slot);
         grid_->addAction(a);
         transfer_.append(a);
     };
-    add("ExportDesign", tr("导出为设计文件…"), &LibraryEditor::exportCurrent);
-    add("ImportDesigns", tr("导入设计文件…"), &LibraryEditor::importFiles);
+    add("ExportDesign", QT_TR_NOOP("导出为设计文件…"), &LibraryEditor::exportCurrent);
+    add("ImportDesigns", QT_TR_NOOP("导入设计文件…"), &LibraryEditor::importFiles);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -197,10 +238,11 @@ void LibraryEditor::importFiles()
     }
 }
 
-QPushButton* LibraryEditor::addButton(const QString& caption, void (LibraryEditor::*slot)())
+QPushButton* LibraryEditor::addButton(const char* caption, void (LibraryEditor::*slot)())
 {
-    auto* button = new QPushButton(caption, this);
-    button->setFixedSize(65, 22);
+    auto* button = new QPushButton(this);
+    captions_.append({button, caption});
+    button->setFixedSize(ButtonSize);
     button->setAutoDefault(false); // Enter belongs to the grid: it opens the current design
     connect(button, &QPushButton::clicked, this, slot);
     return button;
@@ -240,8 +282,8 @@ void LibraryEditor::rowChanged()
 {
     const int row = grid_->rowCount() > 0 ? grid_->currentRow() : -1;
     selectedId_ = row >= 0 ? std::optional<qint64>(idAt(row)) : std::nullopt;
-    setWindowTitle(
-        tr("编辑图单库   -   ( %1 / %2 )").arg(row >= 0 ? row + 1 : -1).arg(grid_->rowCount()));
+    titleRows_ = {row >= 0 ? row + 1 : -1, grid_->rowCount()};
+    updateTitle();
 }
 
 void LibraryEditor::selectId(qint64 id)

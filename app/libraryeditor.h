@@ -52,10 +52,13 @@ public:
     void importFiles();
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPushButton* addButton(const QString& caption, void (LibraryEditor::*slot)());
+    QPushButton* addButton(const char* caption, void (LibraryEditor::*slot)());
+    void retranslate();
+    void updateTitle();
     void addTransferActions();
     void reload(int row);
     void rowChanged();
@@ -69,6 +72,8 @@ private:
     std::optional<FaceCatalogue> faces_;
     std::unique_ptr<SealSession> scratch_; // draws imported designs' thumbnails
     QList<QAction*> transfer_;
+    QList<std::pair<QObject*, const char*>> captions_; // buttons and actions
+    std::optional<std::pair<int, int>> titleRows_;     // the current row and the count shown
 };
 
 } // namespace veve

@@ -6,6 +6,7 @@
 #include "app/exportdialog.h"
 #include "app/helpwindow.h"
 #include "app/kindmenu.h"
+#include "app/language.h"
 #include "app/libraryeditor.h"
 #include "app/messages.h"
 #include "app/panelsplitter.h"
@@ -17,25 +18,34 @@
 #include "preview/designhistory.h"
 #include "preview/sealexport.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace veve {
 
 namespace {
 
 constexpr QSize InitialSize(552, 426);
+constexpr const char* WindowTitle = QT_TRANSLATE_NOOP("veve::MainWindow", "Tavrin图章制作");
+constexpr const char* EffectsTabName = QT_TRANSLATE_NOOP("veve::MainWindow", "特效");
 constexpr int DefaultDpi = 96;
 
 QColor askColour(QWidget* parent, QColor current)
@@ -50,7 +60,7 @@ QColor askColour(QWidget* parent, QColor current)
 MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
     : QMainWindow(parent), session_(faces), prompts_(this), figureImport_(session_.model())
 {
-    setWindowTitle(tr("Tavrin图章制作"));
+    setWindowTitle(tr(WindowTitle));
     setAcceptDrops(true);
     files_ = new DesignFileCommands(session_, this, recentFilesPath(), windowTitle());
     history_ = new DesignHistory(session_, this);
@@ -64,6 +74,7 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
     createHelpMenu();
     createPreviewPopup();
     resize(InitialSize);
+    fitPanel(); // English texts are longer than the Chinese
     ScreenFit::keepOnScreen(this);
     // Created once and kept, so its entries last for the run.
     exportDialog_ = new ExportDialog(this);
@@ -95,7 +106,7 @@ void MainWindow::createLayout()
     parameters_ = new ParameterTabs(session_.model(), tabs_);
     effects_ = new EffectsTab(session_);
     effects_->setObjectName(QStringLiteral("TabEffects"));
-    tabs_->addTab(effects_, tr("特效"));
+    tabs_->addTab(effects_, tr(EffectsTabName));
     tabs_->setCurrentIndex(0);
 
     preview_ = new PreviewPane(session_);
@@ -111,10 +122,11 @@ void MainWindow::createLayout()
     setCentralWidget(splitter_);
 }
 
-QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& caption,
+QAction* MainWindow::addCommand(QMenu* menu, const char* name, const char* caption,
                                 const QKeySequence& shortcut, void (MainWindow::*command)())
 {
-    QAction* a = menu->addAction(caption);
+    QAction* a = menu->addAction(QString());
+    keepCaption(a, caption);
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcut(shortcut);
     connect(a, &QAction::triggered, this,
@@ -122,45 +134,104 @@ QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& ca
     return a;
 }
 
+QMenu* MainWindow::addMenu(const char* caption)
+{
+    QMenu* menu = menuBar()->addMenu(QString());
+    keepCaption(menu->menuAction(), caption);
+    return menu;
+}
+
+void MainWindow::keepCaption(QAction* action, const char* source)
+{
+    action->setText(tr(source));
+    captions_.append({action, source});
+}
+
 void MainWindow::createFileMenu()
 {
-    QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
+    QMenu* file = addMenu(QT_TR_NOOP("文件(&F)"));
     file->setObjectName(QStringLiteral("N_File"));
-    addCommand(file, "N18", tr("导出为图像"), QKeySequence(Qt::CTRL | Qt::Key_A),
+    addCommand(file, "N18", QT_TR_NOOP("导出为图像"), QKeySequence(Qt::CTRL | Qt::Key_A),
                &MainWindow::exportImage);
-    addCommand(file, "O1", tr("存入印章库"), QKeySequence(Qt::CTRL | Qt::Key_S),
+    addCommand(file, "O1", QT_TR_NOOP("存入印章库"), QKeySequence(Qt::CTRL | Qt::Key_S),
                &MainWindow::saveToLibrary);
-    addCommand(file, "N11", tr("复制到剪贴板"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    addCommand(file, "N11", QT_TR_NOOP("复制到剪贴板"), QKeySequence(Qt::CTRL | Qt::Key_C),
                &MainWindow::copyToClipboard);
     file->addSeparator();
-    QMenu* zoom = file->addMenu(tr("缩放预览"));
+    QMenu* zoom = file->addMenu(QString());
+    keepCaption(zoom->menuAction(), QT_TR_NOOP("缩放预览"));
     zoom->menuAction()->setObjectName(QStringLiteral("NZoom"));
     preview_->addZoomSteps(zoom, PreviewPane::ZoomMenu::Main);
-    addCommand(file, "N_PRN", tr("打印预览"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    addCommand(file, "N_PRN", QT_TR_NOOP("打印预览"), QKeySequence(Qt::CTRL | Qt::Key_P),
                &MainWindow::printPreview);
     file->addSeparator();
-    addCommand(file, "X1", tr("退出(&X)"), QKeySequence(), &MainWindow::exitProgram);
+    addCommand(file, "X1", QT_TR_NOOP("退出(&X)"), QKeySequence(), &MainWindow::exitProgram);
     files_->addTo(file);
 }
 
 void MainWindow::createOptionsMenu()
 {
-    QMenu* options = menuBar()->addMenu(tr("选项(&O)"));
+    QMenu* options = addMenu(QT_TR_NOOP("选项(&O)"));
     kinds_ = new KindMenu(session_.model(), options);
     options->addSeparator();
-    addCommand(options, "N21", tr("设定颜色"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+    addCommand(options, "N21", QT_TR_NOOP("设定颜色"), QKeySequence(Qt::CTRL | Qt::Key_Y),
                &MainWindow::chooseColour);
-    addCommand(options, "N17", tr("编辑印章库"), QKeySequence(Qt::CTRL | Qt::Key_D),
+    addCommand(options, "N17", QT_TR_NOOP("编辑印章库"), QKeySequence(Qt::CTRL | Qt::Key_D),
                &MainWindow::editLibrary);
 }
 
 void MainWindow::createHelpMenu()
 {
-    QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
-    addCommand(help, "N_HowUse", tr("使用说明"), QKeySequence(Qt::Key_F1), &MainWindow::showUsage);
+    QMenu* help = addMenu(QT_TR_NOOP("帮助(&H)"));
+    addCommand(help, "N_HowUse", QT_TR_NOOP("使用说明"), QKeySequence(Qt::Key_F1),
+               &MainWindow::showUsage);
     help->addSeparator();
-    addCommand(help, "N22", tr("关于"), QKeySequence(Qt::CTRL | Qt::Key_H),
+    addCommand(help, "N22", QT_TR_NOOP("关于"), QKeySequence(Qt::CTRL | Qt::Key_H),
                &MainWindow::openProductPage);
+    help->addSeparator();
+    createLanguageMenu(help);
+}
+
+// 语言 / Language: the languages by their own names, which read the same in either language,
+// and the system's language.
+void MainWindow::createLanguageMenu(QMenu* help)
+{
+    QMenu* menu = help->addMenu(QString());
+    keepCaption(menu->menuAction(), QT_TR_NOOP("语言 / Language"));
+    menu->menuAction()->setObjectName(QStringLiteral("N_Language"));
+    auto* group = new QActionGroup(menu);
+    const auto add = [&](const char* name, const QString& caption, LanguageChoice choice) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, choice] {
+            Messages::guard(this, [&] { chooseLanguage(choice); });
+            showLanguageChoice();
+        });
+        languageActions_.append(a);
+        return a;
+    };
+    add("N_LanguageChinese", QStringLiteral("中文"), LanguageChoice::Chinese);
+    add("N_LanguageEnglish", QStringLiteral("English"), LanguageChoice::English);
+    menu->addSeparator();
+    keepCaption(add("N_LanguageSystem", QString(), LanguageChoice::System), QT_TR_NOOP("跟随系统"));
+    showLanguageChoice();
+}
+
+void MainWindow::showLanguageChoice()
+{
+    switch (currentLanguageChoice()) {
+    case LanguageChoice::Chinese:
+        languageActions_[0]->setChecked(true);
+        break;
+    case LanguageChoice::English:
+        languageActions_[1]->setChecked(true);
+        break;
+    case LanguageChoice::System:
+        languageActions_[2]->setChecked(true);
+        break;
+    }
 }
 
 void MainWindow::createPreviewPopup()
@@ -169,24 +240,104 @@ void MainWindow::createPreviewPopup()
     popup->setObjectName(QStringLiteral("PopupM"));
     preview_->addZoomSteps(popup, PreviewPane::ZoomMenu::Popup);
     popup->addSeparator();
-    copyFromPopup_ = addCommand(popup, "N_Copy", tr("复制到剪贴板"), QKeySequence(),
+    copyFromPopup_ = addCommand(popup, "N_Copy", QT_TR_NOOP("复制到剪贴板"), QKeySequence(),
                                 &MainWindow::copyToClipboard);
     preview_->setPopupMenu(popup);
 }
 
 void MainWindow::createEditMenu()
 {
-    QMenu* edit = menuBar()->addMenu(tr("编辑(&E)"));
+    QMenu* edit = addMenu(QT_TR_NOOP("编辑(&E)"));
     edit->setObjectName(QStringLiteral("N_Edit"));
     // Each shows what it undoes ("撤销 修改 字高") and is disabled when there is nothing.
-    QAction* undo = history_->stack().createUndoAction(edit, tr("撤销"));
-    undo->setObjectName(QStringLiteral("N_Undo"));
-    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo = history_->stack().createRedoAction(edit, tr("重做"));
-    redo->setObjectName(QStringLiteral("N_Redo"));
-    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    edit->addAction(undo);
-    edit->addAction(redo);
+    QUndoStack& stack = history_->stack();
+    undo_ = edit->addAction(QString());
+    undo_->setObjectName(QStringLiteral("N_Undo"));
+    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo_->setEnabled(stack.canUndo());
+    connect(undo_, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(&stack, &QUndoStack::canUndoChanged, undo_, &QAction::setEnabled);
+    redo_ = edit->addAction(QString());
+    redo_->setObjectName(QStringLiteral("N_Redo"));
+    redo_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    redo_->setEnabled(stack.canRedo());
+    connect(redo_, &QAction::triggered, &stack, &QUndoStack::redo);
+    connect(&stack, &QUndoStack::canRedoChanged, redo_, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, this, &MainWindow::updateUndoTexts);
+    connect(&stack, &QUndoStack::redoTextChanged, this, &MainWindow::updateUndoTexts);
+    updateUndoTexts();
+}
+
+void MainWindow::updateUndoTexts()
+{
+    // As QUndoStack names its own actions: the prefix, a space and the step's text.
+    const auto prefixed = [](const QString& prefix, const QString& step) {
+        return step.isEmpty() ? prefix : prefix + u' ' + step;
+    };
+    undo_->setText(prefixed(tr("撤销"), history_->stack().undoText()));
+    redo_->setText(prefixed(tr("重做"), history_->stack().redoText()));
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::retranslate()
+{
+    for (const Caption& c : std::as_const(captions_)) {
+        if (c.action)
+            c.action->setText(tr(c.source));
+    }
+    tabs_->setTabText(tabs_->indexOf(effects_), tr(EffectsTabName));
+    parameters_->retranslate();
+    effects_->retranslate(); // before the panel is fitted to the texts
+    kinds_->retranslate();
+    files_->setProgramTitle(tr(WindowTitle));
+    files_->retranslate();
+    history_->retranslate();
+    updateUndoTexts();
+    updateTitle();
+    showLanguageChoice();
+    fitPanel();
+}
+
+int MainWindow::neededPanelWidth() const
+{
+    // Every page as wide as its content needs, so that none scrolls sideways; the tab bar whole.
+    for (int i = 0; i < tabs_->count(); ++i) {
+        auto* page = qobject_cast<QScrollArea*>(tabs_->widget(i));
+        if (!page || !page->widget())
+            continue;
+        // The layouts of hidden pages settle only when shown: drop their cached sizes now.
+        for (QWidget* w : page->widget()->findChildren<QWidget*>())
+            w->updateGeometry();
+        for (QLayout* l : page->widget()->findChildren<QLayout*>())
+            l->invalidate();
+        page->setMinimumWidth(page->widget()->minimumSizeHint().width() + 2 * page->frameWidth());
+    }
+    const int frame = 2 * tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_);
+    return std::max({PanelSplitter::PanelWidth, tabs_->tabBar()->sizeHint().width() + frame,
+                     tabs_->minimumSizeHint().width()});
+}
+
+void MainWindow::fitPanel()
+{
+    const int panel = neededPanelWidth();
+    const int before = splitter_->panelWidth();
+    if (panel == before)
+        return;
+    tabs_->setMinimumWidth(panel);
+    splitter_->setPanelWidth(panel);
+    const QList<int> sizes = splitter_->sizes();
+    if (sizes.value(0) <= 2)
+        return; // collapsed: it opens at the new width
+    // A panel at its narrowest stays so; a wider one keeps its width while that is enough.
+    const int open = sizes[0] == before ? panel : std::max(sizes[0], panel);
+    resize(width() + open - sizes[0], height());
+    splitter_->setSizes({open, sizes[1]});
 }
 
 void MainWindow::centreOnScreen()

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -77,6 +78,7 @@ public slots:
     void importFigure();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -89,8 +91,22 @@ private:
     void createOptionsMenu();
     void createHelpMenu();
     void createPreviewPopup();
-    QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
+    void createLanguageMenu(QMenu* help);
+    /// Adds a command whose caption is `caption` (a QT_TR_NOOP source) translated.
+    QAction* addCommand(QMenu* menu, const char* name, const char* caption,
                         const QKeySequence& shortcut, void (MainWindow::*command)());
+    QMenu* addMenu(const char* caption);
+    /// Shows `source` translated on `action` now and after every change of language.
+    void keepCaption(QAction* action, const char* source);
+    /// Shows every text in the language installed now (the user switched languages).
+    void retranslate();
+    void updateUndoTexts();
+    /// The panel width the tabs' texts need: PanelWidth for the Chinese ones.
+    int neededPanelWidth() const;
+    /// Widens or narrows the panel to what its texts need; the window grows or shrinks with
+    /// it, so the preview keeps its width.
+    void fitPanel();
+    void showLanguageChoice();
     void onRendered();
     void updateTitle();
     void dropFile(const QString& path);
@@ -108,6 +124,14 @@ private:
     PanelSplitter* splitter_ = nullptr;
     KindMenu* kinds_ = nullptr;
     QAction* copyFromPopup_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    struct Caption {
+        QPointer<QAction> action;
+        const char* source;
+    };
+    QList<Caption> captions_;
+    QList<QAction*> languageActions_; // Chinese, English, the system's
     DesignFileCommands* files_ = nullptr;
     DesignHistory* history_ = nullptr;
     QString startFile_;

@@ -49,7 +49,7 @@ bool PanelSplitter::acceptsPanelWidth(int width)
 
 bool PanelSplitter::proposePanelWidth(int width)
 {
-    if (!acceptsPanelWidth(width))
+    if (!acceptsPanelWidth(width) || (width > 2 && width < panelWidth_))
         return false;
     moveSplitter(width <= 2 ? 0 : width, 1);
     return true;

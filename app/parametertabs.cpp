@@ -16,10 +16,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace veve {
 
@@ -29,6 +33,8 @@ constexpr const char* ParameterTabNames[] = {QT_TRANSLATE_NOOP("veve::ParameterT
                                              QT_TRANSLATE_NOOP("veve::ParameterTabs", "文本1"),
                                              QT_TRANSLATE_NOOP("veve::ParameterTabs", "文本2"),
                                              QT_TRANSLATE_NOOP("veve::ParameterTabs", "文本3")};
+constexpr const char* FigureButton = QT_TRANSLATE_NOOP("veve::ParameterTabs", "图符");
+constexpr const char* UnitNote = QT_TRANSLATE_NOOP("veve::ParameterTabs", "设置单位:mm(毫米)");
 constexpr int GridColumns = 4; // label, editor, label, editor
 constexpr int ShortLabel = 2;  // characters
 constexpr int BoxWidth = 58;   // a choice box; number boxes size themselves
@@ -50,6 +56,20 @@ void makeNote(QLabel* label)
     label->setPalette(p);
 }
 
+// A choice box is BoxWidth wide, or as wide as its longest item needs (measured here: the box
+// keeps its size hint from before the items were renamed).
+void fitChoiceBox(QComboBox* box)
+{
+    int text = 0;
+    for (int i = 0; i < box->count(); ++i)
+        text = std::max(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QSize needed = box->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(text, box->fontMetrics().height()), box);
+    box->setMinimumWidth(std::max(BoxWidth, needed.width()));
+}
+
 bool readableNumber(const QLocale& locale, const QString& text)
 {
     bool ok = false;
@@ -60,10 +80,12 @@ bool readableNumber(const QLocale& locale, const QString& text)
 } // namespace
 
 ParameterTabs::ParameterTabs(DesignModel& model, QTabWidget* tabs)
-    : QObject(tabs), model_(model), spinStyle_(new CompactSpinStyle(this))
+    : QObject(tabs), model_(model), spinStyle_(new CompactSpinStyle(this)), tabs_(tabs)
 {
-    for (const char* tab : ParameterTabNames)
-        tabs->addTab(buildPage(utf8(tab)), tr(tab));
+    for (const char* tab : ParameterTabNames) {
+        pages_.append(buildPage(utf8(tab)));
+        tabs->addTab(pages_.last(), tr(tab));
+    }
     for (const ParamSpec& s : paramTable())
         showValue(s.param);
     applyEnabling(model_.design());
@@ -87,7 +109,7 @@ QWidget* ParameterTabs::buildPage(const QString& tab)
             continue;
         if (!grid || utf8(s.group) != group) {
             group = utf8(s.group);
-            grid = addGroup(column, group);
+            grid = addGroup(column, s.group);
             cell = 0;
         }
         placeEditor(grid, cell, s);
@@ -105,9 +127,15 @@ QWidget* ParameterTabs::buildPage(const QString& tab)
     return scroll;
 }
 
-QGridLayout* ParameterTabs::addGroup(QVBoxLayout* column, const QString& caption)
+QGridLayout* ParameterTabs::addGroup(QVBoxLayout* column, const char* caption)
 {
-    QWidget* holder = caption.isEmpty() ? new QWidget : new QGroupBox(caption);
+    QWidget* holder = nullptr;
+    if (*caption) {
+        holder = new QGroupBox(paramText(caption));
+        captions_.append({holder, caption});
+    } else {
+        holder = new QWidget;
+    }
     column->addWidget(holder);
     auto* grid = new QGridLayout(holder);
     grid->setContentsMargins(2, 1, 1, 2);
@@ -119,7 +147,7 @@ QGridLayout* ParameterTabs::addGroup(QVBoxLayout* column, const QString& caption
 
 void ParameterTabs::addFigureButton(QGridLayout* grid, int& cell)
 {
-    figureButton_ = new QPushButton(tr("图符"));
+    figureButton_ = new QPushButton(tr(FigureButton));
     figureButton_->setObjectName(QStringLiteral("Btn_TH"));
     connect(figureButton_, &QPushButton::clicked, this, &ParameterTabs::figureButtonClicked);
     grid->addWidget(figureButton_, cell / GridColumns, 1, 1, GridColumns - 1, Qt::AlignLeft);
@@ -128,9 +156,11 @@ void ParameterTabs::addFigureButton(QGridLayout* grid, int& cell)
 
 void ParameterTabs::addFrameNotes(QVBoxLayout* column)
 {
-    outputSize_ = new QLabel(tr("当前输出:长350 x 宽150"));
+    outputSizeText_ = QStringLiteral("当前输出:长350 x 宽150");
+    outputSize_ = new QLabel(outputSizeIn(outputSizeText_, QLocale::system()));
     outputSize_->setObjectName(QStringLiteral("ST_MJ"));
-    auto* unit = new QLabel(tr("设置单位:mm(毫米)"));
+    unit_ = new QLabel(tr(UnitNote));
+    auto* unit = unit_;
     makeNote(outputSize_);
     makeNote(unit);
     auto* link = new LinkLabel(QString::fromLatin1(ProductWebPage));
@@ -162,7 +192,8 @@ void ParameterTabs::placeEditor(QGridLayout* grid, int& cell, const ParamSpec& s
         grid->addWidget(editor, row, 0, 1, GridColumns + 1);
         return;
     }
-    auto* caption = new QLabel(label);
+    auto* caption = new QLabel(paramText(s.label));
+    captions_.append({caption, s.label});
     caption->setBuddy(editor);
     if (!fullRow) {
         grid->addWidget(caption, row, col);
@@ -223,9 +254,10 @@ NumberBox* ParameterTabs::createNumberBox(const ParamSpec& s)
 QComboBox* ParameterTabs::createChoiceBox(const ParamSpec& s)
 {
     auto* box = new QComboBox;
-    box->addItems(s.items());
-    box->setMinimumWidth(BoxWidth);
+    for (const QString& item : s.items())
+        box->addItem(paramText(item));
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    fitChoiceBox(box);
     const Param p = s.param;
     connect(box, &QComboBox::activated, this, [this, p](int item) {
         // One pass for the selection, whatever its reaction (a figure import) did.
@@ -329,14 +361,45 @@ void ParameterTabs::applyEnabling(const SealDesign& d)
 
 void ParameterTabs::showOutputSize(const QString& text)
 {
+    outputSizeText_ = text;
     outputSize_->setText(outputSizeIn(text, QLocale::system()));
 }
 
 QString ParameterTabs::outputSizeIn(const QString& text, const QLocale& locale)
 {
-    // The trace writes both sizes with one decimal and a point, and holds no other point.
-    QString shown = text;
-    return shown.replace(QLatin1Char('.'), locale.decimalPoint());
+    // The trace writes both sizes with one decimal and a point, in Chinese.
+    static const QRegularExpression sizes(QStringLiteral("^当前输出:长(\\S+) x 宽(\\S+)$"));
+    const QRegularExpressionMatch m = sizes.match(text);
+    if (!m.hasMatch())
+        return text;
+    const auto number = [&](int i) {
+        return m.captured(i).replace(QLatin1Char('.'), locale.decimalPoint());
+    };
+    return tr("当前输出:长%1 x 宽%2").arg(number(1), number(2));
+}
+
+void ParameterTabs::retranslate()
+{
+    for (int i = 0; i < pages_.size(); ++i)
+        tabs_->setTabText(tabs_->indexOf(pages_[i]), tr(ParameterTabNames[i]));
+    for (const Caption& c : std::as_const(captions_)) {
+        if (auto* group = qobject_cast<QGroupBox*>(c.widget))
+            group->setTitle(paramText(c.source));
+        else
+            static_cast<QLabel*>(c.widget)->setText(paramText(c.source));
+    }
+    for (const ParamSpec& s : paramTable()) {
+        if (s.kind != ParamKind::Choice)
+            continue;
+        auto* box = static_cast<QComboBox*>(editor(s.param));
+        const QStringList items = s.items();
+        for (int i = 0; i < items.size(); ++i)
+            box->setItemText(i, paramText(items[i]));
+        fitChoiceBox(box);
+    }
+    figureButton_->setText(tr(FigureButton));
+    unit_->setText(tr(UnitNote));
+    showOutputSize(outputSizeText_);
 }
 
 } // namespace veve

@@ -39,8 +39,11 @@ public:
     void applyEnabling(const SealDesign& d);
     /// Shows the render trace's output-size text with the system's decimal separator.
     void showOutputSize(const QString& text);
-    /// The trace's output-size text ("当前输出:长41.3 x 宽41.3") as `locale` writes numbers.
+    /// The trace's output-size text ("当前输出:长41.3 x 宽41.3") as `locale` writes numbers, in
+    /// the language installed now.
     static QString outputSizeIn(const QString& text, const QLocale& locale);
+    /// Shows every caption and choice item in the language installed now.
+    void retranslate();
 
 signals:
     void figureButtonClicked();
@@ -48,7 +51,7 @@ signals:
 
 private:
     QWidget* buildPage(const QString& tab);
-    QGridLayout* addGroup(QVBoxLayout* column, const QString& caption);
+    QGridLayout* addGroup(QVBoxLayout* column, const char* caption);
     void addFigureButton(QGridLayout* grid, int& cell);
     void addFrameNotes(QVBoxLayout* column);
     void placeEditor(QGridLayout* grid, int& cell, const ParamSpec& s);
@@ -68,6 +71,15 @@ private:
     std::array<QWidget*, ParamCount> editors_{};
     QPushButton* figureButton_ = nullptr;
     QLabel* outputSize_ = nullptr;
+    QLabel* unit_ = nullptr;
+    QString outputSizeText_; // the trace's, as last shown
+    QTabWidget* tabs_;
+    QList<QWidget*> pages_;
+    struct Caption {
+        QWidget* widget; // a QLabel or a QGroupBox
+        const char* source;
+    };
+    QList<Caption> captions_;
     bool showing_ = false;        // a control is being set from the model
     std::optional<Param> writer_; // the control whose edit is being written
 };

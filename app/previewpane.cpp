@@ -7,6 +7,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,9 @@ void paint(QLabel* label, bool bold, const QString& family = {})
     label->setPalette(p);
 }
 
+constexpr const char* Title = QT_TRANSLATE_NOOP("veve::PreviewPane", " 预览 ");
+constexpr const char* ZoomLabel = QT_TRANSLATE_NOOP("veve::PreviewPane", "缩放(&z)");
+
 int index(PreviewPane::ZoomMenu which)
 {
     return which == PreviewPane::ZoomMenu::Main ? 0 : 1;
@@ -44,7 +48,7 @@ int index(PreviewPane::ZoomMenu which)
 } // namespace
 
 PreviewPane::PreviewPane(SealSession& session, QWidget* parent)
-    : QGroupBox(tr(" 预览 "), parent), session_(session)
+    : QGroupBox(tr(Title), parent), session_(session)
 {
     setObjectName(QStringLiteral("GroupBox2"));
     scroll_ = new QScrollArea;
@@ -70,6 +74,15 @@ PreviewPane::PreviewPane(SealSession& session, QWidget* parent)
     connect(&session_, &SealSession::processedChanged, this, &PreviewPane::showPicture);
 }
 
+void PreviewPane::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setTitle(tr(Title));
+        zoomLabel_->setText(tr(ZoomLabel));
+    }
+    QGroupBox::changeEvent(event);
+}
+
 QWidget* PreviewPane::createZoomStrip()
 {
     auto* strip = new QWidget;
@@ -77,7 +90,8 @@ QWidget* PreviewPane::createZoomStrip()
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
-    auto* label = new QLabel(tr("缩放(&z)"));
+    auto* label = new QLabel(tr(ZoomLabel));
+    zoomLabel_ = label;
     paint(label, false, QStringLiteral("Arial"));
     zoomBox_ = new QComboBox;
     zoomBox_->setObjectName(QStringLiteral("CB_View"));

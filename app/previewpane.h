@@ -9,6 +9,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QLabel;
 class QMenu;
 class QScrollArea;
 
@@ -48,6 +49,7 @@ public:
     void focusZoomBox();
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -63,6 +65,7 @@ private:
 
     SealSession& session_;
     QComboBox* zoomBox_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     PreviewImage* image_ = nullptr;
     QMenu* popup_ = nullptr;

@@ -40,12 +40,12 @@ struct ParamSpec {
     ParamKind kind;
     double lower; ///< numbers only; inclusive
     double upper;
-    double initial;          ///< numbers and choices
-    const char* initialText; ///< faces and texts (UTF-8)
-    const char* tab;
+    double initial;            ///< numbers and choices
+    const char* initialText;   ///< faces and texts (UTF-8)
+    const char* tab;           ///< Chinese, the source of its translation (paramText())
     const char* group;         ///< empty when the control sits directly on its tab
     const char* label;         ///< empty for text boxes
-    QStringList items() const; ///< choice items in order; empty for other kinds
+    QStringList items() const; ///< choice items in order, Chinese; empty for other kinds
 
     bool isNumber() const { return kind == ParamKind::Length || kind == ParamKind::Integer; }
     bool isString() const { return kind == ParamKind::Face || kind == ParamKind::Text; }
@@ -59,6 +59,14 @@ inline const ParamSpec& paramSpec(Param p)
 {
     return paramTable()[static_cast<int>(p)];
 }
+
+/// The translation context of the tab, group and label captions and the choice items: they
+/// are written in Chinese, and the window shows them in the user's language.
+inline constexpr const char* ParamTextContext = "veve::ParamTable";
+/// A caption or choice item of the table in the language installed now (QCoreApplication's
+/// translators; the source itself without one).
+QString paramText(const char* text);
+QString paramText(const QString& text);
 
 /// Looks a key up without regard to case.
 std::optional<Param> paramByKey(const QString& key);

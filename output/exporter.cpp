@@ -107,7 +107,7 @@ std::optional<QString> quantizeInto(Paletted& out, const QImage& rgba, int keyPi
     LiqPtr<liq_image> image(
         liq_image_create_rgba(attr.get(), rgba.constBits(), rgba.width(), rgba.height(), 0));
     if (!image)
-        return Text::tr("cannot reduce the colours");
+        return Text::tr("cannot reduce the colors");
     // The key colour as an exact entry: background pixels then carry no dithering error into
     // the seal's edge.
     if (keyPixels > 0)
@@ -117,12 +117,12 @@ std::optional<QString> quantizeInto(Paletted& out, const QImage& rgba, int keyPi
                                    static_cast<unsigned char>(qBlue(transparent)), 255});
     liq_result* raw = nullptr;
     if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK)
-        return Text::tr("cannot reduce the colours");
+        return Text::tr("cannot reduce the colors");
     LiqPtr<liq_result> result(raw);
     out.indices.resize(static_cast<size_t>(rgba.width()) * static_cast<size_t>(rgba.height()));
     if (liq_write_remapped_image(result.get(), image.get(), out.indices.data(),
                                  out.indices.size()) != LIQ_OK)
-        return Text::tr("cannot reduce the colours");
+        return Text::tr("cannot reduce the colors");
     const liq_palette* palette = liq_get_palette(result.get());
     for (unsigned i = 0; i < palette->count; ++i) {
         const liq_color& c = palette->entries[i];

@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace veve {
 
@@ -41,9 +44,24 @@ void drawMark(QPainter& painter, const QRect& box, const QString& text)
     font.setPixelSize(28);
     painter.setFont(font);
     const int half = MarkSize / 2;
-    for (int i = 0; i < 4 && i < text.size(); ++i) {
-        const QRect cell(square.left() + (i % 2) * half, square.top() + (i / 2) * half, half, half);
-        painter.drawText(cell, Qt::AlignCenter, text.at(i));
+    const QStringList rows = text.split(u'\n');
+    if (rows.size() == 2) {
+        // Two words (another language), one a row, as large as the wider one allows.
+        const QRect inside = square.adjusted(8, 8, -8, -8);
+        while (font.pixelSize() > 6 &&
+               std::max(QFontMetrics(font).horizontalAdvance(rows[0]),
+                        QFontMetrics(font).horizontalAdvance(rows[1])) > inside.width())
+            font.setPixelSize(font.pixelSize() - 1);
+        painter.setFont(font);
+        for (int i = 0; i < 2; ++i)
+            painter.drawText(QRect(square.left(), square.top() + i * half, MarkSize, half),
+                             Qt::AlignCenter, rows[i]);
+    } else {
+        for (int i = 0; i < 4 && i < text.size(); ++i) {
+            const QRect cell(square.left() + (i % 2) * half, square.top() + (i / 2) * half, half,
+                             half);
+            painter.drawText(cell, Qt::AlignCenter, text.at(i));
+        }
     }
     painter.restore();
 }
@@ -84,10 +102,11 @@ void drawPrintPage(QPainter& painter, const QImage& seal)
     painter.setRenderHint(QPainter::Antialiasing);
     drawSeal(painter, seal);
     // The marks and the lines are the page's own furniture; they carry no data.
-    drawMark(painter, MarkBox1, QStringLiteral("印章样张"));
-    drawMark(painter, MarkBox2, QStringLiteral("仅供核对"));
-    drawLine(painter, TextBox1, QStringLiteral("veve 印章设计"), sy);
-    drawLine(painter, TextBox2, QStringLiteral("印章打印样张"), sy);
+    // A mark is four characters, two by two, or two words a row (the translation's line break).
+    drawMark(painter, MarkBox1, Text::tr("印章样张"));
+    drawMark(painter, MarkBox2, Text::tr("仅供核对"));
+    drawLine(painter, TextBox1, Text::tr("veve 印章设计"), sy);
+    drawLine(painter, TextBox2, Text::tr("印章打印样张"), sy);
     painter.restore();
 }
 

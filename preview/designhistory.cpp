@@ -73,13 +73,14 @@ Change changeBetween(const DesignState& a, const DesignState& b)
     return {effects ? Part::Effects : Part::Frosting, {}};
 }
 
-// The control's caption without its colon and padding, or the tab a text box sits on.
+// The control's caption without its colon and padding, or the tab a text box sits on, in the
+// language installed now.
 QString paramName(Param p)
 {
     const ParamSpec& s = paramSpec(p);
-    QString name = QString::fromUtf8(*s.label ? s.label : s.tab);
-    static const QRegularExpression padding(QStringLiteral("[\\s\\x{3000}:：]"));
-    return name.remove(padding);
+    QString name = paramText(*s.label ? s.label : s.tab);
+    static const QRegularExpression padding(QStringLiteral("[\\x{3000}:：]"));
+    return name.remove(padding).trimmed();
 }
 
 // One step: the state before and after a change, merged with the steps that follow it while
@@ -94,8 +95,10 @@ public:
             id_ = 1000 + int(*c.param);
         else if (c.part != Part::Several && c.part != Part::Kind)
             id_ = int(c.part);
-        setText(DesignHistory::describe(before_, after_));
+        describe();
     }
+    /// Names the step in the language installed now.
+    void describe() { setText(DesignHistory::describe(before_, after_)); }
     void undo() override { history_.apply(before_); }
     void redo() override
     {
@@ -140,6 +143,12 @@ DesignState DesignHistory::current() const
     return {documentOf(session_), session_.model().kindChecks()};
 }
 
+void DesignHistory::retranslate()
+{
+    for (int i = 0; i < stack_.count(); ++i)
+        static_cast<DesignStep*>(const_cast<QUndoCommand*>(stack_.command(i)))->describe();
+}
+
 void DesignHistory::restart()
 {
     stack_.clear();
@@ -157,7 +166,7 @@ QString DesignHistory::describe(const DesignState& before, const DesignState& af
     case Part::Figure:
         return Text::tr("Change the figure picture");
     case Part::Colour:
-        return Text::tr("Change the ink colour");
+        return Text::tr("Change the ink color");
     case Part::Effects:
         return Text::tr("Change the effects");
     case Part::Frosting:

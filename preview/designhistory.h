@@ -31,6 +31,8 @@ public:
     QUndoStack& stack() { return stack_; }
     /// Forgets every step: history starts from the design as it is now.
     void restart();
+    /// Names every step again in the language installed now (the user switched languages).
+    void retranslate();
     /// What a step from one state to the other changed, for the menu ("Change 字高").
     static QString describe(const DesignState& before, const DesignState& after);
     /// Puts a state back in one pass (what undo and redo do).

@@ -2,6 +2,7 @@
 
 #include "render/largepicture.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QtGlobal>
 
@@ -348,6 +349,11 @@ EffectSettings clamped(EffectSettings s)
     return s;
 }
 
+// The context of the effects tab's slider labels.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::EffectsTab)
+};
+
 } // namespace
 
 bool EffectSettings::isNeutral() const
@@ -409,35 +415,27 @@ QImage applyEffects(const QImage& preview, const EffectSettings& settings, Rando
 
 QString effectLabel(EffectLabel which, int position)
 {
-    QString prefix;
+    // The window's interface texts, written in Chinese (the ideographic spaces line the
+    // numbers up) and shown in the user's language.
     switch (which) {
     case EffectLabel::Blur:
-        prefix = QStringLiteral("高斯模糊\u3000(");
-        break;
+        return Text::tr("高斯模糊　(%1)").arg(position);
     case EffectLabel::Lightness:
-        prefix = QStringLiteral("亮度\u3000\u3000\u3000(");
-        break;
+        return Text::tr("亮度　　　(%1)").arg(position);
     case EffectLabel::Contrast:
-        prefix = QStringLiteral("对比度\u3000\u3000(");
-        break;
+        return Text::tr("对比度　　(%1)").arg(position);
     case EffectLabel::Saturation:
-        prefix = QStringLiteral("饱和度\u3000\u3000(");
-        ++position; // the neutral position -1 reads 0
-        break;
+        return Text::tr("饱和度　　(%1)").arg(position + 1); // the neutral position -1 reads 0
     case EffectLabel::Sharpen:
-        prefix = QStringLiteral("锐化\u3000\u3000\u3000(");
-        break;
+        return Text::tr("锐化　　　(%1)").arg(position);
     case EffectLabel::Sponge:
-        prefix = QStringLiteral("海绵\u3000\u3000\u3000(");
-        break;
+        return Text::tr("海绵　　　(%1)").arg(position);
     case EffectLabel::Frosting:
-        prefix = QStringLiteral("磨砂\u3000\u3000\u3000(");
-        break;
+        return Text::tr("磨砂　　　(%1)").arg(position);
     case EffectLabel::Block:
-        prefix = QStringLiteral("块\u3000(");
         break;
     }
-    return prefix + QString::number(position) + QLatin1Char(')');
+    return Text::tr("块　(%1)").arg(position);
 }
 
 int clampRotationText(const QString& text)

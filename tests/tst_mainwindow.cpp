@@ -201,7 +201,11 @@ void TestMainWindow::menus()
     QCOMPARE(captions(action(w, "C2")->menu()),
              (QStringList{"财务专用章", "", "四字方章", "左一右二方章", "左二右一方章",
                           "上一下二方章", "上二下一方章"}));
-    QCOMPARE(captions(top[3]->menu()), (QStringList{"使用说明", "", "关于"}));
+    // Issue 14 added the language menu at the end of the help menu.
+    QCOMPARE(captions(top[3]->menu()),
+             (QStringList{"使用说明", "", "关于", "", "语言 / Language"}));
+    QCOMPARE(captions(action(w, "N_Language")->menu()),
+             (QStringList{"中文", "English", "", "跟随系统"}));
 
     QStringList steps{"500%", "400%", "300%", "200%", "100%", "90%", "80%",
                       "70%",  "60%",  "50%",  "40%",  "30%",  "20%", "10%"};

@@ -172,7 +172,7 @@
         <translation>修改 图符图片</translation>
     </message>
     <message>
-        <source>Change the ink colour</source>
+        <source>Change the ink color</source>
         <translation>修改 印章颜色</translation>
     </message>
     <message>
@@ -273,6 +273,38 @@
         <source>绕中心旋转角度</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>高斯模糊&#x3000;(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>亮度&#x3000;&#x3000;&#x3000;(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>对比度&#x3000;&#x3000;(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>饱和度&#x3000;&#x3000;(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>锐化&#x3000;&#x3000;&#x3000;(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>海绵&#x3000;&#x3000;&#x3000;(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磨砂&#x3000;&#x3000;&#x3000;(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>块&#x3000;(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::ExportDialog</name>
@@ -356,7 +388,7 @@
         <translation>内存不足</translation>
     </message>
     <message>
-        <source>cannot reduce the colours</source>
+        <source>cannot reduce the colors</source>
         <translation>无法减少颜色</translation>
     </message>
     <message>
@@ -695,6 +727,50 @@
         <source>方形章</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>圆形章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>椭圆章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>财务专用章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>四字方章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>左一右二方章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>左二右一方章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上一下二方章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上二下一方章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扁形章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>菱形章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>三角章</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::LibraryEditor</name>
@@ -911,6 +987,14 @@
         <source>重做</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>语言 / Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::Messages</name>
@@ -932,13 +1016,144 @@
     </message>
 </context>
 <context>
-    <name>veve::ParameterTabs</name>
+    <name>veve::ParamTable</name>
     <message>
-        <source>图符</source>
+        <source>外框</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>当前输出:长350 x 宽150</source>
+        <source>文本1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 边线(mm) </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 图符(mm) </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 中心框/线(mm) </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高&#x3000;度：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>线&#x3000;宽：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽&#x3000;度：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>半&#x3000;径：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类&#x3000;型：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>右移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>线宽</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>间距</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>半径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>角度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字体：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字宽</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加粗</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>排列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字&#x3000;高：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字&#x3000;宽：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>垂直偏移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>水平偏移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>五星</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>环排</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平排</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::ParameterTabs</name>
+    <message>
+        <source>图符</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -961,6 +1176,10 @@
         <source>文本3</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>当前输出:长%1 x 宽%2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::PreviewPane</name>
@@ -978,6 +1197,22 @@
     <message>
         <source>the page cannot be drawn</source>
         <translation>无法绘制页面</translation>
+    </message>
+    <message>
+        <source>印章样张</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>仅供核对</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>veve 印章设计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>印章打印样张</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
