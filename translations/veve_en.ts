@@ -118,7 +118,7 @@
     </message>
     <message>
         <source>不保存</source>
-        <translation>Do&amp;n't Save</translation>
+        <translation>Do&amp;n&apos;t Save</translation>
     </message>
     <message>
         <source>取消</source>
@@ -586,7 +586,7 @@
     </message>
     <message>
         <source>&#x3000;图符的高、宽、水平及垂直偏移等可做调整。</source>
-        <translation>  The figure's height, width and X and Y offsets can be set.</translation>
+        <translation>  The figure&apos;s height, width and X and Y offsets can be set.</translation>
     </message>
     <message>
         <source>&#x3000;中心线/框：程序通过方形及[线宽、高度、宽度、偏移、间距]等</source>
@@ -1179,6 +1179,13 @@
     <message>
         <source>当前输出:长%1 x 宽%2</source>
         <translation>Output: %1 x %2 mm</translation>
+    </message>
+</context>
+<context>
+    <name>veve::PictureStrips</name>
+    <message>
+        <source>the picture is %1 pixels wide, too narrow for %2 strips.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

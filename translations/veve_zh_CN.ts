@@ -1182,6 +1182,13 @@
     </message>
 </context>
 <context>
+    <name>veve::PictureStrips</name>
+    <message>
+        <source>the picture is %1 pixels wide, too narrow for %2 strips.</source>
+        <translation>图片宽 %1 像素，不够分成 %2 条。</translation>
+    </message>
+</context>
+<context>
     <name>veve::PreviewPane</name>
     <message>
         <source> 预览 </source>
@@ -1213,13 +1220,6 @@
     <message>
         <source>印章打印样张</source>
         <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>veve::PictureStrips</name>
-    <message>
-        <source>the picture is %1 pixels wide, too narrow for %2 strips.</source>
-        <translation>图片宽 %1 像素，不够分成 %2 条。</translation>
     </message>
 </context>
 <context>
