@@ -10,23 +10,40 @@ namespace {
 
 const QRect kWhole(0, 0, CanvasSize, CanvasSize);
 
-std::uint64_t tileMask(int x1, int x2) // pixels x1..x2, inclusive, on the canvas
+constexpr int Columns = (CanvasSize + DirtyTiles::TileWidth - 1) / DirtyTiles::TileWidth;
+static_assert(Columns <= 128, "two words of tile columns");
+
+using Mask = DirtyTiles::Mask;
+
+bool has(const Mask& m, int c)
 {
-    const int c1 = x1 / DirtyTiles::TileWidth;
-    const int c2 = x2 / DirtyTiles::TileWidth;
-    const std::uint64_t upTo = c2 >= 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << c2) - 1;
-    return upTo & ~((std::uint64_t(1) << c1) - 1);
+    return (m[static_cast<size_t>(c >> 6)] >> (c & 63)) & 1;
 }
 
-void appendRuns(std::uint64_t mask, std::vector<std::pair<int, int>>& out)
+Mask tileMask(int x1, int x2) // pixels x1..x2, inclusive, on the canvas
 {
-    while (mask) {
-        const int first = __builtin_ctzll(mask);
-        const std::uint64_t shifted = ~(mask >> first);
-        const int length = shifted ? __builtin_ctzll(shifted) : 64 - first;
+    Mask m{};
+    for (int c = x1 / DirtyTiles::TileWidth; c <= x2 / DirtyTiles::TileWidth; ++c)
+        m[static_cast<size_t>(c >> 6)] |= std::uint64_t(1) << (c & 63);
+    return m;
+}
+
+void orInto(Mask& to, const Mask& m)
+{
+    to[0] |= m[0];
+    to[1] |= m[1];
+}
+
+void appendRuns(const Mask& mask, std::vector<std::pair<int, int>>& out)
+{
+    for (int c = 0; c < Columns; ++c) {
+        if (!has(mask, c))
+            continue;
+        const int first = c;
+        while (c + 1 < Columns && has(mask, c + 1))
+            ++c;
         out.emplace_back(first * DirtyTiles::TileWidth,
-                         std::min((first + length) * DirtyTiles::TileWidth, CanvasSize));
-        mask &= length + first >= 64 ? 0 : ~std::uint64_t(0) << (first + length);
+                         std::min((c + 1) * DirtyTiles::TileWidth, CanvasSize));
     }
 }
 
@@ -37,9 +54,9 @@ void DirtyTiles::mark(const QRect& r)
     const QRect c = r.intersected(kWhole);
     if (c.isEmpty())
         return;
-    const std::uint64_t m = tileMask(c.left(), c.right());
+    const Mask m = tileMask(c.left(), c.right());
     for (int b = c.top() / TileHeight; b <= c.bottom() / TileHeight; ++b)
-        bands_[static_cast<size_t>(b)] |= m;
+        orInto(bands_[static_cast<size_t>(b)], m);
     bounds_ = bounds_.united(c);
 }
 
@@ -53,7 +70,7 @@ void DirtyTiles::reset()
     if (bounds_.isEmpty())
         return;
     for (int b = bounds_.top() / TileHeight; b <= bounds_.bottom() / TileHeight; ++b)
-        bands_[static_cast<size_t>(b)] = 0;
+        bands_[static_cast<size_t>(b)] = Mask{};
     bounds_ = QRect();
 }
 
@@ -64,9 +81,9 @@ std::vector<std::pair<int, int>> DirtyTiles::columns(int y0, int y1) const
     const int bottom = std::min(y1 - 1, bounds_.bottom());
     if (bounds_.isEmpty() || top > bottom)
         return out;
-    std::uint64_t mask = 0;
+    Mask mask{};
     for (int b = top / TileHeight; b <= bottom / TileHeight; ++b)
-        mask |= bands_[static_cast<size_t>(b)];
+        orInto(mask, bands_[static_cast<size_t>(b)]);
     appendRuns(mask, out);
     return out;
 }

@@ -8,12 +8,12 @@
 
 namespace veve {
 
-/// Which parts of the work canvas drawing has touched, in tiles of 64 x 16 pixels: one
-/// 46-bit mask per band of 16 rows. A ring or a star marks only the tiles it crosses, so
+/// Which parts of the work canvas drawing has touched, in tiles of 32 x 16 pixels: one
+/// 91-bit mask per band of 16 rows. A ring or a star marks only the tiles it crosses, so
 /// clearing and reducing skip the empty middle of a seal's bounding box.
 class DirtyTiles {
 public:
-    static constexpr int TileWidth = 64;
+    static constexpr int TileWidth = 32;
     static constexpr int TileHeight = 16;
 
     /// Marks every tile the rectangle (cut at the canvas) touches.
@@ -31,9 +31,12 @@ public:
     /// Every touched area as rectangles, one per run of tiles in a band.
     std::vector<QRect> rects() const;
 
+    /// One bit per column of tiles.
+    using Mask = std::array<std::uint64_t, 2>;
+
 private:
     static constexpr int Bands = (2910 + TileHeight - 1) / TileHeight;
-    std::array<std::uint64_t, Bands> bands_{};
+    std::array<Mask, Bands> bands_{};
     QRect bounds_;
 };
 

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace veve {
 
@@ -22,6 +25,55 @@ QRect strokeBounds(const QRectF& outline, int width)
 {
     const int m = std::max(width, 1) / 2 + 2;
     return outline.toAlignedRect().adjusted(-m, -m, m, m);
+}
+
+// Andrew's monotone chain: the hull's corners counter-clockwise, no three in a line.
+std::vector<QPointF> convexHull(std::vector<QPointF> p)
+{
+    std::sort(p.begin(), p.end(), [](const QPointF& a, const QPointF& b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    });
+    if (p.size() < 3)
+        return p;
+    const auto cross = [](const QPointF& o, const QPointF& a, const QPointF& b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    std::vector<QPointF> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+            --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+// The least and greatest x of a convex polygon between two heights (left > right: none).
+std::pair<qreal, qreal> slabExtent(const std::vector<QPointF>& hull, qreal y0, qreal y1)
+{
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal right = std::numeric_limits<qreal>::lowest();
+    const auto take = [&](qreal x) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+    };
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const QPointF& a = hull[i];
+        const QPointF& b = hull[(i + 1) % hull.size()];
+        if (a.y() >= y0 && a.y() <= y1)
+            take(a.x());
+        for (const qreal y : {y0, y1}) { // where the edge crosses the slab's sides
+            if ((a.y() - y) * (b.y() - y) < 0)
+                take(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()));
+        }
+    }
+    return {left, right};
 }
 
 } // namespace
@@ -134,7 +186,28 @@ void WorkCanvas::fillPath(const QPainterPath& path, QColor colour)
         return;
     QPainter p(&image_);
     p.fillPath(path, colour);
-    touch(path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1));
+    touchHull(path);
+}
+
+void WorkCanvas::touchHull(const QPainterPath& path)
+{
+    // Every curve lies inside the convex hull of its control points, so the hull of all of
+    // them holds the fill. A turned glyph's hull is about half its upright bounding box.
+    std::vector<QPointF> points;
+    points.reserve(static_cast<size_t>(path.elementCount()));
+    for (int i = 0; i < path.elementCount(); ++i)
+        points.emplace_back(path.elementAt(i).x, path.elementAt(i).y);
+    const std::vector<QPointF> hull = convexHull(std::move(points));
+    const QRectF box = path.controlPointRect();
+    const int top = std::max(0, static_cast<int>(std::floor(box.top())) - 1);
+    const int bottom = std::min(CanvasSize - 1, static_cast<int>(std::ceil(box.bottom())) + 1);
+    for (int y0 = top - top % DirtyTiles::TileHeight; y0 <= bottom; y0 += DirtyTiles::TileHeight) {
+        const int y1 = y0 + DirtyTiles::TileHeight; // the band's rows y0 .. y1 - 1
+        const auto [left, right] = slabExtent(hull, y0 - 1.0, y1 + 1.0);
+        if (left <= right)
+            touch(QRect(QPoint(static_cast<int>(std::floor(left)) - 1, y0),
+                        QPoint(static_cast<int>(std::ceil(right)) + 1, y1 - 1)));
+    }
 }
 
 void WorkCanvas::maskPolygon(const QPolygon& corners, QColor colour)

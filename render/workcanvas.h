@@ -51,6 +51,8 @@ private:
     void touch(const QRect& r) { dirty_.mark(r); }
     // Only the tiles a ring crosses, not its whole box.
     void touchRing(const QRectF& outline, int width);
+    // Only the tiles a filled path's control points can reach, not its whole box.
+    void touchHull(const QPainterPath& path);
 
     QImage image_;
     DirtyTiles dirty_;

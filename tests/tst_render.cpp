@@ -8,6 +8,7 @@
 #include "render/renderpass.h"
 #include "render/star.h"
 #include "render/systemfaces.h"
+#include "render/textengine.h"
 #include "render/tracejson.h"
 
 #include <QFont>
@@ -193,6 +194,7 @@ private:
     QImage reference_{CanvasSize, CanvasSize, QImage::Format_RGB32};
     Renderer star_;
     Renderer plain_;
+    TextEngine glyphs_{systemFaceCatalogue()};
 };
 
 void TstRender::roundingHelpers_data()
@@ -551,6 +553,11 @@ void TstRender::dirtyTilesCoverAllInk_data()
     QTest::newRow("frame") << "frame" << QRect(400, 700, 2100, 1500) << 33;
     QTest::newRow("frame thicker than its inside") << "frame" << QRect(1000, 1000, 90, 60) << 80;
     QTest::newRow("star") << "star" << QRect(1455, 1455, 531, 0) << 0;
+    // A glyph 300 pixels high at its place on a ring, turned by the pen column's degrees.
+    QTest::newRow("glyph upright") << "glyph" << QRect(1400, 700, 0, 0) << 0;
+    QTest::newRow("glyph at 30 degrees") << "glyph" << QRect(2000, 900, 0, 0) << 30;
+    QTest::newRow("glyph at 135 degrees") << "glyph" << QRect(1900, 2100, 0, 0) << 135;
+    QTest::newRow("glyph across the edge") << "glyph" << QRect(2800, 2700, 0, 0) << 20;
 }
 
 void TstRender::dirtyTilesCoverAllInk()
@@ -566,9 +573,12 @@ void TstRender::dirtyTilesCoverAllInk()
         canvas_.strokeEllipse(r, pen, QColor(kRed));
     else if (shape == QLatin1String("frame"))
         canvas_.strokeRect(r, pen, QColor(kRed));
-    else
+    else if (shape == QLatin1String("star"))
         canvas_.maskPolygon(veve::starCorners(box.left(), box.top(), box.width() / 2),
                             QColor(kRed));
+    else
+        glyphs_.drawText(canvas_, QStringLiteral("宋体"), pen, box.left(), box.top(), 300, 150, 7,
+                         QStringLiteral("图"), QColor(kRed));
     QImage covered(CanvasSize, CanvasSize, QImage::Format_Mono);
     covered.fill(0);
     for (const QRect& t : canvas_.dirtyTiles().rects())
