@@ -13,8 +13,10 @@ median() {
   awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.2f", $3 * ($5 == "\"us\"" ? 0.001 : 1) }' <<<"$2"
 }
 
-render=$("$build/bench/bench_render" "${reps[@]}" \
-  --benchmark_filter='BM_ClearWholeCanvas|BM_RenderPassRoundScene' 2>/dev/null)
+# Apart: the CSV writer wants the same counters in every row.
+render=$("$build/bench/bench_render" "${reps[@]}" --benchmark_filter='BM_ClearWholeCanvas' \
+  2>/dev/null; "$build/bench/bench_render" "${reps[@]}" \
+  --benchmark_filter='BM_RenderPassRoundScene' 2>/dev/null)
 export_=$("$build/bench/bench_export" "${reps[@]}" --benchmark_filter='BM_PassCutWritePng/2910' \
   2>/dev/null)
 
