@@ -20,11 +20,22 @@ bool has(const Mask& m, int c)
     return (m[static_cast<size_t>(c >> 6)] >> (c & 63)) & 1;
 }
 
+// Bits lo..hi (inclusive) of one 64-bit word, both within 0..63.
+std::uint64_t bitRange(int lo, int hi)
+{
+    const std::uint64_t upTo = hi >= 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << hi) - 1;
+    return upTo & (~std::uint64_t(0) << lo);
+}
+
 Mask tileMask(int x1, int x2) // pixels x1..x2, inclusive, on the canvas
 {
+    const int c1 = x1 / DirtyTiles::TileWidth;
+    const int c2 = x2 / DirtyTiles::TileWidth;
     Mask m{};
-    for (int c = x1 / DirtyTiles::TileWidth; c <= x2 / DirtyTiles::TileWidth; ++c)
-        m[static_cast<size_t>(c >> 6)] |= std::uint64_t(1) << (c & 63);
+    if (c1 < 64)
+        m[0] = bitRange(c1, std::min(c2, 63));
+    if (c2 >= 64)
+        m[1] = bitRange(std::max(c1, 64) - 64, c2 - 64);
     return m;
 }
 
@@ -62,7 +73,19 @@ void DirtyTiles::mark(const QRect& r)
 
 void DirtyTiles::markRow(int y, int x1, int x2)
 {
-    mark(QRect(QPoint(x1, y), QPoint(x2, y)));
+    // Called for every run of a polygon: no rectangle arithmetic beyond the bounds.
+    if (y < 0 || y >= CanvasSize)
+        return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, CanvasSize - 1);
+    if (x1 > x2)
+        return;
+    orInto(bands_[static_cast<size_t>(y / TileHeight)], tileMask(x1, x2));
+    if (bounds_.isEmpty())
+        bounds_ = QRect(QPoint(x1, y), QPoint(x2, y));
+    else
+        bounds_.setCoords(std::min(bounds_.left(), x1), std::min(bounds_.top(), y),
+                          std::max(bounds_.right(), x2), std::max(bounds_.bottom(), y));
 }
 
 void DirtyTiles::reset()

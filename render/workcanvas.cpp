@@ -27,33 +27,6 @@ QRect strokeBounds(const QRectF& outline, int width)
     return outline.toAlignedRect().adjusted(-m, -m, m, m);
 }
 
-// Andrew's monotone chain: the hull's corners counter-clockwise, no three in a line.
-std::vector<QPointF> convexHull(std::vector<QPointF> p)
-{
-    std::sort(p.begin(), p.end(), [](const QPointF& a, const QPointF& b) {
-        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
-    });
-    if (p.size() < 3)
-        return p;
-    const auto cross = [](const QPointF& o, const QPointF& a, const QPointF& b) {
-        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
-    };
-    std::vector<QPointF> h(2 * p.size());
-    size_t k = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0)
-            --k;
-        h[k++] = p[i];
-    }
-    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
-            --k;
-        h[k++] = p[i - 1];
-    }
-    h.resize(k - 1);
-    return h;
-}
-
 // The least and greatest x of a convex polygon between two heights (left > right: none).
 std::pair<qreal, qreal> slabExtent(const std::vector<QPointF>& hull, qreal y0, qreal y1)
 {
@@ -186,19 +159,25 @@ void WorkCanvas::fillPath(const QPainterPath& path, QColor colour)
         return;
     QPainter p(&image_);
     p.fillPath(path, colour);
-    touchHull(path);
+    touch(path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-void WorkCanvas::touchHull(const QPainterPath& path)
+void WorkCanvas::fillGlyph(const QPainterPath& outline, const QTransform& t, QColor colour)
 {
-    // Every curve lies inside the convex hull of its control points, so the hull of all of
-    // them holds the fill. A turned glyph's hull is about half its upright bounding box.
-    std::vector<QPointF> points;
-    points.reserve(static_cast<size_t>(path.elementCount()));
-    for (int i = 0; i < path.elementCount(); ++i)
-        points.emplace_back(path.elementAt(i).x, path.elementAt(i).y);
-    const std::vector<QPointF> hull = convexHull(std::move(points));
-    const QRectF box = path.controlPointRect();
+    const QPainterPath path = t.map(outline);
+    if (path.isEmpty())
+        return;
+    QPainter p(&image_);
+    p.fillPath(path, colour);
+    // The glyph's own box, turned with it, holds every curve (each lies within its control
+    // points): about half the upright box of a turned glyph, at the cost of four corners.
+    touchConvex(t.map(QPolygonF(outline.controlPointRect())));
+}
+
+void WorkCanvas::touchConvex(const QPolygonF& corners)
+{
+    const QRectF box = corners.boundingRect();
+    const std::vector<QPointF> hull(corners.begin(), corners.end());
     const int top = std::max(0, static_cast<int>(std::floor(box.top())) - 1);
     const int bottom = std::min(CanvasSize - 1, static_cast<int>(std::ceil(box.bottom())) + 1);
     for (int y0 = top - top % DirtyTiles::TileHeight; y0 <= bottom; y0 += DirtyTiles::TileHeight) {

@@ -32,6 +32,8 @@ public:
     void strokeLine(QPoint a, QPoint b, int width, QColor colour) override;
     /// Fills without anti-aliasing, so every pixel is ink or paper.
     void fillPath(const QPainterPath& path, QColor colour) override;
+    /// As fillPath, marking only the tiles the turned glyph box reaches.
+    void fillGlyph(const QPainterPath& outline, const QTransform& t, QColor colour) override;
     /// Every pixel of the polygon and its one-pixel outline (see polygonPixels) becomes old
     /// AND colour.
     void maskPolygon(const QPolygon& corners, QColor colour) override;
@@ -51,8 +53,8 @@ private:
     void touch(const QRect& r) { dirty_.mark(r); }
     // Only the tiles a ring crosses, not its whole box.
     void touchRing(const QRectF& outline, int width);
-    // Only the tiles a filled path's control points can reach, not its whole box.
-    void touchHull(const QPainterPath& path);
+    // The tiles a convex polygon reaches, band by band.
+    void touchConvex(const QPolygonF& corners);
 
     QImage image_;
     DirtyTiles dirty_;

@@ -167,6 +167,8 @@ private slots:
     void unknownKindDrawsNoFrame();
     void inkColour();
     void partialClearMatchesFullClear();
+    void dirtyTileRuns_data();
+    void dirtyTileRuns();
     void dirtyTilesCoverAllInk_data();
     void dirtyTilesCoverAllInk();
     void heldFullSizePreviewStaysAsDrawn();
@@ -537,6 +539,43 @@ void TstRender::partialClearMatchesFullClear()
     grey.settings.backgroundColour = QColor(200, 200, 200);
     reused.render(grey);
     QCOMPARE(pixel(reused.canvas(), 5, 5), qRgb(200, 200, 200) & 0xFFFFFF);
+}
+
+void TstRender::dirtyTileRuns_data()
+{
+    // Marked pixel rows 0..15 (one band); the runs of whole 32-pixel tiles that come back.
+    QTest::addColumn<QList<QRect>>("marked");
+    QTest::addColumn<QList<QPoint>>("runs"); // [x, end) pairs
+    QTest::newRow("one pixel") << QList<QRect>{{40, 3, 1, 1}} << QList<QPoint>{{32, 64}};
+    QTest::newRow("across the two words")
+        << QList<QRect>{{2000, 5, 100, 3}} << QList<QPoint>{{1984, 2112}};
+    QTest::newRow("last tile, cut at the canvas")
+        << QList<QRect>{{2900, 0, 50, 2}} << QList<QPoint>{{2880, 2910}};
+    QTest::newRow("two runs") << QList<QRect>{{0, 0, 10, 1}, {100, 15, 40, 1}}
+                              << QList<QPoint>{{0, 32}, {96, 160}};
+    QTest::newRow("whole width") << QList<QRect>{{-5, 0, 3000, 1}} << QList<QPoint>{{0, 2910}};
+    QTest::newRow("off the canvas") << QList<QRect>{{3000, 0, 10, 10}} << QList<QPoint>{};
+}
+
+void TstRender::dirtyTileRuns()
+{
+    QFETCH(QList<QRect>, marked);
+    QFETCH(QList<QPoint>, runs);
+    DirtyTiles byRect;
+    DirtyTiles byRow;
+    for (const QRect& r : marked) {
+        byRect.mark(r);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            byRow.markRow(y, r.left(), r.right());
+    }
+    for (const DirtyTiles* tiles : {&byRect, &byRow}) {
+        QList<QPoint> got;
+        for (const auto& [x, end] : tiles->columns(0, 16))
+            got.append(QPoint(x, end));
+        QCOMPARE(got, runs);
+        QVERIFY(tiles->columns(16, 2910).empty());
+    }
+    QCOMPARE(byRow.bounds(), byRect.bounds());
 }
 
 void TstRender::dirtyTilesCoverAllInk_data()
