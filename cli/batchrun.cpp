@@ -27,11 +27,6 @@ namespace {
 // Largest table read; a million rows of a few keys fit well within it.
 constexpr qint64 MaxTableBytes = qint64(256) << 20;
 
-void say(const QString& message)
-{
-    std::fprintf(stderr, "veve-render: %s\n", message.toLocal8Bit().constData());
-}
-
 std::variant<CsvTable, QString> readTable(const QString& path)
 {
     QFile file(path);
@@ -120,20 +115,15 @@ int runBatch(const RenderOptions& o)
         say(QStringLiteral("cannot make the folder %1").arg(o.outDir));
         return 1;
     }
-    QStringList warnings;
-    const auto inputs = readBuildInputs(o, warnings);
-    for (const QString& w : warnings)
-        say(w);
-    if (const QString* error = std::get_if<QString>(&inputs)) {
-        say(*error);
+    const auto inputs = readBuildInputsSaying(o);
+    if (!inputs)
         return 1;
-    }
     for (const BatchPlan::Refusal& r : plan.refusals())
         say(QStringLiteral("row %1: %2").arg(r.row).arg(r.reason));
 
     const FaceCatalogue faces = systemFaceCatalogue();
     BatchProgress progress(int(plan.jobs().size()), o.quiet, ::isatty(STDERR_FILENO) == 1);
-    Shared shared{plan, std::get<BuildInputs>(inputs), faces, progress};
+    Shared shared{plan, *inputs, faces, progress};
     const int cores = o.jobs > 0 ? o.jobs : std::max(1, QThread::idealThreadCount());
     const int workers = std::max(1, std::min<int>(cores, int(plan.jobs().size())));
     std::vector<std::thread> threads;

@@ -22,11 +22,6 @@ using namespace veve;
 
 namespace {
 
-void say(const QString& message)
-{
-    std::fprintf(stderr, "veve-render: %s\n", message.toLocal8Bit().constData());
-}
-
 bool writeFile(const QString& name, const QByteArray& data)
 {
     if (name == QLatin1String("-")) {
@@ -91,17 +86,12 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    QStringList warnings;
-    const auto inputs = readBuildInputs(o, warnings);
-    for (const QString& w : warnings)
-        say(w);
-    if (const QString* error = std::get_if<QString>(&inputs)) {
-        say(*error);
+    const auto inputs = readBuildInputsSaying(o);
+    if (!inputs)
         return 1;
-    }
     SealSession session(systemFaceCatalogue());
-    warnings.clear();
-    const auto failed = buildSeal(session, &library, o, std::get<BuildInputs>(inputs), warnings);
+    QStringList warnings;
+    const auto failed = buildSeal(session, &library, o, *inputs, warnings);
     for (const QString& w : warnings)
         say(w);
     if (failed) {

@@ -6,6 +6,8 @@
 #include "preview/sealsession.h"
 #include "preview/zoom.h"
 
+#include <cstdio>
+
 namespace veve {
 
 namespace {
@@ -111,6 +113,24 @@ std::optional<QString> buildSeal(SealSession& session, DesignLibrary* library,
     if (o.impression)
         applyImpression(session, Impression::fromSeed(*o.impression));
     return std::nullopt;
+}
+
+void say(const QString& message)
+{
+    std::fprintf(stderr, "veve-render: %s\n", message.toLocal8Bit().constData());
+}
+
+std::optional<BuildInputs> readBuildInputsSaying(const RenderOptions& o)
+{
+    QStringList warnings;
+    auto inputs = readBuildInputs(o, warnings);
+    for (const QString& w : warnings)
+        say(w);
+    if (const QString* error = std::get_if<QString>(&inputs)) {
+        say(*error);
+        return std::nullopt;
+    }
+    return std::get<BuildInputs>(std::move(inputs));
 }
 
 } // namespace veve

@@ -26,6 +26,12 @@ struct BuildInputs {
 /// of the design file go to `warnings`.
 std::variant<BuildInputs, QString> readBuildInputs(const RenderOptions& o, QStringList& warnings);
 
+/// Prints "veve-render: MESSAGE" on standard error.
+void say(const QString& message);
+
+/// readBuildInputs with its notices and its failure said on standard error; none on failure.
+std::optional<BuildInputs> readBuildInputsSaying(const RenderOptions& o);
+
 /// Builds the design in one batch, in a fixed order whatever the command line's order, so that
 /// exactly one pass runs at its end. The library may be null when no --load is asked for.
 /// Returns the message of a failure; warnings go to `warnings`.
