@@ -2,7 +2,8 @@
 
 #include "app/messages.h"
 #include "app/screenfit.h"
-#include "preview/sealsession.h"
+#include "formats/designfile.h"
+#include "session/sealsession.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/designfile.h"
+#include "session/designdocument.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app/messages.h"
 #include "app/rotationbox.h"
 #include "app/wheelguard.h"
-#include "preview/sealsession.h"
+#include "session/sealsession.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/effects.h"
+#include "session/effects.h"
 
 #include <QScrollArea>
 

@@ -2,12 +2,12 @@
 
 #include "app/screenfit.h"
 #include "app/urlopener.h"
-#include "design/texttrim.h"
-#include "output/exporter.h"
-#include "output/printpage.h"
-#include "output/vectorexport.h"
-#include "preview/sealexport.h"
-#include "preview/sealsession.h"
+#include "formats/exporter.h"
+#include "formats/printpage.h"
+#include "formats/sealexport.h"
+#include "formats/vectorexport.h"
+#include "model/texttrim.h"
+#include "session/sealsession.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QImage>
 
-#include "output/exporter.h"
+#include "formats/exporter.h"
 
 #include <functional>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "app/messages.h"
 #include "app/picturefiledialog.h"
-#include "design/designmodel.h"
-#include "output/figurereader.h"
+#include "decode/figurereader.h"
+#include "model/designmodel.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "app/helptexts.h"
 #include "app/screenfit.h"
-#include "preview/sealsession.h"
 #include "render/systemfaces.h"
+#include "session/sealsession.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/facecatalogue.h"
+#include "model/facecatalogue.h"
 
 #include <QDialog>
 

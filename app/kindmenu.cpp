@@ -1,7 +1,7 @@
 #include "app/kindmenu.h"
 
 #include "app/messages.h"
-#include "design/designmodel.h"
+#include "model/designmodel.h"
 
 #include <QActionGroup>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/sealkind.h"
+#include "model/sealkind.h"
 
 #include <QObject>
 
@@ -24,7 +24,6 @@ public:
 
     QAction* action(KindItem item) const { return actions_[static_cast<int>(item)]; }
     /// The "方形章" item (C2), which only opens its submenu.
-    QAction* squareItem() const { return squareItem_; }
 
     /// Sets every check mark from the model.
     void showChecks();

@@ -1,9 +1,10 @@
 #include "app/libraryeditor.h"
 
 #include "app/screenfit.h"
-#include "design/texttrim.h"
-#include "library/librarypicture.h"
-#include "preview/sealsession.h"
+#include "formats/designfile.h"
+#include "model/texttrim.h"
+#include "session/sealsession.h"
+#include "store/librarypicture.h"
 
 #include <QAction>
 #include <QDir>
@@ -225,8 +226,11 @@ void LibraryEditor::importFiles()
         }
         if (!scratch_)
             scratch_ = std::make_unique<SealSession>(*faces_);
+        const DesignDocument& document = std::get<DesignDocument>(read);
+        applyDesignDocument(document, *scratch_); // draws the thumbnail
         const StoreResult r = library_.importDocument(
-            std::get<DesignDocument>(read), QFileInfo(path).completeBaseName(), *scratch_);
+            document, scratch_->outputBitmap(OutputSizeRule::Thumbnail),
+            QFileInfo(path).completeBaseName());
         if (r.ok())
             last = r.id;
         else

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/designlibrary.h"
+#include "store/designlibrary.h"
 
 #include <QDialog>
 

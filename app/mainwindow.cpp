@@ -14,9 +14,9 @@
 #include "app/previewpane.h"
 #include "app/screenfit.h"
 #include "app/urlopener.h"
-#include "output/figurereader.h"
-#include "preview/designhistory.h"
-#include "preview/sealexport.h"
+#include "decode/figurereader.h"
+#include "formats/sealexport.h"
+#include "session/designhistory.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -440,7 +440,8 @@ void MainWindow::exportImage()
 
 void MainWindow::saveToLibrary()
 {
-    library_.saveCommand(session_, prompts_);
+    library_.saveCommand(documentOf(session_), session_.outputBitmap(OutputSizeRule::Thumbnail),
+                         prompts_);
 }
 
 void MainWindow::copyToClipboard()

@@ -2,8 +2,8 @@
 
 #include "app/figureimport.h"
 #include "app/widgetprompts.h"
-#include "library/designlibrary.h"
-#include "preview/sealsession.h"
+#include "session/sealsession.h"
+#include "store/designlibrary.h"
 
 #include <QColor>
 #include <QMainWindow>

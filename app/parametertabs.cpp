@@ -6,7 +6,7 @@
 #include "app/numberbox.h"
 #include "app/urlopener.h"
 #include "app/wheelguard.h"
-#include "design/enabling.h"
+#include "model/enabling.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/designmodel.h"
+#include "model/designmodel.h"
 
 #include <QObject>
 
@@ -33,7 +33,6 @@ public:
     ParameterTabs(DesignModel& model, QTabWidget* tabs);
 
     QWidget* editor(Param p) const { return editors_[static_cast<int>(p)]; }
-    QPushButton* figureButton() const { return figureButton_; }
 
     /// Enables each governed control exactly while its parameter is in effect.
     void applyEnabling(const SealDesign& d);

@@ -1,7 +1,7 @@
 #include "app/picturefiledialog.h"
 
 #include "app/screenfit.h"
-#include "output/figurereader.h"
+#include "decode/figurereader.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

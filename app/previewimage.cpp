@@ -1,7 +1,5 @@
 #include "app/previewimage.h"
 
-#include "app/startupprobe.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -64,7 +62,7 @@ void PreviewImage::paintEvent(QPaintEvent* event)
         paintChecker(p, event->rect());
     p.drawImage(0, 0, shown_);
     if (!shown_.isNull())
-        noteSealPainted();
+        emit sealPainted();
 }
 
 void PreviewImage::mousePressEvent(QMouseEvent* event)

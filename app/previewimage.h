@@ -27,6 +27,8 @@ signals:
     void panned(QPoint by);
     /// A left-button click.
     void clicked();
+    /// A seal picture was painted (the start-up benchmark waits for the first).
+    void sealPainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,7 +2,7 @@
 
 #include "app/messages.h"
 #include "app/previewimage.h"
-#include "preview/sealsession.h"
+#include "session/sealsession.h"
 
 #include <QActionGroup>
 #include <QComboBox>

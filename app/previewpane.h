@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/zoom.h"
+#include "session/zoom.h"
 
 #include <QGroupBox>
 

@@ -1,6 +1,6 @@
 #include "app/rotationbox.h"
 
-#include "preview/effects.h"
+#include "session/effects.h"
 
 #include <QLineEdit>
 

@@ -3,8 +3,8 @@
 // the peers' scene (the round preset, an eight-character ring text, the star, a flat text 2)
 // with a different ring text each.
 
-#include "cli/batchrun.h"
-#include "cli/renderoptions.h"
+#include "pipeline/batchrun.h"
+#include "pipeline/renderoptions.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // BMP (a library thumbnail) decoded behind the guard and plainly, with the worker running
 // (warm) and started for the request (cold); and the two ways of handing the pixels over.
 
-#include "output/figurereader.h"
-#include "output/isolatedworker.h"
-#include "output/metafilereader.h"
+#include "decode/figurereader.h"
+#include "decode/isolatedworker.h"
+#include "decode/metafilereader.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Each image effect alone on the largest preview (1000 % zoom, 2910 x 2910), as the effects
 // tab applies it after a render pass.
 
-#include "preview/effects.h"
+#include "session/effects.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -2,12 +2,12 @@
 // it and written as PNG, in process. The pieces are timed apart too, and the PNG settings are
 // swept so that the shipped one can be chosen with its size beside its time.
 
-#include "design/designmodel.h"
-#include "output/exactpalette.h"
-#include "output/exporter.h"
-#include "preview/sealexport.h"
-#include "preview/sealsession.h"
+#include "formats/exactpalette.h"
+#include "formats/exporter.h"
+#include "formats/sealexport.h"
+#include "model/designmodel.h"
 #include "render/systemfaces.h"
+#include "session/sealsession.h"
 
 #include <QBuffer>
 #include <QFileInfo>

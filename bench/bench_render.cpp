@@ -2,7 +2,7 @@
 // ratio can be read off one run. The scene is the one peer renderers were measured on: the
 // round preset with its eight-character ring text, the star and a flat text 2.
 
-#include "design/designmodel.h"
+#include "model/designmodel.h"
 #include "render/renderpass.h"
 #include "render/systemfaces.h"
 

@@ -89,7 +89,7 @@ void BM_DesignerExecToFirstPaint(benchmark::State& state)
         env.emplace_back("QT_QPA_PLATFORM=offscreen");
     for (auto _ : state) {
         const long long started = monotonicNs();
-        const Run r = run({VEVE_DESIGNER_PROGRAM}, env);
+        const Run r = run({VEVE_DESIGNER_PROBE}, env);
         const auto at = r.out.find("first-paint ");
         if (r.status != 0 || at == std::string::npos) {
             state.SkipWithError("the designer painted no seal");

@@ -2,12 +2,12 @@
 // a flat text 2): the shapes recorded, the SVG and PDF documents, and a 1200 dpi PNG of a
 // 42 mm seal, all in process.
 
-#include "design/designmodel.h"
-#include "output/exporter.h"
-#include "output/vectorexport.h"
-#include "preview/sealexport.h"
-#include "preview/sealsession.h"
+#include "formats/exporter.h"
+#include "formats/sealexport.h"
+#include "formats/vectorexport.h"
+#include "model/designmodel.h"
 #include "render/systemfaces.h"
+#include "session/sealsession.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -1,16 +1,17 @@
 // veve-render: the designer's core without a window.
 
-#include "cli/batchrun.h"
-#include "cli/renderoptions.h"
-#include "cli/sealbuild.h"
-#include "cli/sealwriter.h"
-#include "library/designlibrary.h"
-#include "output/exporter.h"
-#include "output/printpage.h"
-#include "preview/sealexport.h"
-#include "preview/sealsession.h"
+#include "formats/designfile.h"
+#include "formats/exporter.h"
+#include "formats/printpage.h"
+#include "formats/sealexport.h"
+#include "formats/tracejson.h"
+#include "pipeline/batchrun.h"
+#include "pipeline/renderoptions.h"
+#include "pipeline/sealbuild.h"
+#include "pipeline/sealwriter.h"
 #include "render/systemfaces.h"
-#include "render/tracejson.h"
+#include "session/sealsession.h"
+#include "store/designlibrary.h"
 
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -101,7 +102,8 @@ int main(int argc, char** argv)
     Q_ASSERT(session.passCount() == 1);
 
     if (!o.saveName.isEmpty()) {
-        const StoreResult saved = library.save(session, o.saveName, true);
+        const StoreResult saved = library.save(
+            documentOf(session), session.outputBitmap(OutputSizeRule::Thumbnail), o.saveName, true);
         if (!saved.ok()) {
             say(QStringLiteral("cannot save \"%1\": %2").arg(o.saveName, saved.message));
             return 1;

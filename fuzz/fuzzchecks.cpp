@@ -1,12 +1,12 @@
 #include "fuzz/fuzzchecks.h"
 
-#include "cli/renderoptions.h"
-#include "library/librarypicture.h"
-#include "output/exporter.h"
-#include "output/figurereader.h"
-#include "output/metafilereader.h"
-#include "preview/designfile.h"
-#include "preview/sealexport.h"
+#include "decode/figurereader.h"
+#include "decode/metafilereader.h"
+#include "formats/designfile.h"
+#include "formats/exporter.h"
+#include "formats/sealexport.h"
+#include "pipeline/renderoptions.h"
+#include "store/librarypicture.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "fuzz/fuzzsetup.h"
 
-#include "output/isolated.h"
+#include "decode/isolated.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/sealdesign.h"
+#include "model/sealdesign.h"
 #include "render/pixelmath.h"
 
 namespace veve {

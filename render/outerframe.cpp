@@ -1,6 +1,6 @@
 #include "render/outerframe.h"
 
-#include "design/sealkind.h"
+#include "model/sealkind.h"
 
 namespace veve {
 

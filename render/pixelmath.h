@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/paramtable.h"
+#include "model/paramtable.h"
 
 #include <algorithm>
 #include <cstdint>

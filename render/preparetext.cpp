@@ -1,6 +1,6 @@
 #include "render/preparetext.h"
 
-#include "design/texttrim.h"
+#include "model/texttrim.h"
 
 namespace veve {
 

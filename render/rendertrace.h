@@ -1,7 +1,7 @@
 #pragma once
 
-#include "design/enabling.h"
-#include "design/sealdesign.h"
+#include "model/enabling.h"
+#include "model/sealdesign.h"
 #include "render/framegeometry.h"
 
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "render/textlayout.h"
 
-#include "design/sealkind.h"
+#include "model/sealkind.h"
 #include "render/pixelmath.h"
 #include "render/preparetext.h"
 

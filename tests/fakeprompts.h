@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/libraryprompts.h"
+#include "store/libraryprompts.h"
 
 #include <QList>
 #include <QPair>

@@ -2,8 +2,9 @@
 
 // Small fixtures shared by the library tests.
 
-#include "library/designlibrary.h"
-#include "library/librarypicture.h"
+#include "store/designlibrary.h"
+#include "session/sealsession.h"
+#include "store/librarypicture.h"
 
 #include <QFile>
 #include <QPainter>
@@ -36,6 +37,22 @@ inline QStringList names(const veve::DesignLibrary& library)
     for (const veve::LibraryEntry& e : library.list())
         list.append(e.name);
     return list;
+}
+
+// The library's save and save command with a session's design and thumbnail, as the window
+// calls them.
+inline veve::StoreResult saveSession(veve::DesignLibrary& library, const veve::SealSession& session,
+                                     const QString& name, bool replace = true)
+{
+    return library.save(veve::documentOf(session),
+                        session.outputBitmap(veve::OutputSizeRule::Thumbnail), name, replace);
+}
+
+inline void saveCommandOf(veve::DesignLibrary& library, const veve::SealSession& session,
+                          veve::LibraryPrompts& prompts)
+{
+    library.saveCommand(veve::documentOf(session),
+                        session.outputBitmap(veve::OutputSizeRule::Thumbnail), prompts);
 }
 
 // A row with the initial design and a small thumbnail, written without a session.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/facecatalogue.h"
+#include "model/facecatalogue.h"
 
 // A fixed catalogue, so model tests do not depend on the fonts of the machine.
 inline veve::FaceCatalogue testFaces()

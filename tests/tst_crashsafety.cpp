@@ -2,8 +2,8 @@
 // the library stays whole and readable with every finished save in it, and an export's name
 // holds the old file or the whole new one, never a part.
 
-#include "library/librarypicture.h"
-#include "output/figurereader.h"
+#include "decode/figurereader.h"
+#include "store/librarypicture.h"
 
 #include <QDir>
 #include <QElapsedTimer>

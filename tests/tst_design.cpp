@@ -1,10 +1,10 @@
 // Tests of the seal design model: the parameter table, holding and clamping of values, change
 // notification, the round-seal coupling, the enabling rules, the kind entries and their presets.
-#include "design/designmodel.h"
-#include "design/enabling.h"
-#include "design/paramtable.h"
-#include "design/presets.h"
-#include "design/sealkind.h"
+#include "model/designmodel.h"
+#include "model/enabling.h"
+#include "model/paramtable.h"
+#include "model/presets.h"
+#include "model/sealkind.h"
 #include "testfaces.h"
 
 #include <QImage>

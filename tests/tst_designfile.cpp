@@ -3,9 +3,9 @@
 
 #include "testfaces.h"
 
-#include "preview/designfile.h"
-#include "preview/sealsession.h"
+#include "formats/designfile.h"
 #include "render/random.h"
+#include "session/sealsession.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "app/designfilecommands.h"
 #include "app/effectstab.h"
 #include "app/messages.h"
+#include "formats/designfile.h"
 
 #include <QDropEvent>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "app/appsetup.h"
 #include "app/effectstab.h"
 #include "app/numberbox.h"
-#include "preview/designhistory.h"
+#include "session/designhistory.h"
 
 #include <QFile>
 #include <QSlider>

@@ -1,7 +1,7 @@
 // The image effects laid over the preview: neutral values, the direction of each effect, the
 // fixed order, the sponge's use of the shared generator, and the tab's label texts.
 
-#include "preview/effects.h"
+#include "session/effects.h"
 
 #include <QPainter>
 #include <QTest>

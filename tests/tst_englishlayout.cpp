@@ -16,7 +16,7 @@
 #include "app/libraryeditor.h"
 #include "app/panelsplitter.h"
 #include "app/previewpane.h"
-#include "output/printpage.h"
+#include "formats/printpage.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>

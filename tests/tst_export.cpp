@@ -1,11 +1,11 @@
 // Image export (BMP, JPG, GIF, PNG) read back, and the print page rendered back from PDF.
 
-#include "design/designmodel.h"
-#include "output/exporter.h"
-#include "output/printpage.h"
-#include "preview/sealsession.h"
-#include "preview/zoom.h"
+#include "formats/exporter.h"
+#include "formats/printpage.h"
+#include "model/designmodel.h"
 #include "render/systemfaces.h"
+#include "session/sealsession.h"
+#include "session/zoom.h"
 
 #include "pdftesting.h"
 #include <QDir>

@@ -3,12 +3,12 @@
 
 #include "app/exportdialog.h"
 #include "app/urlopener.h"
-#include "design/designmodel.h"
-#include "output/printpage.h"
-#include "output/vectorexport.h"
-#include "preview/sealsession.h"
-#include "preview/zoom.h"
+#include "formats/printpage.h"
+#include "formats/vectorexport.h"
+#include "model/designmodel.h"
 #include "render/systemfaces.h"
+#include "session/sealsession.h"
+#include "session/zoom.h"
 
 #include "pdftesting.h"
 #include "windowtesting.h"

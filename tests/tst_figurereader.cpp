@@ -2,10 +2,10 @@
 // metafile colours, size limits before decoding, and the EMF converter run without a shell.
 // Fixtures come from data/figures/make_figures.py; oversized headers are made here.
 
-#include "output/figurereader.h"
-#include "output/isolated.h"
-#include "output/isolatedworker.h"
-#include "output/metafilereader.h"
+#include "decode/figurereader.h"
+#include "decode/isolated.h"
+#include "decode/isolatedworker.h"
+#include "decode/metafilereader.h"
 
 #include <QDir>
 #include <QFile>

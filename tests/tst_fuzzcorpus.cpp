@@ -1,8 +1,8 @@
 // Replays every input kept from fuzzing through the fuzzers' own checks, with decoding isolated
 // as in the programs, so that a fault found once stays fixed.
 
+#include "decode/isolated.h"
 #include "fuzz/fuzzchecks.h"
-#include "output/isolated.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 
 #include "app/appsetup.h"
 #include "app/language.h"
-#include "output/figurereader.h"
+#include "decode/figurereader.h"
 
 #include <QApplication>
 #include <QColorDialog>

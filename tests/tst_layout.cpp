@@ -1,7 +1,7 @@
 // Text preparation and the layouts of the three texts, checked against worked examples and
 // the square-seal table through the glyphs a pass would draw.
 
-#include "design/designmodel.h"
+#include "model/designmodel.h"
 #include "render/preparetext.h"
 #include "render/textlayout.h"
 #include "testfaces.h"

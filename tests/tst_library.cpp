@@ -4,10 +4,10 @@
 #include "librarytesting.h"
 #include "testfaces.h"
 
-#include "design/texttrim.h"
-#include "library/designlibrary.h"
-#include "library/librarypicture.h"
-#include "preview/sealsession.h"
+#include "model/texttrim.h"
+#include "session/sealsession.h"
+#include "store/designlibrary.h"
+#include "store/librarypicture.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,7 +181,7 @@ void TstLibrary::roundTrip()
             m.setFigure(testPicture());
         }
     }
-    const StoreResult saved = library.save(source, QStringLiteral("方案 ") + text);
+    const StoreResult saved = saveSession(library, source, QStringLiteral("方案 ") + text);
     QVERIFY2(saved.ok(), qPrintable(saved.message));
 
     SealSession target(testFaces());
@@ -208,7 +208,7 @@ void TstLibrary::thumbnail()
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::C1);
     session.setViewSize(582); // 200 %: the thumbnail keeps the 100 % size
-    const StoreResult saved = library.save(session, QStringLiteral("t"));
+    const StoreResult saved = saveSession(library, session, QStringLiteral("t"));
     QVERIFY(saved.ok());
     const QByteArray bytes =
         library.store().read(saved.id).row.value(QStringLiteral("BrowPIC")).toByteArray();
@@ -267,13 +267,13 @@ void TstLibrary::blankFaceKeepsTheColumn()
     DesignModel& m = session.model();
     m.chooseKind(KindItem::C0);
     m.writeText(Param::FONTD2, QString());
-    const qint64 id = library.save(session, QStringLiteral("f")).id;
+    const qint64 id = saveSession(library, session, QStringLiteral("f")).id;
     QVERIFY(library.store().read(id).row.value(QStringLiteral("FONTD2")).isNull());
 
     m.writeFace(Param::FONTD2, QStringLiteral("宋体"));
-    QVERIFY(library.save(session, QStringLiteral("f")).ok());
+    QVERIFY(saveSession(library, session, QStringLiteral("f")).ok());
     m.writeText(Param::FONTD2, QString());
-    QCOMPARE(library.save(session, QStringLiteral("f")).id, id);
+    QCOMPARE(saveSession(library, session, QStringLiteral("f")).id, id);
     QCOMPARE(library.store().read(id).row.value(QStringLiteral("FONTD2")).toString(),
              QStringLiteral("宋体"));
 
@@ -326,14 +326,14 @@ void TstLibrary::saveCommand()
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::C3);
     if (!existing.isEmpty())
-        QVERIFY(library.save(session, existing).ok());
+        QVERIFY(saveSession(library, session, existing).ok());
     const double presetWidth = session.model().design().number(Param::SPE_W);
     session.model().writeNumber(Param::SPE_W, 5);
 
     FakePrompts prompts;
     prompts.textAnswers = {answer};
     prompts.yesAnswers = {yes};
-    library.saveCommand(session, prompts);
+    saveCommandOf(library, session, prompts);
 
     QCOMPARE(prompts.inputs,
              (QList<QStringList>{{QStringLiteral("保存图章方案"),
@@ -368,10 +368,10 @@ void TstLibrary::figureKeptUnderStar()
     m.chooseKind(KindItem::C0);
     m.writeChoice(Param::CB_STYLE, 1);
     m.setFigure(testPicture());
-    const qint64 id = library.save(session, QStringLiteral("fig")).id;
+    const qint64 id = saveSession(library, session, QStringLiteral("fig")).id;
     m.writeChoice(Param::CB_STYLE, 0);
     m.setFigure(QImage());
-    QCOMPARE(library.save(session, QStringLiteral("fig")).id, id);
+    QCOMPARE(saveSession(library, session, QStringLiteral("fig")).id, id);
 
     SealSession target(testFaces());
     QVERIFY(library.load(target.model(), id).ok());
@@ -386,7 +386,7 @@ void TstLibrary::customFigureWithoutPicture()
     QVERIFY(library.open(path_));
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::N1); // a custom figure, no picture
-    const qint64 id = library.save(session, QStringLiteral("empty figure")).id;
+    const qint64 id = saveSession(library, session, QStringLiteral("empty figure")).id;
     QVERIFY(library.store().read(id).row.value(QStringLiteral("PLAN_PIC")).isNull());
     SealSession target(testFaces());
     target.model().setFigure(testPicture());
@@ -444,7 +444,7 @@ void TstLibrary::loadRemoved()
     QVERIFY(library.open(path_));
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::C1);
-    const qint64 id = library.save(session, QStringLiteral("gone")).id;
+    const qint64 id = saveSession(library, session, QStringLiteral("gone")).id;
     QVERIFY(library.store().remove(id).ok());
 
     SealSession target(testFaces());
@@ -459,7 +459,7 @@ void TstLibrary::loadRemoved()
     QCOMPARE(target.model().drawStyle(), 5);
     QCOMPARE(target.passCount(), passes);
     // A new design never gets the removed design's ID.
-    QVERIFY(library.save(session, QStringLiteral("new")).id > id);
+    QVERIFY(saveSession(library, session, QStringLiteral("new")).id > id);
     QCOMPARE(library.load(target.model(), id).status, StoreResult::Status::Missing);
 }
 
@@ -469,17 +469,17 @@ void TstLibrary::headless()
     QVERIFY(library.open(path_));
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::C0);
-    const qint64 b = library.save(session, QStringLiteral("b")).id;
-    const qint64 a = library.save(session, QStringLiteral("a")).id;
+    const qint64 b = saveSession(library, session, QStringLiteral("b")).id;
+    const qint64 a = saveSession(library, session, QStringLiteral("a")).id;
     QVERIFY(a > b);
     QCOMPARE(names(library), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
     QCOMPARE(library.list().at(1).id, a);
 
-    const StoreResult taken = library.save(session, QStringLiteral("B"), false);
+    const StoreResult taken = saveSession(library, session, QStringLiteral("B"), false);
     QCOMPARE(taken.status, StoreResult::Status::NameTaken);
     QCOMPARE(taken.id, b);
     QVERIFY(!taken.message.isEmpty());
-    QCOMPARE(library.save(session, QStringLiteral("  "), true).status, StoreResult::Status::Failed);
+    QCOMPARE(saveSession(library, session, QStringLiteral("  "), true).status, StoreResult::Status::Failed);
     QCOMPARE(library.list().size(), 2);
 }
 

@@ -1,12 +1,14 @@
 // The library editor window: the grid, its caption, delete, rename, open and close.
 
 #include "fakeprompts.h"
+#include "librarytesting.h"
 #include "testfaces.h"
 #include "windowtesting.h"
 
 #include "app/libraryeditor.h"
-#include "library/librarypicture.h"
-#include "preview/sealsession.h"
+#include "formats/designfile.h"
+#include "session/sealsession.h"
+#include "store/librarypicture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +28,6 @@ using namespace veve;
 
 namespace {
 
-const QString Notice = QStringLiteral("提示");
 const QString Plain = QStringLiteral("编辑图单库");
 
 QString caption(int row, int count)
@@ -360,7 +361,7 @@ void TstLibraryEditor::run()
     source.model().writeText(Param::LE_TXT, QStringLiteral("打开我"));
     if (designs) {
         fill({QStringLiteral("first")});
-        QVERIFY(library_->save(source, QStringLiteral("second")).ok());
+        QVERIFY(saveSession(*library_, source, QStringLiteral("second")).ok());
     }
     SealSession target(testFaces());
     target.model().chooseKind(KindItem::C0);
@@ -410,7 +411,7 @@ void TstLibraryEditor::designFilesOutAndIn()
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::C4);
     session.model().writeText(Param::LE_TXT, QStringLiteral("出入"));
-    const StoreResult saved = library_->save(session, QStringLiteral("菱形"));
+    const StoreResult saved = saveSession(*library_, session, QStringLiteral("菱形"));
     QVERIFY(saved.ok());
     // The design as the library gives it back (numbers to one decimal).
     DesignModel stored(testFaces());

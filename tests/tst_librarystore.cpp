@@ -5,7 +5,7 @@
 #include "librarytesting.h"
 #include "testfaces.h"
 
-#include "preview/sealsession.h"
+#include "session/sealsession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,7 +144,7 @@ void TstLibraryStore::openRefused()
     const SealDesign design = session.model().design();
     FakePrompts later;
     later.textAnswers = {QStringLiteral("x")};
-    library.saveCommand(session, later);
+    saveCommandOf(library, session, later);
     library.loadCommand(session.model(), 1, later);
     QVERIFY(later.inputs.isEmpty());
     QVERIFY(later.notices.isEmpty());
@@ -195,8 +195,8 @@ void TstLibraryStore::costlyRowsBounded()
     {
         RawConnection raw(path_);
         QSqlQuery q(QSqlDatabase::database(raw.name()));
-        QVERIFY(q.prepare(QStringLiteral(
-            "UPDATE stamp SET \"名称\" = ?, LE_TXT = ?, FONTD = ?, BrowPIC = ?")));
+        QVERIFY(q.prepare(
+            QStringLiteral("UPDATE stamp SET \"名称\" = ?, LE_TXT = ?, FONTD = ?, BrowPIC = ?")));
         q.addBindValue(QString(1000000, u'名'));
         q.addBindValue(QString(1000000, u'印'));
         q.addBindValue(QString(5000, u'x'));
@@ -282,7 +282,7 @@ void TstLibraryStore::readOnly()
     {
         DesignLibrary library;
         QVERIFY(library.open(path_));
-        QVERIFY(library.save(session, QStringLiteral("A")).ok());
+        QVERIFY(saveSession(library, session, QStringLiteral("A")).ok());
     }
     const QByteArray before = fileBytes(path_);
     if (permissions)
@@ -294,7 +294,7 @@ void TstLibraryStore::readOnly()
         FakePrompts prompts;
         prompts.textAnswers = {name};
         prompts.yesAnswers = {true};
-        library.saveCommand(session, prompts);
+        saveCommandOf(library, session, prompts);
         QCOMPARE(prompts.notices.size(), 1);
         QCOMPARE(prompts.notices[0].first, Failure);
         QVERIFY(!prompts.notices[0].second.isEmpty());
@@ -316,7 +316,7 @@ void TstLibraryStore::lockedFile()
     session.model().chooseKind(KindItem::C0);
     FakePrompts prompts;
     prompts.textAnswers = {QStringLiteral("B")};
-    library.saveCommand(session, prompts);
+    saveCommandOf(library, session, prompts);
     QCOMPARE(prompts.notices.size(), 1);
     QCOMPARE(prompts.notices[0].first, Failure);
     QVERIFY2(prompts.notices[0].second.contains(QStringLiteral("locked")),
@@ -325,7 +325,7 @@ void TstLibraryStore::lockedFile()
     QVERIFY(other->exec(QStringLiteral("ROLLBACK")));
     other.reset();
     prompts.textAnswers = {QStringLiteral("B")};
-    library.saveCommand(session, prompts);
+    saveCommandOf(library, session, prompts);
     QCOMPARE(prompts.notices.last().first, Notice);
     QCOMPARE(names(library), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
 }

@@ -1,7 +1,7 @@
 // Zoom arithmetic and the output bitmap cut from the processed preview.
 
-#include "output/outputbitmap.h"
-#include "preview/zoom.h"
+#include "render/outputbitmap.h"
+#include "session/zoom.h"
 
 #include <QTest>
 

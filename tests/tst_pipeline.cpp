@@ -1,15 +1,15 @@
 // The pipeline's parts in process: the table reader, strips, impressions and the labels of
 // pictures for recognition data, checked against the ink of the pictures themselves.
 
-#include "cli/csvtable.h"
-#include "cli/renderoptions.h"
-#include "cli/sealbuild.h"
-#include "cli/sealwriter.h"
-#include "output/picturestrips.h"
-#include "preview/impression.h"
-#include "preview/sealsession.h"
+#include "formats/picturestrips.h"
+#include "pipeline/csvtable.h"
+#include "pipeline/renderoptions.h"
+#include "pipeline/sealbuild.h"
+#include "pipeline/sealwriter.h"
 #include "render/random.h"
 #include "render/systemfaces.h"
+#include "session/impression.h"
+#include "session/sealsession.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,8 @@
 // The render pass: frame geometry, the output rectangle, the centre box and the outer frame,
 // checked against the trace and on pixels.
 
-#include "design/designmodel.h"
+#include "formats/tracejson.h"
+#include "model/designmodel.h"
 #include "render/centrebox.h"
 #include "render/figure.h"
 #include "render/framegeometry.h"
@@ -9,7 +10,6 @@
 #include "render/star.h"
 #include "render/systemfaces.h"
 #include "render/textengine.h"
-#include "render/tracejson.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -14,7 +14,7 @@
 #include "app/panelsplitter.h"
 #include "app/parametertabs.h"
 #include "app/previewpane.h"
-#include "preview/designhistory.h"
+#include "session/designhistory.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 // pdftoppm), match the work canvas; their size is the seal's; glyphs are paths; pictures at a
 // chosen resolution have the true size and record it.
 
-#include "design/designmodel.h"
-#include "output/vectorexport.h"
-#include "preview/sealexport.h"
-#include "preview/sealsession.h"
+#include "formats/sealexport.h"
+#include "formats/vectorexport.h"
+#include "model/designmodel.h"
 #include "render/systemfaces.h"
+#include "session/sealsession.h"
 
 #include <QFile>
 #include <QProcess>

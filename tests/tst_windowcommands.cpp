@@ -9,7 +9,7 @@
 #include "app/previewimage.h"
 #include "app/previewpane.h"
 #include "app/urlopener.h"
-#include "output/figurereader.h"
+#include "decode/figurereader.h"
 #include "testfaces.h"
 #include "windowtesting.h"
 

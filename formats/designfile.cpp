@@ -1,0 +1,467 @@
+#include "formats/designfile.h"
+
+#include "decode/figurereader.h"
+#include "formats/exporter.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace veve {
+
+namespace {
+
+// Gives lupdate and the translator the context of these messages.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::DesignFile)
+};
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// A design file is three levels deep; anything far deeper is refused before the parser (and
+// the value it builds) follows the file down.
+constexpr int MaxNesting = 16;
+
+bool nestedTooDeep(const QByteArray& bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxNesting)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+
+QString qstring(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// An integer effect and its slider's range.
+struct EffectRange {
+    const char* key;
+    int EffectSettings::*value;
+    int lower;
+    int upper;
+};
+
+constexpr EffectRange IntegerEffects[] = {
+    {"blur", &EffectSettings::blur, 0, 20},
+    {"lightness", &EffectSettings::lightness, 0, 255},
+    {"contrast", &EffectSettings::contrast, -500, 500},
+    {"saturation", &EffectSettings::saturation, -256, 254},
+    {"sharpen", &EffectSettings::sharpen, 0, 100},
+    {"sponge", &EffectSettings::sponge, 0, 20},
+    {"rotation", &EffectSettings::rotation, -360, 360},
+};
+
+struct EffectSwitch {
+    const char* key;
+    bool EffectSettings::*value;
+};
+
+constexpr EffectSwitch SwitchEffects[] = {
+    {"hflip", &EffectSettings::hflip},
+    {"vflip", &EffectSettings::vflip},
+    {"transparent", &EffectSettings::transparent},
+    {"grey", &EffectSettings::grey},
+    {"emboss", &EffectSettings::emboss},
+    {"invert", &EffectSettings::invert},
+};
+
+QByteArray pngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    return writer.write(picture) ? bytes : QByteArray();
+}
+
+OrderedJson parametersJson(const SealDesign& design)
+{
+    OrderedJson params = OrderedJson::object();
+    for (const ParamSpec& s : paramTable()) {
+        if (s.isString())
+            params[s.key] = utf8(design.string(s.param));
+        else if (s.kind == ParamKind::Length)
+            params[s.key] = design.number(s.param);
+        else
+            params[s.key] = static_cast<qint64>(design.number(s.param));
+    }
+    return params;
+}
+
+OrderedJson effectsJson(const EffectSettings& effects)
+{
+    OrderedJson e = OrderedJson::object();
+    for (const EffectRange& r : IntegerEffects)
+        e[r.key] = effects.*r.value;
+    for (const EffectSwitch& s : SwitchEffects)
+        e[s.key] = effects.*s.value;
+    return e;
+}
+
+// Reads one file's values, keeping the first error and every notice.
+class Reader {
+public:
+    explicit Reader(const QString& fileName) : fileName_(fileName) {}
+
+    const QString& error() const { return error_; }
+    QStringList notices;
+
+    const Json* member(const Json& object, const char* key, const QString& where)
+    {
+        if (!error_.isEmpty())
+            return nullptr;
+        const auto it = object.find(key);
+        if (it == object.end()) {
+            error_ = Text::tr("The design file \"%1\" lacks \"%2\".").arg(fileName_, where);
+            return nullptr;
+        }
+        return &*it;
+    }
+    bool wrongType(const QString& where, const QString& expected)
+    {
+        if (error_.isEmpty())
+            error_ = Text::tr("In the design file \"%1\", \"%2\" must be %3.")
+                         .arg(fileName_, where, expected);
+        return false;
+    }
+    const Json* object(const Json& parent, const char* key, const QString& where)
+    {
+        const Json* j = member(parent, key, where);
+        if (j && !j->is_object()) {
+            wrongType(where, Text::tr("an object"));
+            return nullptr;
+        }
+        return j;
+    }
+    std::optional<double> number(const Json& parent, const char* key, const QString& where)
+    {
+        const Json* j = member(parent, key, where);
+        if (!j)
+            return std::nullopt;
+        if (!j->is_number()) {
+            wrongType(where, Text::tr("a number"));
+            return std::nullopt;
+        }
+        return j->get<double>();
+    }
+    std::optional<qint64> whole(const Json& parent, const char* key, const QString& where)
+    {
+        const std::optional<double> v = number(parent, key, where);
+        if (!v)
+            return std::nullopt;
+        if (std::trunc(*v) != *v || std::fabs(*v) > 2147483647.0) {
+            wrongType(where, Text::tr("a whole number"));
+            return std::nullopt;
+        }
+        return qint64(*v);
+    }
+    std::optional<int> ranged(const Json& parent, const char* key, const QString& where, int lower,
+                              int upper)
+    {
+        const std::optional<qint64> v = whole(parent, key, where);
+        if (!v)
+            return std::nullopt;
+        const int kept = int(std::clamp<qint64>(*v, lower, upper));
+        if (kept != *v)
+            clamped(where, QString::number(*v), QString::number(kept));
+        return kept;
+    }
+    std::optional<QString> string(const Json& parent, const char* key, const QString& where)
+    {
+        const Json* j = member(parent, key, where);
+        if (!j)
+            return std::nullopt;
+        if (!j->is_string()) {
+            wrongType(where, Text::tr("a text"));
+            return std::nullopt;
+        }
+        return qstring(j->get<std::string>());
+    }
+    std::optional<bool> boolean(const Json& parent, const char* key, const QString& where)
+    {
+        const Json* j = member(parent, key, where);
+        if (!j)
+            return std::nullopt;
+        if (!j->is_boolean()) {
+            wrongType(where, Text::tr("true or false"));
+            return std::nullopt;
+        }
+        return j->get<bool>();
+    }
+    std::uint32_t generatorState(const Json& parent, const char* key, const QString& where)
+    {
+        const std::optional<double> v = number(parent, key, where);
+        if (v && (std::trunc(*v) != *v || *v < 0 || *v > 4294967295.0))
+            wrongType(where, Text::tr("a whole number from 0 to 4294967295"));
+        return v && error_.isEmpty() ? std::uint32_t(*v) : 0;
+    }
+    void clamped(const QString& where, const QString& was, const QString& kept)
+    {
+        notices.append(Text::tr("In the design file \"%1\", \"%2\" = %3 is out of range and is "
+                                "read as %4.")
+                           .arg(fileName_, where, was, kept));
+    }
+    void note(const QString& notice) { notices.append(notice); }
+    const QString& fileName() const { return fileName_; }
+
+private:
+    QString fileName_;
+    QString error_;
+};
+
+QString formatted(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+void readNumberParam(Reader& r, const Json& params, const ParamSpec& s, SealDesign& design)
+{
+    const QString where = QStringLiteral("parameters.") + QLatin1String(s.key);
+    const std::optional<double> v = r.number(params, s.key, where);
+    if (!v)
+        return;
+    const double kept = normaliseNumber(s, *v);
+    const bool integral = s.kind == ParamKind::Integer ? std::trunc(*v) == *v : true;
+    if (*v < s.lower || *v > s.upper || !integral)
+        r.clamped(where, formatted(*v), formatted(kept));
+    design.setNumber(s.param, kept);
+}
+
+void readChoiceParam(Reader& r, const Json& params, const ParamSpec& s, SealDesign& design)
+{
+    const QString where = QStringLiteral("parameters.") + QLatin1String(s.key);
+    const std::optional<qint64> v = r.whole(params, s.key, where);
+    if (!v)
+        return;
+    const int kept = *v == -1 ? -1 : normaliseChoice(s, int(*v));
+    if (kept != *v)
+        r.clamped(where, QString::number(*v), QString::number(kept));
+    design.setChoice(s.param, kept);
+}
+
+void readStringParam(Reader& r, const Json& params, const ParamSpec& s, SealDesign& design)
+{
+    const QString where = QStringLiteral("parameters.") + QLatin1String(s.key);
+    std::optional<QString> v = r.string(params, s.key, where);
+    if (!v)
+        return;
+    if (v->size() > MaxStoredTextLength) {
+        r.note(Text::tr("In the design file \"%1\", \"%2\" has %3 characters; the first %4 are "
+                        "read.")
+                   .arg(r.fileName(), where)
+                   .arg(v->size())
+                   .arg(MaxStoredTextLength));
+        v->truncate(MaxStoredTextLength);
+    }
+    design.setString(s.param, *v);
+}
+
+void readParameters(Reader& r, const Json& root, DesignDocument& d)
+{
+    const Json* params = r.object(root, "parameters", QStringLiteral("parameters"));
+    if (!params)
+        return;
+    for (const ParamSpec& s : paramTable()) {
+        if (s.isNumber())
+            readNumberParam(r, *params, s, d.design);
+        else if (s.kind == ParamKind::Choice)
+            readChoiceParam(r, *params, s, d.design);
+        else
+            readStringParam(r, *params, s, d.design);
+    }
+}
+
+void readColour(Reader& r, const Json& root, DesignDocument& d)
+{
+    const std::optional<QString> text = r.string(root, "colour", QStringLiteral("colour"));
+    if (!text)
+        return;
+    static const QRegularExpression pattern(QStringLiteral("\\A#[0-9A-Fa-f]{6}\\z"));
+    if (!pattern.match(*text).hasMatch()) {
+        r.wrongType(QStringLiteral("colour"), Text::tr("a colour written #RRGGBB"));
+        return;
+    }
+    d.colour = QColor(*text);
+}
+
+void readSettings(Reader& r, const Json& root, DesignDocument& d)
+{
+    if (const Json* frost = r.object(root, "frosting", QStringLiteral("frosting"))) {
+        d.frosting =
+            r.ranged(*frost, "repeats", QStringLiteral("frosting.repeats"), 0, 10).value_or(0);
+        d.block = r.ranged(*frost, "grain", QStringLiteral("frosting.grain"), 1, 5).value_or(1);
+        d.frostingRandom = r.generatorState(*frost, "random", QStringLiteral("frosting.random"));
+    }
+    const Json* effects = r.object(root, "effects", QStringLiteral("effects"));
+    if (!effects)
+        return;
+    for (const EffectRange& e : IntegerEffects) {
+        const QString where = QStringLiteral("effects.") + QLatin1String(e.key);
+        d.effects.*e.value =
+            r.ranged(*effects, e.key, where, e.lower, e.upper).value_or(EffectSettings().*e.value);
+    }
+    for (const EffectSwitch& s : SwitchEffects) {
+        const QString where = QStringLiteral("effects.") + QLatin1String(s.key);
+        d.effects.*s.value = r.boolean(*effects, s.key, where).value_or(false);
+    }
+    d.effectsRandom = r.generatorState(*effects, "random", QStringLiteral("effects.random"));
+}
+
+// A figure that cannot be decoded leaves the design without one, as a stored design would be.
+void readFigure(Reader& r, const Json& root, DesignDocument& d)
+{
+    const auto it = root.find("figure");
+    if (it == root.end() || it->is_null())
+        return;
+    const std::optional<QString> text = r.string(root, "figure", QStringLiteral("figure"));
+    if (!text)
+        return;
+    const auto decoded = QByteArray::fromBase64Encoding(
+        text->toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const QString what = Text::tr("figure of %1").arg(r.fileName());
+    if (!decoded) {
+        r.note(Text::tr("The figure picture of the design file \"%1\" is not base64 and is left "
+                        "out.")
+                   .arg(r.fileName()));
+        return;
+    }
+    const FigureResult figure = decodeGuarded(*decoded, "png", what);
+    if (!figure.ok()) {
+        r.note(Text::tr("The figure picture of the design file \"%1\" is left out: %2")
+                   .arg(r.fileName(), figure.error));
+        return;
+    }
+    d.figure = figure.picture;
+}
+
+std::optional<QString> checkHeader(Reader& r, const Json& root)
+{
+    const QString name = r.fileName();
+    const auto format = root.is_object() ? root.find("format") : root.end();
+    if (format == root.end() || *format != DesignFormatName)
+        return Text::tr("The file \"%1\" is not a veve design file.").arg(name);
+    const std::optional<qint64> version = r.whole(root, "version", QStringLiteral("version"));
+    if (!version)
+        return r.error();
+    if (*version < 1 || *version > DesignFormatVersion)
+        return Text::tr("The design file \"%1\" has format version %2; this veve reads version %3.")
+            .arg(name)
+            .arg(*version)
+            .arg(DesignFormatVersion);
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray designJson(const DesignDocument& d)
+{
+    OrderedJson root = OrderedJson::object();
+    root["format"] = DesignFormatName;
+    root["version"] = DesignFormatVersion;
+    root["drawStyle"] = d.drawStyle;
+    root["parameters"] = parametersJson(d.design);
+    root["colour"] = utf8(d.colour.name(QColor::HexRgb));
+    root["frosting"] = {{"repeats", d.frosting}, {"grain", d.block}, {"random", d.frostingRandom}};
+    root["effects"] = effectsJson(d.effects);
+    root["effects"]["random"] = d.effectsRandom;
+    if (!d.figure.isNull())
+        root["figure"] = pngOf(d.figure).toBase64().toStdString();
+    const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::variant<DesignDocument, QString> readDesignJson(const QByteArray& bytes,
+                                                     const QString& fileName)
+{
+    if (nestedTooDeep(bytes))
+        return Text::tr("The file \"%1\" is not a design file: it is nested too deeply.")
+            .arg(fileName);
+    Json root;
+    try {
+        root = Json::parse(bytes.constBegin(), bytes.constEnd());
+    } catch (const Json::parse_error& e) {
+        return Text::tr("The file \"%1\" is not a design file: it is not JSON (error at byte %2).")
+            .arg(fileName)
+            .arg(e.byte);
+    } catch (const Json::exception&) {
+        // A number beyond what a double holds ("1e400") is the one other way parsing fails.
+        return Text::tr("The file \"%1\" is not a design file: it holds a number too large to "
+                        "read.")
+            .arg(fileName);
+    }
+    Reader r(fileName);
+    if (const std::optional<QString> refused = checkHeader(r, root))
+        return *refused;
+    DesignDocument d;
+    if (const std::optional<qint64> style = r.whole(root, "drawStyle", QStringLiteral("drawStyle")))
+        d.drawStyle = int(*style);
+    readParameters(r, root, d);
+    readColour(r, root, d);
+    readSettings(r, root, d);
+    if (!r.error().isEmpty())
+        return r.error();
+    readFigure(r, root, d);
+    d.notices = r.notices;
+    return d;
+}
+
+std::variant<DesignDocument, QString> readDesignFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return Text::tr("Cannot read the design file \"%1\": %2")
+            .arg(path, info.exists() && !info.isFile() ? Text::tr("it is not a file")
+                                                       : file.errorString());
+    if (file.size() > MaxDesignFileBytes)
+        return Text::tr("The design file \"%1\" is too large (%2 MiB); at most %3 MiB is read.")
+            .arg(name)
+            .arg(file.size() / (1024 * 1024))
+            .arg(MaxDesignFileBytes / (1024 * 1024));
+    const QByteArray bytes = file.read(MaxDesignFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Text::tr("Cannot read the design file \"%1\": %2").arg(path, file.errorString());
+    return readDesignJson(bytes, name);
+}
+
+std::optional<QString> writeDesignFile(const DesignDocument& document, const QString& path)
+{
+    return writeWholeFile(designJson(document), path);
+}
+
+} // namespace veve

@@ -1,0 +1,336 @@
+#include "formats/exporter.h"
+
+#include "formats/exactpalette.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <gif_lib.h>
+#include <libimagequant.h>
+
+#include <memory>
+#include <vector>
+
+namespace veve {
+
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::Exporter)
+};
+
+bool isKey(QRgb pixel, QRgb transparent)
+{
+    return (pixel | 0xFF000000u) == (transparent | 0xFF000000u);
+}
+
+QImage withTransparency(const QImage& bitmap, QRgb transparent)
+{
+    QImage out = bitmap.convertToFormat(QImage::Format_ARGB32);
+    const int width = out.width();
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (isKey(row[x], transparent))
+                row[x] = 0;
+        }
+    }
+    return out;
+}
+
+std::optional<QString> writeWithQt(const QImage& bitmap, QRgb transparent, QIODevice& device,
+                                   ExportType type)
+{
+    QImageWriter writer(&device, QByteArray());
+    bool written = false;
+    switch (type) {
+    case ExportType::Bmp:
+        writer.setFormat("bmp");
+        written = writer.write(bitmap.convertToFormat(QImage::Format_RGB32));
+        break;
+    case ExportType::Jpg:
+        writer.setFormat("jpeg");
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(false);
+        writer.setOptimizedWrite(false);
+        written = writer.write(bitmap.convertToFormat(QImage::Format_RGB888));
+        break;
+    case ExportType::Png:
+        writer.setFormat("png");
+        // On Qt's scale of 0 to 100 (below 11 it stores without compressing): measured in
+        // bench_export, 50 writes the 1000 % seal in under 3 ms at 26 kB.
+        writer.setCompression(50);
+        // A seal without smoothing effects has a few colours: an indexed PNG holds them exactly
+        // in a quarter of the bytes or less, and encodes that much faster.
+        if (const auto palette = exactPalette(bitmap, transparent))
+            written = writer.write(palettePicture(*palette, bitmap));
+        else
+            written = writer.write(withTransparency(bitmap, transparent));
+        break;
+    case ExportType::Gif: // not Qt's: see writeGif
+    case ExportType::Svg:
+    case ExportType::Pdf:
+        break;
+    }
+    if (!written)
+        return writer.errorString();
+    return std::nullopt;
+}
+
+// --- GIF: libimagequant picks the palette, giflib writes the file ---
+
+struct LiqFree {
+    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+    void operator()(liq_image* p) const { liq_image_destroy(p); }
+    void operator()(liq_result* p) const { liq_result_destroy(p); }
+};
+template <typename T> using LiqPtr = std::unique_ptr<T, LiqFree>;
+
+/// A picture as palette indices, row by row.
+struct Paletted {
+    std::vector<GifColorType> colours;
+    std::vector<GifPixelType> indices;
+    int transparentIndex = -1; ///< -1 when no pixel has the transparent colour
+};
+
+std::optional<QString> quantizeInto(Paletted& out, const QImage& rgba, int keyPixels,
+                                    QRgb transparent)
+{
+    LiqPtr<liq_attr> attr(liq_attr_create());
+    if (!attr)
+        return Text::tr("out of memory");
+    // One palette entry stays free for the transparent index.
+    liq_set_max_colors(attr.get(), keyPixels > 0 ? 255 : 256);
+    // The picture's rows are contiguous: 32-bit pixels need no padding.
+    LiqPtr<liq_image> image(
+        liq_image_create_rgba(attr.get(), rgba.constBits(), rgba.width(), rgba.height(), 0));
+    if (!image)
+        return Text::tr("cannot reduce the colors");
+    // The key colour as an exact entry: background pixels then carry no dithering error into
+    // the seal's edge.
+    if (keyPixels > 0)
+        liq_image_add_fixed_color(image.get(),
+                                  {static_cast<unsigned char>(qRed(transparent)),
+                                   static_cast<unsigned char>(qGreen(transparent)),
+                                   static_cast<unsigned char>(qBlue(transparent)), 255});
+    liq_result* raw = nullptr;
+    if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK)
+        return Text::tr("cannot reduce the colors");
+    LiqPtr<liq_result> result(raw);
+    out.indices.resize(static_cast<size_t>(rgba.width()) * static_cast<size_t>(rgba.height()));
+    if (liq_write_remapped_image(result.get(), image.get(), out.indices.data(),
+                                 out.indices.size()) != LIQ_OK)
+        return Text::tr("cannot reduce the colors");
+    const liq_palette* palette = liq_get_palette(result.get());
+    for (unsigned i = 0; i < palette->count; ++i) {
+        const liq_color& c = palette->entries[i];
+        out.colours.push_back({c.r, c.g, c.b});
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> toPalette(Paletted& out, const QImage& bitmap, QRgb transparent)
+{
+    if (auto exact = exactPalette(bitmap, transparent)) { // few colours: nothing to reduce
+        for (const QRgb c : exact->colours)
+            out.colours.push_back({static_cast<GifByteType>(qRed(c)),
+                                   static_cast<GifByteType>(qGreen(c)),
+                                   static_cast<GifByteType>(qBlue(c))});
+        out.indices = std::move(exact->indices);
+        out.transparentIndex = exact->transparentIndex;
+        return std::nullopt;
+    }
+    const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
+    std::vector<bool> key;
+    key.reserve(static_cast<size_t>(rgb.width()) * static_cast<size_t>(rgb.height()));
+    int keyPixels = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            key.push_back(isKey(row[x], transparent));
+            keyPixels += key.back() ? 1 : 0;
+        }
+    }
+    const QImage rgba = rgb.convertToFormat(QImage::Format_RGBX8888);
+    if (keyPixels < static_cast<int>(key.size())) {
+        if (auto error = quantizeInto(out, rgba, keyPixels, transparent))
+            return error;
+    } else {
+        out.indices.assign(key.size(), 0); // nothing but background: one transparent entry
+    }
+    if (keyPixels == 0)
+        return std::nullopt;
+    // A separate entry, so that seal pixels close to the key colour stay visible.
+    out.transparentIndex = static_cast<int>(out.colours.size());
+    out.colours.push_back({static_cast<GifByteType>(qRed(transparent)),
+                           static_cast<GifByteType>(qGreen(transparent)),
+                           static_cast<GifByteType>(qBlue(transparent))});
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (key[i])
+            out.indices[i] = static_cast<GifPixelType>(out.transparentIndex);
+    }
+    return std::nullopt;
+}
+
+int writeToDevice(GifFileType* gif, const GifByteType* data, int length)
+{
+    auto* device = static_cast<QIODevice*>(gif->UserData);
+    return static_cast<int>(device->write(reinterpret_cast<const char*>(data), length));
+}
+
+struct GifClose {
+    void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
+};
+struct MapFree {
+    void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+
+std::unique_ptr<ColorMapObject, MapFree> colourMap(const std::vector<GifColorType>& colours)
+{
+    int size = 2; // GIF tables have a power-of-two size
+    while (size < static_cast<int>(colours.size()))
+        size *= 2;
+    std::vector<GifColorType> table(static_cast<size_t>(size), GifColorType{0, 0, 0});
+    std::copy(colours.begin(), colours.end(), table.begin());
+    return std::unique_ptr<ColorMapObject, MapFree>(GifMakeMapObject(size, table.data()));
+}
+
+bool putFrame(GifFileType* gif, Paletted& p, int width, int height)
+{
+    const auto map = colourMap(p.colours);
+    if (!map || EGifPutScreenDesc(gif, width, height, map->BitsPerPixel, 0, map.get()) != GIF_OK)
+        return false;
+    if (p.transparentIndex >= 0) {
+        const GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, p.transparentIndex};
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) != GIF_OK)
+            return false;
+    }
+    if (EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) != GIF_OK)
+        return false;
+    for (int y = 0; y < height; ++y) {
+        if (EGifPutLine(gif, p.indices.data() + static_cast<size_t>(y) * static_cast<size_t>(width),
+                        width) != GIF_OK)
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> writeGif(const QImage& bitmap, QRgb transparent, QIODevice& device)
+{
+    Paletted paletted;
+    if (auto error = toPalette(paletted, bitmap, transparent))
+        return error;
+    int error = 0;
+    std::unique_ptr<GifFileType, GifClose> gif(EGifOpen(&device, &writeToDevice, &error));
+    if (!gif)
+        return QString::fromUtf8(GifErrorString(error));
+    EGifSetGifVersion(gif.get(), true); // the transparency needs GIF89a
+    if (!putFrame(gif.get(), paletted, bitmap.width(), bitmap.height()))
+        return QString::fromUtf8(GifErrorString(gif->Error));
+    if (EGifCloseFile(gif.release(), &error) != GIF_OK)
+        return QString::fromUtf8(GifErrorString(error));
+    return std::nullopt;
+}
+
+// Passes writes on to a file and remembers the first that failed.
+class CheckedDevice : public QIODevice {
+public:
+    explicit CheckedDevice(QIODevice& target) : target_(target) {}
+    const std::optional<QString>& failure() const { return failure_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (failure_)
+            return -1;
+        // A short write is retried, so that the system's reason for the failure comes out.
+        for (qint64 done = 0; done < len;) {
+            const qint64 n = target_.write(data + done, len - done);
+            if (n <= 0) {
+                failure_ = target_.errorString();
+                return -1;
+            }
+            done += n;
+        }
+        return len;
+    }
+
+private:
+    QIODevice& target_;
+    std::optional<QString> failure_;
+};
+
+} // namespace
+
+QString cannotWrite(const QString& path, const QString& why)
+{
+    return Text::tr("Cannot write %1: %2").arg(path, why);
+}
+
+std::optional<ExportType> exportTypeFor(const QString& fileName)
+{
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == QLatin1String("bmp"))
+        return ExportType::Bmp;
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return ExportType::Jpg;
+    if (ext == QLatin1String("gif"))
+        return ExportType::Gif;
+    if (ext == QLatin1String("png"))
+        return ExportType::Png;
+    if (ext == QLatin1String("svg"))
+        return ExportType::Svg;
+    if (ext == QLatin1String("pdf"))
+        return ExportType::Pdf;
+    return std::nullopt;
+}
+
+std::optional<QString> saveFile(const QString& path, const FileWriter& write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return cannotWrite(path, file.errorString());
+    // Writers such as QPdfWriter do not look at what a write returns: every write is checked
+    // here, so a full disk fails the whole file instead of committing a cut one.
+    CheckedDevice checked(file);
+    checked.open(QIODevice::WriteOnly);
+    std::optional<QString> error = write(checked);
+    if (checked.failure()) // the system's reason says more than the writer's
+        error = checked.failure();
+    if (error) {
+        file.cancelWriting();
+        return cannotWrite(path, *error);
+    }
+    if (!file.commit())
+        return cannotWrite(path, file.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
+                                   ExportType type)
+{
+    if (bitmap.isNull())
+        return cannotWrite(path, Text::tr("the picture is empty"));
+    if (isVectorType(type))
+        return cannotWrite(path, Text::tr("a picture is not a vector document"));
+    return saveFile(path, [&](QIODevice& device) {
+        return type == ExportType::Gif ? writeGif(bitmap, transparent, device)
+                                       : writeWithQt(bitmap, transparent, device, type);
+    });
+}
+
+std::optional<QString> writeWholeFile(const QByteArray& bytes, const QString& path)
+{
+    return saveFile(path, [&](QIODevice& device) -> std::optional<QString> {
+        if (device.write(bytes) != bytes.size())
+            return device.errorString();
+        return std::nullopt;
+    });
+}
+
+} // namespace veve

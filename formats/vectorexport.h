@@ -1,0 +1,37 @@
+#pragma once
+
+#include "render/vectorseal.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace veve {
+
+/// The SVG document of a vector seal: width and height are the output rectangle in
+/// millimetres, the view box its work pixels. Glyph outlines are defined once and placed with
+/// <use>; the frosting is a luminance mask; the paper is never painted.
+QByteArray svgDocument(const VectorSeal& seal);
+
+/// A one-page PDF of the seal's size with the same shapes, glyphs as reused forms and the
+/// frosting as a stencil mask (an image mask), which viewers draw crisp.
+QByteArray pdfDocument(const VectorSeal& seal);
+
+/// A number for a vector document: at most the given decimals, no trailing zeros, no "-0".
+QByteArray decimal(qreal v, int decimals);
+
+/// Writes the SVG document or a PDF page of the seal's size. The file is replaced only when
+/// it is written whole. Returns a message for the user, or none.
+std::optional<QString> writeSvg(const VectorSeal& seal, const QString& path);
+std::optional<QString> writeVectorPdf(const VectorSeal& seal, const QString& path);
+
+/// The seal at a resolution in dots per inch and its true size, drawn smooth from the
+/// shapes: ARGB32 premultiplied on transparent paper, its resolution recorded. Each side is
+/// the output rectangle in millimetres x dpi / 25.4, rounded. Null beyond MaxExportSide.
+QImage renderAtDpi(const VectorSeal& seal, double dpi);
+/// The picture size renderAtDpi gives.
+QSize sizeAtDpi(const VectorSeal& seal, double dpi);
+
+} // namespace veve

@@ -1,0 +1,202 @@
+#include "model/designmodel.h"
+
+#include "model/texttrim.h"
+
+#include <utility>
+
+namespace veve {
+
+namespace {
+
+// The value of the first line whose key matches; null when no line names the key.
+QString presetValue(const QStringList& lines, const QString& key)
+{
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+} // namespace
+
+DesignModel::DesignModel(FaceCatalogue faces, QObject* parent)
+    : QObject(parent), faces_(std::move(faces))
+{
+}
+
+bool DesignModel::writeNumber(Param p, double v)
+{
+    if (!design_.setNumber(p, v))
+        return false;
+    changed(p);
+    return true;
+}
+
+bool DesignModel::writeNumberText(Param p, const QString& text)
+{
+    return writeNumber(p, readNumberText(paramSpec(p), text));
+}
+
+bool DesignModel::writeChoice(Param p, int item, WriteOrigin origin)
+{
+    if (!design_.setChoice(p, item))
+        return false;
+    emit parameterChanged(p);
+    // A program write of a choice runs no reaction; a user's selection does.
+    if (origin == WriteOrigin::User) {
+        if (p == Param::CB_STYLE && design_.choice(p) != 0)
+            emit figureImportRequested();
+        requestRedraw();
+    }
+    return true;
+}
+
+bool DesignModel::writeFace(Param p, const QString& name)
+{
+    return writeText(p, faces_.find(name).value_or(QString()));
+}
+
+bool DesignModel::writeText(Param p, const QString& text)
+{
+    if (!design_.setString(p, text))
+        return false;
+    changed(p);
+    return true;
+}
+
+void DesignModel::changed(Param p)
+{
+    emit parameterChanged(p);
+    // The round seal keeps its frame a circle; the partner's own write finds the value in
+    // place. Both changes together are one pass.
+    const bool coupled = drawStyle_ == static_cast<int>(SealKind::Round) &&
+                         (p == Param::PLAN_H || p == Param::PLAN_W);
+    if (coupled) {
+        const Param partner = p == Param::PLAN_H ? Param::PLAN_W : Param::PLAN_H;
+        DesignBatch batch(*this);
+        writeNumber(partner, design_.number(p));
+        return;
+    }
+    requestRedraw();
+}
+
+void DesignModel::requestRedraw()
+{
+    if (batchDepth_ == 0)
+        emit redrawRequested();
+}
+
+void DesignModel::beginBatch()
+{
+    ++batchDepth_;
+}
+
+void DesignModel::endBatch()
+{
+    Q_ASSERT(batchDepth_ > 0);
+    if (--batchDepth_ == 0)
+        emit redrawRequested();
+}
+
+void DesignModel::setDrawStyle(int style)
+{
+    if (style == drawStyle_)
+        return;
+    drawStyle_ = style;
+    emit kindChanged();
+    requestRedraw();
+}
+
+void DesignModel::setFigure(const QImage& picture)
+{
+    figure_ = picture;
+    requestRedraw();
+}
+
+void DesignModel::checkEntry(const KindEntry& entry)
+{
+    if (entry.squareLayout) {
+        checkedSquare_ = entry.item;
+        checkedTop_ = static_cast<int>(SealKind::Square); // the submenu's parent item
+    } else {
+        checkedTop_ = entry.tag;
+    }
+}
+
+void DesignModel::chooseKind(KindItem item)
+{
+    const KindEntry& entry = kindEntry(item);
+    DesignBatch batch(*this);
+    checkEntry(entry);
+    if (!entry.squareLayout && checkedKindItem_ && kindEntry(*checkedKindItem_).squareLayout)
+        checkedSquare_.reset();
+    checkedKindItem_ = item;
+    drawStyle_ = entry.drawStyle;
+    emit kindChanged();
+    if (drawStyle_ >= static_cast<int>(SealKind::Square)) {
+        writeChoice(Param::CB_STYLE, 1);
+        setFigure(QImage());
+    } else {
+        writeChoice(Param::CB_STYLE, 0);
+    }
+    paintValue(presetLines(entry.preset));
+}
+
+void DesignModel::checkKindOfLoadedDesign(int style)
+{
+    const bool known = style >= 0 && style <= static_cast<int>(SealKind::Triangle);
+    checkedTop_ = known ? style : -1;
+    emit kindChanged();
+}
+
+void DesignModel::restoreKindChecks(const KindChecks& checks)
+{
+    checkedKindItem_ = checks.item;
+    checkedTop_ = checks.top;
+    checkedSquare_ = checks.square;
+    emit kindChanged();
+}
+
+void DesignModel::paintValue(const QStringList& lines)
+{
+    for (const ParamSpec& s : paramTable()) {
+        const QString v = trimBlanks(presetValue(lines, QLatin1String(s.key)));
+        if (s.kind == ParamKind::Text) {
+            writeText(s.param, v); // a missing or empty line clears the text
+            continue;
+        }
+        if (v.isEmpty())
+            continue;
+        bool ok = false;
+        switch (s.kind) {
+        case ParamKind::Length: {
+            const double pixels = v.toDouble(&ok);
+            if (ok)
+                writeNumber(s.param,
+                            toSignificant15(static_cast<long double>(pixels) * mmPerPixel_));
+            break;
+        }
+        case ParamKind::Integer: {
+            const double n = v.toDouble(&ok);
+            if (ok)
+                writeNumber(s.param, n);
+            break;
+        }
+        case ParamKind::Choice: {
+            const int n = v.toInt(&ok);
+            if (ok)
+                writeChoice(s.param, n);
+            break;
+        }
+        case ParamKind::Face:
+            writeFace(s.param, v);
+            break;
+        case ParamKind::Text:
+            break;
+        }
+    }
+}
+
+} // namespace veve

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "pipeline/renderoptions.h"
+
+namespace veve {
+
+/// Runs --batch: one seal per row of the table, rendered by workers side by side, each row
+/// from the same start as a run of its own, so its files are the same bytes whatever the
+/// number of workers. Returns the exit status: 0 when every row was written or skipped, 1
+/// when the table could not be read or any row failed.
+int runBatch(const RenderOptions& o);
+
+} // namespace veve

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "model/paramtable.h"
+#include "model/sealkind.h"
+#include "session/effects.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace veve {
+
+/// One --set, checked against its parameter's kind while the options are read.
+struct SetOption {
+    std::optional<Param> param; ///< none for DRAWSTYLE
+    QString key;                ///< as written
+    QString value;              ///< as written
+    double number = 0;          ///< numbers, choices and DRAWSTYLE
+};
+
+/// The screen densities --dpi takes.
+inline constexpr double MinScreenDpi = 1;
+inline constexpr double MaxScreenDpi = 10000;
+
+/// Everything a headless run was asked for.
+struct RenderOptions {
+    double dpi = 96;
+    KindItem kind = KindItem::C0;
+    std::vector<SetOption> sets; ///< in command-line order
+    QColor colour = QColor(255, 0, 0);
+    int frost = 0;          ///< repetitions, clamped to 0 .. 10
+    int block = 1;          ///< grain, clamped to 1 .. 5
+    int zoom = 100;         ///< percent, clamped to 1 .. 1000
+    EffectSettings effects; ///< clamped to the controls' ranges
+    /// Which settings the command line gave: over a design file only those replace its own.
+    bool colourGiven = false;
+    bool frostGiven = false;
+    bool blockGiven = false;
+    QStringList effectArgs; ///< every --effect as written, in order
+    QString designFile;     ///< --design, applied where --load is
+    QString saveDesignFile; ///< --save-design, written after the pass
+    QString figureFile;
+    QString libraryFile;
+    std::optional<qint64> loadId;
+    QString saveName;
+    bool list = false;
+    QString canvasFile;
+    QString previewFile;
+    QString outputFile;
+    int exportDpi = 0; ///< 0: the zoom's picture
+    QString printPdfFile;
+    QString traceFile; ///< "-" for standard output; in a batch the suffix of each row's name
+    /// A pipeline: one seal per row of a table, written into a folder.
+    QString batchFile;
+    QString outDir;
+    int jobs = 0; ///< workers; 0: one per core
+    bool resume = false;
+    bool quiet = false;
+    /// Beside the picture of -o: the labels, a varied impression, strips across pages.
+    bool labels = false;
+    std::optional<std::uint64_t> impression;
+    int strips = 0; ///< 0: one picture
+    bool help = false;
+    bool version = false;
+};
+
+struct UsageError {
+    QString message;
+};
+
+/// Reads one --set KEY=VALUE, checking the key and the value against the parameter's kind.
+std::variant<SetOption, UsageError> parseSet(const QString& arg);
+
+/// Reads the command line (without the program name). Nothing is applied here.
+std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& args);
+
+QString renderUsage();
+
+/// Applies one --effect NAME=VALUE to `effects`, clamping numbers like the sliders.
+std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& effects);
+
+/// A design name as --list prints it: one line, nothing a terminal would act on. Controls,
+/// line separators and the backslash are written as escapes (\n, \t, \x1b, \u2028, \\).
+QString listedName(const QString& name);
+
+} // namespace veve

@@ -1,0 +1,137 @@
+#include "pipeline/sealbuild.h"
+
+#include "decode/figurereader.h"
+#include "formats/designfile.h"
+#include "session/impression.h"
+#include "session/sealsession.h"
+#include "session/zoom.h"
+#include "store/designlibrary.h"
+
+#include <cstdio>
+
+namespace veve {
+
+namespace {
+
+void applySet(DesignModel& model, const SetOption& s, QStringList& warnings)
+{
+    if (!s.param) {
+        model.setDrawStyle(static_cast<int>(s.number));
+        return;
+    }
+    switch (paramSpec(*s.param).kind) {
+    case ParamKind::Length:
+    case ParamKind::Integer:
+        model.writeNumber(*s.param, s.number);
+        break;
+    case ParamKind::Choice:
+        model.writeChoice(*s.param, static_cast<int>(s.number));
+        break;
+    case ParamKind::Face:
+        model.writeFace(*s.param, s.value);
+        if (model.design().string(*s.param).isEmpty() && !s.value.isEmpty())
+            warnings
+                << QStringLiteral("warning: no face \"%1\" here; %2 is empty").arg(s.value, s.key);
+        break;
+    case ParamKind::Text:
+        model.writeText(*s.param, s.value);
+        break;
+    }
+}
+
+// The settings outside the design; over a design file only those the command line gave
+// replace the file's.
+void applySettings(SealSession& session, const RenderOptions& o, bool fromFile)
+{
+    if (!fromFile || o.colourGiven)
+        session.setSealColour(o.colour);
+    const RenderSettings& held = session.settings();
+    session.setFrosting(!fromFile || o.frostGiven ? o.frost : held.frosting,
+                        !fromFile || o.blockGiven ? o.block : held.block);
+    session.setViewSize(viewSizeForZoom(o.zoom));
+    EffectSettings effects = fromFile ? session.effects() : EffectSettings();
+    for (const QString& arg : o.effectArgs)
+        parseEffect(arg, effects); // checked when the options were read
+    session.setEffects(effects);
+}
+
+// An impression replaces the frosting and adds its turn, lightness and blur to the effects.
+void applyImpression(SealSession& session, const Impression& imp)
+{
+    session.setFrosting(imp.frosting, imp.block);
+    EffectSettings effects = session.effects();
+    effects.rotation = std::clamp(effects.rotation + imp.rotation, -360, 360);
+    effects.lightness = std::clamp(effects.lightness + imp.lightness, 0, 255);
+    effects.blur = std::clamp(effects.blur + imp.blurAt(session.settings().viewSize), 0, 20);
+    session.setEffects(effects);
+    session.replayRandomStates({imp.frostingRandom, imp.effectsRandom});
+}
+
+} // namespace
+
+std::variant<BuildInputs, QString> readBuildInputs(const RenderOptions& o, QStringList& warnings)
+{
+    BuildInputs inputs;
+    if (!o.designFile.isEmpty()) {
+        auto read = readDesignFile(o.designFile);
+        if (QString* error = std::get_if<QString>(&read))
+            return *error;
+        inputs.document = std::move(std::get<DesignDocument>(read));
+        for (const QString& notice : inputs.document->notices)
+            warnings << QStringLiteral("warning: ") + notice;
+    }
+    if (!o.figureFile.isEmpty()) {
+        const FigureResult figure = readFigure(o.figureFile);
+        if (!figure.ok())
+            return figure.error;
+        inputs.figure = figure.picture;
+    }
+    return inputs;
+}
+
+std::optional<QString> buildSeal(SealSession& session, DesignLibrary* library,
+                                 const RenderOptions& o, const BuildInputs& inputs,
+                                 QStringList& warnings)
+{
+    DesignModel& model = session.model();
+    DesignBatch batch(model);
+    session.setMmPerPixel(25.4 / o.dpi);
+    model.chooseKind(o.kind);
+    if (o.loadId && library) {
+        const StoreResult loaded = library->load(model, *o.loadId);
+        if (!loaded.ok())
+            return loaded.message;
+        if (!loaded.message.isEmpty())
+            warnings << QStringLiteral("warning: ") + loaded.message;
+    }
+    if (inputs.document)
+        applyDesignDocument(*inputs.document, session);
+    for (const SetOption& s : o.sets)
+        applySet(model, s, warnings);
+    if (inputs.figure)
+        model.setFigure(*inputs.figure);
+    applySettings(session, o, inputs.document.has_value());
+    if (o.impression)
+        applyImpression(session, Impression::fromSeed(*o.impression));
+    return std::nullopt;
+}
+
+void say(const QString& message)
+{
+    std::fprintf(stderr, "veve-render: %s\n", message.toLocal8Bit().constData());
+}
+
+std::optional<BuildInputs> readBuildInputsSaying(const RenderOptions& o)
+{
+    QStringList warnings;
+    auto inputs = readBuildInputs(o, warnings);
+    for (const QString& w : warnings)
+        say(w);
+    if (const QString* error = std::get_if<QString>(&inputs)) {
+        say(*error);
+        return std::nullopt;
+    }
+    return std::get<BuildInputs>(std::move(inputs));
+}
+
+} // namespace veve

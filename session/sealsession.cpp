@@ -1,0 +1,125 @@
+#include "session/sealsession.h"
+
+#include <algorithm>
+
+namespace veve {
+
+SealSession::SealSession(const FaceCatalogue& faces, QObject* parent)
+    : QObject(parent), model_(faces), ownRenderer_(std::make_unique<Renderer>(faces)),
+      renderer_(ownRenderer_.get())
+{
+    connect(&model_, &DesignModel::redrawRequested, this, &SealSession::redraw);
+}
+
+SealSession::SealSession(const FaceCatalogue& faces, Renderer& renderer, QObject* parent)
+    : QObject(parent), model_(faces), renderer_(&renderer)
+{
+    connect(&model_, &DesignModel::redrawRequested, this, &SealSession::redraw);
+}
+
+void SealSession::setMmPerPixel(double mm)
+{
+    model_.setMmPerPixel(mm);
+    settings_.mmPerPixel = mm;
+}
+
+void SealSession::setSealColour(QColor colour)
+{
+    settings_.sealColour = colour;
+}
+
+void SealSession::setFrosting(int repeats, int block)
+{
+    settings_.frosting = std::clamp(repeats, 0, 10);
+    settings_.block = std::clamp(block, 1, 5);
+    redrawUnlessBatched();
+}
+
+void SealSession::setViewSize(int viewSize)
+{
+    settings_.viewSize = std::clamp(viewSize, 1, CanvasSize);
+    redrawUnlessBatched();
+}
+
+void SealSession::setEffects(const EffectSettings& effects)
+{
+    effects_ = effects;
+    // Inside a batch the closing pass lays them over its picture; laying them over the old one
+    // first would waste the work and, with the sponge, draw from the frosting's generator.
+    if (!model_.inBatch())
+        applyEffects();
+}
+
+void SealSession::redrawUnlessBatched()
+{
+    // Inside a batch the model's closing request runs the one pass.
+    if (!model_.inBatch())
+        redraw();
+}
+
+void SealSession::redraw()
+{
+    ++passes_;
+    if (replay_)
+        processRandom().setState(replay_->frosting);
+    randomStates_.frosting = processRandom().state();
+    lastInput_ = {model_.design(), model_.drawStyle(), model_.figure(), settings_};
+    result_ = renderer_->render(lastInput_);
+    applyEffects();
+    emit rendered();
+}
+
+void SealSession::applyEffects()
+{
+    if (result_.preview.isNull())
+        return; // no pass yet
+    if (replay_) {
+        processRandom().setState(replay_->effects);
+        replay_.reset();
+    }
+    randomStates_.effects = processRandom().state();
+    // The sponge shares the process generator with the frosting.
+    processed_ = effects_.isNeutral()
+                     ? result_.preview
+                     : veve::applyEffects(result_.preview, effects_, processRandom());
+    emit processedChanged();
+}
+
+OutputCut SealSession::outputCutFor(OutputSizeRule rule) const
+{
+    const int viewSize = result_.trace.viewSize;
+    const QSize nominal = nominalOutputSize(result_.outputRect, viewSize, rule);
+    return outputCut(result_.outputRect, viewSize, effects_.rotation, model_.drawStyle(), nominal);
+}
+
+QSize SealSession::outputBitmapSize(OutputSizeRule rule) const
+{
+    return outputCutFor(rule).bitmap;
+}
+
+QImage SealSession::outputBitmap(OutputSizeRule rule) const
+{
+    const int viewSize = result_.trace.viewSize;
+    QImage bitmap = cutOutput(processed_, outputCutFor(rule));
+    if (rule == OutputSizeRule::Export) {
+        // Exports print at the design's size (PNG pHYs, JPEG JFIF density, BMP pixels per metre).
+        const int dpm = exportDotsPerMetre(viewSize, settings_.mmPerPixel);
+        bitmap.setDotsPerMeterX(dpm);
+        bitmap.setDotsPerMeterY(dpm);
+    }
+    return bitmap;
+}
+
+VectorSeal SealSession::vectorSeal() const
+{
+    return renderer_->vectorSeal(lastInput_, result_.trace.frosting);
+}
+
+QRgb SealSession::backgroundColour() const
+{
+    if (processed_.width() < 2 || processed_.height() < 2)
+        return qRgb(255, 255, 255);
+    return processed_.pixel(1, 1);
+}
+
+} // namespace veve

@@ -1,0 +1,195 @@
+#include "store/designlibrary.h"
+
+#include "model/texttrim.h"
+#include "store/librarypicture.h"
+
+#include <QCoreApplication>
+
+namespace veve {
+
+namespace {
+
+// Gives lupdate and the translator the context of these messages.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::DesignLibrary)
+};
+
+// A name short enough for a message.
+QString briefName(const QString& name)
+{
+    constexpr int Shown = 40;
+    return name.size() > Shown ? name.left(Shown) + QChar(0x2026) : name;
+}
+
+StoreResult failure(const QString& message)
+{
+    return {StoreResult::Status::Failed, 0, message, {}, {}};
+}
+
+} // namespace
+
+QString DesignLibrary::noticeCaption()
+{
+    return Text::tr("提示");
+}
+
+QString DesignLibrary::failureCaption()
+{
+    return Text::tr("警告");
+}
+
+QString DesignLibrary::startupWarning()
+{
+    return Text::tr("连接图章库错误,程序将无法保存和提取图章方案!");
+}
+
+QString DesignLibrary::removedMessage()
+{
+    return Text::tr("此图章方案已先移除!");
+}
+
+bool DesignLibrary::open(const QString& path, const StoreOptions& options)
+{
+    return store_.open(path, options);
+}
+
+bool DesignLibrary::openAtStartup(LibraryPrompts& prompts, const QString& path)
+{
+    if (open(path))
+        return true;
+    prompts.notify(noticeCaption(), startupWarning() + QStringLiteral("\n\n") + errorString());
+    return false;
+}
+
+QList<LibraryEntry> DesignLibrary::list(QString* error) const
+{
+    if (!isReady()) {
+        if (error)
+            *error = Text::tr("No library is open.");
+        return {};
+    }
+    return store_.entries(false, error);
+}
+
+StampRow DesignLibrary::rowFor(const DesignDocument& design, const QImage& thumbnail,
+                               const QString& name) const
+{
+    StampRow row;
+    row.name = name;
+    row.drawStyle = design.drawStyle;
+    // The picture goes with a custom figure only; a star design keeps what the row had.
+    if (design.design.choice(Param::CB_STYLE) != 0 && !design.figure.isNull())
+        row.figure = encodeLibraryPicture(design.figure);
+    row.thumbnail = encodeLibraryPicture(thumbnail);
+    row.parameters = designColumns(design.design);
+    return row;
+}
+
+StoreResult DesignLibrary::save(const DesignDocument& design, const QImage& thumbnail,
+                                const QString& name, bool replace)
+{
+    if (!isReady())
+        return failure(Text::tr("No library is open."));
+    const QString trimmed = trimBlanks(name);
+    if (trimmed.isEmpty())
+        return failure(Text::tr("The design name is empty."));
+    StoreResult r = store_.write(rowFor(design, thumbnail, trimmed), replace);
+    if (r.status == StoreResult::Status::NameTaken)
+        r.message = Text::tr("A design named \"%1\" is already in the library.").arg(trimmed);
+    return r;
+}
+
+StoreResult DesignLibrary::load(DesignModel& model, qint64 id)
+{
+    if (!isReady())
+        return failure(Text::tr("No library is open."));
+    StoreResult r = store_.read(id);
+    if (r.status == StoreResult::Status::Missing)
+        r.message = removedMessage();
+    if (!r.ok())
+        return r;
+    // Decoded first: a picture that cannot be read must not leave a half-loaded design.
+    FigureResult figure;
+    const QString name = briefName(r.row.value(QStringLiteral("名称")).toString());
+    QStringList notes;
+    if (!r.notice.isEmpty())
+        notes.append(Text::tr("The design \"%1\" is loaded, but %2.").arg(name, r.notice));
+    const QByteArray picture = r.row.value(QStringLiteral("PLAN_PIC")).toByteArray();
+    if (!picture.isEmpty()) {
+        figure = decodeLibraryPicture(picture, QStringLiteral("PLAN_PIC"));
+        if (!figure.ok()) {
+            notes.append(Text::tr("The design \"%1\" is loaded without its figure picture. %2")
+                             .arg(name, figure.error));
+        }
+    }
+    r.message = notes.join(u'\n');
+    DesignBatch batch(model);
+    const int style = r.row.value(QStringLiteral("DRAWSTYLE")).toInt();
+    model.setDrawStyle(style);
+    model.checkKindOfLoadedDesign(style);
+    readDesignColumns(r.row, model);
+    model.setFigure(figure.picture);
+    return r;
+}
+
+std::variant<DesignDocument, QString> DesignLibrary::storedDocument(qint64 id,
+                                                                    const FaceCatalogue& faces)
+{
+    DesignModel model(faces);
+    const StoreResult r = load(model, id);
+    if (!r.ok())
+        return r.message;
+    DesignDocument d;
+    d.drawStyle = model.drawStyle();
+    d.design = model.design();
+    d.figure = model.figure();
+    if (!r.message.isEmpty())
+        d.notices.append(r.message);
+    return d;
+}
+
+StoreResult DesignLibrary::importDocument(const DesignDocument& document,
+                                          const QImage& thumbnail, const QString& name)
+{
+    const QString base = trimBlanks(name);
+    StoreResult r = save(document, thumbnail, base, false);
+    for (int n = 2; r.status == StoreResult::Status::NameTaken && n < 1000; ++n)
+        r = save(document, thumbnail, QStringLiteral("%1 (%2)").arg(base).arg(n), false);
+    return r;
+}
+
+void DesignLibrary::saveCommand(const DesignDocument& design, const QImage& thumbnail,
+                                LibraryPrompts& prompts)
+{
+    if (!isReady())
+        return;
+    const QString name = trimBlanks(
+        prompts.askText(Text::tr("保存图章方案"), Text::tr("请输入方案名称　　"), QString()));
+    if (name.isEmpty())
+        return;
+    const StampRow row = rowFor(design, thumbnail, name);
+    StoreResult r = store_.write(row, false);
+    if (r.status == StoreResult::Status::NameTaken) {
+        // Asked with no lock held; the second write replaces whatever holds the name then.
+        if (!prompts.askYesNo(noticeCaption(), Text::tr("该图章方案已经存在，是否覆盖？")))
+            return;
+        r = store_.write(row, true);
+    }
+    if (r.ok())
+        prompts.notify(noticeCaption(), name + QChar(13) + Text::tr("图章保存成功!"));
+    else
+        prompts.notify(failureCaption(), r.message);
+}
+
+void DesignLibrary::loadCommand(DesignModel& model, qint64 id, LibraryPrompts& prompts)
+{
+    if (!isReady())
+        return;
+    const StoreResult r = load(model, id);
+    if (r.status == StoreResult::Status::Failed)
+        prompts.notify(failureCaption(), r.message);
+    else if (!r.message.isEmpty())
+        prompts.notify(noticeCaption(), r.message);
+}
+
+} // namespace veve

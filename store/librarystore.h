@@ -1,0 +1,124 @@
+#pragma once
+
+#include "store/designmapping.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace veve {
+
+/// What one library operation may cost in time: a library built to be slow (a view that
+/// recurses, a table of millions of rows) is stopped instead of freezing the designer.
+inline constexpr int MaxLibraryQueryMs = 5000;
+/// Largest stored thumbnail read at all; a thumbnail is the seal at 100 % zoom.
+inline constexpr qint64 MaxThumbnailBytes = qint64(16) * 1024 * 1024;
+
+/// How a library connection behaves.
+struct StoreOptions {
+    bool readOnly = false;
+    /// How long a statement waits while another designer's write holds the file.
+    int busyTimeoutMs = 10000;
+    /// How long one operation may run before it is stopped (waiting for a lock not counted).
+    int queryLimitMs = MaxLibraryQueryMs;
+};
+
+/// One design as the library lists it.
+struct LibraryEntry {
+    qint64 id = 0;
+    QString name;         ///< cut to MaxStoredTextLength characters and an ellipsis
+    QByteArray thumbnail; ///< BrowPIC as stored; empty unless asked for or too large
+};
+
+/// A design as one row of table stamp, ready to write.
+struct StampRow {
+    QString name;
+    int drawStyle = 0;
+    std::optional<QByteArray> figure; ///< PLAN_PIC; unset leaves the column as it was
+    QByteArray thumbnail;             ///< BrowPIC
+    QList<ColumnValue> parameters;    ///< see designColumns()
+};
+
+/// What a library operation did.
+struct StoreResult {
+    enum class Status { Done, NameTaken, Missing, Failed };
+    Status status = Status::Done;
+    qint64 id = 0;   ///< the row written or read, or the other row that holds a name
+    QString message; ///< for Failed, the database's own error text
+    QSqlRecord row;  ///< the row read by read()
+    QString notice;  ///< what read() left out of the row: texts cut, a picture too large
+    bool ok() const { return status == Status::Done; }
+};
+
+/// The library file: an SQLite database with the tables stamp (one row per design) and
+/// BROWPIC. Every statement binds its values; every write runs in its own transaction that
+/// takes the write lock first, so two designers on one file wait for each other instead of
+/// failing, and a crash part-way leaves the file as it was before the write.
+class LibraryStore {
+public:
+    LibraryStore();
+    ~LibraryStore();
+    LibraryStore(const LibraryStore&) = delete;
+    LibraryStore& operator=(const LibraryStore&) = delete;
+
+    /// Opens a library; a missing file is created with both tables. An existing file is never
+    /// changed by opening it: one that is not a library (not SQLite, no stamp table, columns
+    /// missing) is refused. On failure errorString() says why.
+    bool open(const QString& path, const StoreOptions& options = {});
+    void close();
+    bool isOpen() const { return open_; }
+    const QString& path() const { return path_; }
+    const QString& errorString() const { return error_; }
+
+    /// Every design in ID order; thumbnails only when asked for.
+    QList<LibraryEntry> entries(bool withThumbnails, QString* error = nullptr) const;
+    /// The first design whose name equals `name`, letter case ignored: Done with its id, or
+    /// Missing.
+    StoreResult findName(const QString& name) const;
+    /// The whole row of a design: Done with row, or Missing. Longer texts are cut to
+    /// MaxStoredTextLength characters and a figure picture larger than a figure file may be is
+    /// left out (NULL); notice says what.
+    StoreResult read(qint64 id) const;
+    /// Stores a design under its name. A design of that name (letter case ignored) is replaced
+    /// when `replace` is set; otherwise the result is NameTaken and nothing changes.
+    StoreResult write(const StampRow& row, bool replace);
+    /// NameTaken when another design has the name (letter case ignored); Missing when the
+    /// design is gone.
+    StoreResult rename(qint64 id, const QString& name);
+    StoreResult remove(qint64 id);
+    StoreResult removeAll();
+
+    /// The columns table stamp must have (names compare without regard to case).
+    static QStringList requiredColumns();
+    /// RUR.mb in the program's folder when one is there (a portable install), else in the
+    /// per-user data folder.
+    static QString defaultPath();
+    static QString choosePath(const QString& programDir, const QString& dataDir);
+
+private:
+    struct Budget;
+    class Clock;
+
+    QSqlDatabase database() const;
+    void watchQueries();
+    StoreResult checked(StoreResult r) const;
+    QString checked(const QString& error) const;
+    bool fail(const QString& message);
+    QString schemaError() const;
+    StoreResult findNameNow(const QString& name) const;
+    StoreResult writeNow(const StampRow& row, bool replace);
+    StoreResult renameNow(qint64 id, const QString& name);
+
+    QString connection_;
+    QString path_;
+    QString error_;
+    bool open_ = false;
+    std::unique_ptr<Budget> budget_;
+};
+
+} // namespace veve
