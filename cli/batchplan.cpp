@@ -101,7 +101,7 @@ std::variant<BatchPlan, QString> BatchPlan::make(const RenderOptions& base, cons
 }
 
 QString BatchPlan::applyCell(const Column& c, const CsvTable::Field& cell, RenderOptions& o,
-                             QString& name, QStringList* notices) const
+                             QString& name) const
 {
     const QString& value = cell.text;
     const bool cut = cell.length > value.size();
@@ -137,7 +137,7 @@ QString BatchPlan::applyCell(const Column& c, const CsvTable::Field& cell, Rende
         if (const auto* e = std::get_if<UsageError>(&set))
             return e->message;
         SetOption& s = std::get<SetOption>(set);
-        if (cut && notices)
+        if (cut) // said when the row is drawn
             s.notice = cutTextNotice(c.name, cell.length);
         o.sets.push_back(std::move(s));
         return {};
@@ -148,7 +148,7 @@ QString BatchPlan::applyCell(const Column& c, const CsvTable::Field& cell, Rende
     return QStringLiteral("unknown key: %1").arg(c.name);
 }
 
-QString BatchPlan::applyRow(int row, RenderOptions& o, QStringList* notices) const
+QString BatchPlan::applyRow(int row, RenderOptions& o) const
 {
     const qsizetype record = row - 1;
     const qsizetype width = qsizetype(columns_.size());
@@ -162,7 +162,7 @@ QString BatchPlan::applyRow(int row, RenderOptions& o, QStringList* notices) con
     for (size_t i = 0; i < cells.size(); ++i) {
         if (cells[i].length == 0)
             continue;
-        if (QString why = applyCell(columns_[i], cells[i], o, name, notices); !why.isEmpty())
+        if (QString why = applyCell(columns_[i], cells[i], o, name); !why.isEmpty())
             return why;
     }
     if (QString why = nameRefusal(name); !why.isEmpty())
@@ -170,16 +170,16 @@ QString BatchPlan::applyRow(int row, RenderOptions& o, QStringList* notices) con
     const QString picture = pictureName(name, *base_);
     o.outputFile = folder_ + picture;
     if (!base_->traceFile.isEmpty())
-        o.traceFile = folder_ + QFileInfo(picture).completeBaseName() + base_->traceFile;
+        o.traceFile = folder_ + picture.left(picture.lastIndexOf(u'.')) + base_->traceFile;
     if (base_->impression)
         o.impression = *base_->impression + std::uint64_t(row);
     return {};
 }
 
-RenderOptions BatchPlan::options(const BatchJob& job, QStringList* notices) const
+RenderOptions BatchPlan::options(const BatchJob& job) const
 {
     RenderOptions o = *base_;
-    applyRow(job.row, o, notices); // checked when the row was planned
+    applyRow(job.row, o); // checked when the row was planned
     return o;
 }
 
@@ -214,7 +214,7 @@ void BatchPlan::planRows(const Refused& refused)
     for (qsizetype record = 0; record < table_->rowCount(); ++record) {
         const int row = ++rowCount_;
         RenderOptions o = *base_;
-        QString why = applyRow(row, o, nullptr);
+        QString why = applyRow(row, o);
         QStringList files;
         if (why.isEmpty()) {
             files = SealWriter::pictureFiles(o);

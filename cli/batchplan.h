@@ -46,8 +46,8 @@ public:
 
     /// The folder every file goes into, ending in a slash; never a resource path.
     const QString& folder() const { return folder_; }
-    /// The options of a planned row; notices of its cells (a text cut) go to `notices`.
-    RenderOptions options(const BatchJob& job, QStringList* notices = nullptr) const;
+    /// The options of a planned row; a text cut carries its notice (SetOption::notice).
+    RenderOptions options(const BatchJob& job) const;
     /// Every file the row writes.
     QStringList files(const BatchJob& job) const;
 
@@ -60,9 +60,9 @@ private:
 
     BatchPlan(const RenderOptions& base, const CsvTable& table) : base_(&base), table_(&table) {}
     /// Applies the row's cells to `o`; the reason the row cannot run, or an empty string.
-    QString applyRow(int row, RenderOptions& o, QStringList* notices) const;
-    QString applyCell(const Column& c, const CsvTable::Field& cell, RenderOptions& o, QString& name,
-                      QStringList* notices) const;
+    QString applyRow(int row, RenderOptions& o) const;
+    QString applyCell(const Column& c, const CsvTable::Field& cell, RenderOptions& o,
+                      QString& name) const;
     QString claimRefusal(const QStringList& files) const;
 
     const RenderOptions* base_;
