@@ -215,7 +215,8 @@ void TstCli::longTextsAreCut()
     // As a design file or the library reads them: the first 1000 characters, with a notice.
     const Run r = trace({"--set", "LE_TXT=" + QString(1500, u'印')});
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.trace()["params"]["LE_TXT"].toString(), QString(1000, u'印'));
+    const QJsonObject t = r.trace();
+    QCOMPARE(t["params"]["LE_TXT"].toString(), QString(1000, u'印'));
     QVERIFY2(r.err.contains("warning: \"LE_TXT\" has 1500 characters; the first 1000 are read"),
              r.err.constData());
 }
