@@ -66,6 +66,7 @@ private slots:
     void setsFollowTheirRules();
     void fixedOrderOfApplication();
     void unknownFaceWarns();
+    void longTextsAreCut();
     void usageErrors_data();
     void usageErrors();
     void unwritableOutputs();
@@ -209,6 +210,17 @@ void TstCli::fixedOrderOfApplication()
     QCOMPARE(a["outline"]["shape"].toString(), QStringLiteral("diamond"));
 }
 
+void TstCli::longTextsAreCut()
+{
+    // As a design file or the library reads them: the first 1000 characters, with a notice.
+    const Run r = trace({"--set", "LE_TXT=" + QString(1500, u'印')});
+    QCOMPARE(r.status, 0);
+    const QJsonObject t = r.trace();
+    QCOMPARE(t["params"]["LE_TXT"].toString(), QString(1000, u'印'));
+    QVERIFY2(r.err.contains("warning: \"LE_TXT\" has 1500 characters; the first 1000 are read"),
+             r.err.constData());
+}
+
 void TstCli::unknownFaceWarns()
 {
     const Run r = trace({"--set", "FONTD=No Such Face Anywhere"});
@@ -229,6 +241,14 @@ void TstCli::usageErrors_data()
     QTest::newRow("choice not whole") << QStringList{"--set", "CB_STYLE=0.5"} << QByteArray("0.5");
     QTest::newRow("drawstyle not a number")
         << QStringList{"--set", "DRAWSTYLE=x"} << QByteArray("DRAWSTYLE");
+    QTest::newRow("drawstyle 999") << QStringList{"--set", "DRAWSTYLE=999"}
+                                   << QByteArray("DRAWSTYLE takes a whole number from 0 to 5");
+    QTest::newRow("drawstyle 11") << QStringList{"--set", "DRAWSTYLE=11"}
+                                  << QByteArray("from 0 to 5, got \"11\"");
+    QTest::newRow("drawstyle -1") << QStringList{"--set", "drawstyle=-1"}
+                                  << QByteArray("drawstyle takes a whole number from 0 to 5");
+    QTest::newRow("escape sequence in a key")
+        << QStringList{"--set", "\x1b]0;owned\x07=1"} << QByteArray("\\x1b]0;owned\\x07");
     QTest::newRow("unknown kind") << QStringList{"--kind", "C9"} << QByteArray("C9");
     QTest::newRow("zero dpi") << QStringList{"--dpi", "0"} << QByteArray("--dpi");
     QTest::newRow("bad colour") << QStringList{"--colour", "red"} << QByteArray("red");
@@ -278,6 +298,7 @@ void TstCli::usageErrors()
     const Run r = run(args);
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains(culprit), r.err.constData());
+    QVERIFY2(!r.err.contains('\x1b'), r.err.constData()); // quoted, never acted on
     QVERIFY(!QFile::exists(canvas));
     QVERIFY(!QFile::exists(traceFile));
 }
@@ -557,11 +578,11 @@ void TstCli::designFiles()
     QTemporaryDir dir;
     const QString file = dir.filePath("seal.veve");
     const QString saved = dir.filePath("saved.png");
-    QCOMPARE(run({"--kind", "C1", "--set", "LE_TXT=设计文件", "--frost", "3", "--block", "2",
-                  "--effect", "sponge=6", "--colour", "#1030c0", "--save-design", file, "--preview",
-                  saved})
-                 .status,
-             0);
+    QCOMPARE(
+        run({"--kind", "C1", "--set", "LE_TXT=设计文件", "--frost", "3", "--block", "2", "--effect",
+             "sponge=6", "--colour", "#1030c0", "--save-design", file, "--preview", saved})
+            .status,
+        0);
     // The file alone gives the same picture; options given beside it replace the file's.
     const QString opened = dir.filePath("opened.png");
     QCOMPARE(run({"--design", file, "--preview", opened}).status, 0);

@@ -403,6 +403,18 @@
         <source>cannot reduce the colors</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it is a link; it is left alone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a file name</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::FigureImport</name>

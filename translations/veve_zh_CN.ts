@@ -403,6 +403,18 @@
         <source>a picture is not a vector document</source>
         <translation>图片不是矢量文档</translation>
     </message>
+    <message>
+        <source>it is a link; it is left alone</source>
+        <translation>这是一个链接，不予改动</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>这不是文件</translation>
+    </message>
+    <message>
+        <source>not a file name</source>
+        <translation>不是文件名</translation>
+    </message>
 </context>
 <context>
     <name>veve::FigureImport</name>
