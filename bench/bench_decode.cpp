@@ -129,6 +129,21 @@ void tiny(benchmark::State& state, const QByteArray& format)
     }
 }
 
+// What Qt's readers cost on the same bytes without the check: the canvas allocated and cleared.
+void tinyPlain(benchmark::State& state, const QByteArray& format)
+{
+    QByteArray bytes = tinyCanvas(format);
+    for (auto _ : state) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAllocationLimit(300);
+        benchmark::DoNotOptimize(reader.read());
+    }
+}
+
+BENCHMARK_CAPTURE(tinyPlain, gif_canvas_35b, QByteArray("gif"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tinyPlain, bmp_canvas_30b, QByteArray("bmp"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(tiny, gif_canvas_35b, QByteArray("gif"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(tiny, bmp_canvas_30b, QByteArray("bmp"))->Unit(benchmark::kMillisecond);
 
