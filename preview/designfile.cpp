@@ -1,5 +1,6 @@
 #include "preview/designfile.h"
 
+#include "design/sealkind.h"
 #include "output/exporter.h"
 #include "output/figurereader.h"
 #include "preview/sealsession.h"
@@ -450,8 +451,10 @@ std::variant<DesignDocument, QString> readDesignJson(const QByteArray& bytes,
     if (const std::optional<QString> refused = checkHeader(r, root))
         return *refused;
     DesignDocument d;
-    if (const std::optional<qint64> style = r.whole(root, "drawStyle", QStringLiteral("drawStyle")))
-        d.drawStyle = int(*style);
+    // A kind the renderer does not know would draw no frame at all.
+    d.drawStyle = r.ranged(root, "drawStyle", QStringLiteral("drawStyle"), int(SealKind::Round),
+                           int(SealKind::Triangle))
+                      .value_or(0);
     readParameters(r, root, d);
     readColour(r, root, d);
     readSettings(r, root, d);
@@ -466,11 +469,14 @@ std::variant<DesignDocument, QString> readDesignFile(const QString& path)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    // Never opened when it exists and is no file: a pipe would block the open.
+    if (info.exists() && !info.isFile())
         return Text::tr("Cannot read the design file \"%1\": %2")
-            .arg(path, info.exists() && !info.isFile() ? Text::tr("it is not a file")
-                                                       : file.errorString());
+            .arg(path, Text::tr("it is not a file"));
+    // What does not exist is still opened: the system says why (missing, a loop of links).
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Text::tr("Cannot read the design file \"%1\": %2").arg(path, file.errorString());
     if (file.size() > MaxDesignFileBytes)
         return Text::tr("The design file \"%1\" is too large (%2 MiB); at most %3 MiB is read.")
             .arg(name)

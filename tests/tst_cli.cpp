@@ -362,19 +362,36 @@ void TstCli::oversizedExportsAreRefused_data()
                                 << "page.pdf";
 }
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory at start and
+// cannot start under a 1 GiB limit on it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
 void TstCli::oversizedExportsAreRefused()
 {
     // Inside every range, yet an 18483-pixel picture: refused before it is allocated (the run
-    // has 1 GiB of address space, far below what the picture would take).
+    // has 1 GiB of address space, far below what the picture would take). Under the sanitizers
+    // only that limit is left out: the refusal and the missing file are still asserted.
     QFETCH(QString, option);
     QFETCH(QString, name);
     QTemporaryDir dir;
     const QString file = dir.filePath(name);
     QProcess p;
-    p.setChildProcessModifier([] {
-        const rlimit limit{1ull << 30, 1ull << 30};
-        ::setrlimit(RLIMIT_AS, &limit);
-    });
+    if (!AddressSanitizer) {
+        p.setChildProcessModifier([] {
+            const rlimit limit{1ull << 30, 1ull << 30};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+    }
     p.start(QStringLiteral(VEVE_RENDER_PATH),
             {"--set", "PLAN_H=291", "--set", "PLAN_W=291", "--set", "SPE_W=99", "--zoom", "1000",
              option, file});
