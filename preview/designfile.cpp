@@ -281,13 +281,15 @@ void readStringParam(Reader& r, const Json& params, const ParamSpec& s, SealDesi
     std::optional<QString> v = r.string(params, s.key, where);
     if (!v)
         return;
-    if (v->size() > MaxStoredTextLength) {
+    // Cut as a table cell or --set is cut (never inside a surrogate pair); the notice names
+    // the file.
+    const qsizetype length = v->size();
+    if (!cutToStoredLength(*v, where).isEmpty()) {
         r.note(Text::tr("In the design file \"%1\", \"%2\" has %3 characters; the first %4 are "
                         "read.")
                    .arg(r.fileName(), where)
-                   .arg(v->size())
+                   .arg(length)
                    .arg(MaxStoredTextLength));
-        v->truncate(MaxStoredTextLength);
     }
     design.setString(s.param, *v);
 }

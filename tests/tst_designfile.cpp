@@ -231,6 +231,10 @@ void TstDesignFile::clamped_data()
     QTest::newRow("long text") << QStringList{"parameters", "LE_TXT"}
                                << QJsonValue(QString(5000, u'印'))
                                << "\"parameters.LE_TXT\" has 5000 characters; the first 1000";
+    QTest::newRow("long text, a pair across the cut")
+        << QStringList{"parameters", "LE_TXT"}
+        << QJsonValue(QString(999, u'印') + QString::fromUcs4(U"\U0001F600") + QString(10, u'印'))
+        << "\"parameters.LE_TXT\" has 1011 characters";
 }
 
 void TstDesignFile::clamped()
@@ -245,7 +249,9 @@ void TstDesignFile::clamped()
     const DesignDocument& d = std::get<DesignDocument>(read);
     QCOMPARE(d.notices.size(), 1);
     QVERIFY2(d.notices[0].contains(notice), qPrintable(d.notices[0]));
-    QCOMPARE(d.design.string(Param::LE_TXT).size() <= MaxStoredTextLength, true);
+    const QString text = d.design.string(Param::LE_TXT);
+    QCOMPARE(text.size() <= MaxStoredTextLength, true);
+    QVERIFY2(text.isEmpty() || !text.back().isHighSurrogate(), "a surrogate pair was cut");
     QVERIFY(d.frosting <= 10 && d.effects.blur <= 20);
     QVERIFY(d.drawStyle >= 0 && d.drawStyle <= 5);
 }
