@@ -228,9 +228,9 @@ void LibraryEditor::importFiles()
             scratch_ = std::make_unique<SealSession>(*faces_);
         const DesignDocument& document = std::get<DesignDocument>(read);
         applyDesignDocument(document, *scratch_); // draws the thumbnail
-        const StoreResult r = library_.importDocument(
-            document, scratch_->outputBitmap(OutputSizeRule::Thumbnail),
-            QFileInfo(path).completeBaseName());
+        const StoreResult r =
+            library_.importDocument(document, scratch_->outputBitmap(OutputSizeRule::Thumbnail),
+                                    QFileInfo(path).completeBaseName());
         if (r.ok())
             last = r.id;
         else

@@ -3,7 +3,9 @@
 // the peers' scene (the round preset, an eight-character ring text, the star, a flat text 2)
 // with a different ring text each.
 
+#include "pipeline/batchplan.h"
 #include "pipeline/batchrun.h"
+#include "pipeline/csvtable.h"
 #include "pipeline/renderoptions.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -80,6 +83,46 @@ void BM_BatchMemoryAt1000(benchmark::State& state)
     state.counters["MB per further worker"] = two - one;
 }
 BENCHMARK(BM_BatchMemoryAt1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Resident memory of this process in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readLine().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// What a table and its plan hold per row, for two million rows of a ring text and a name:
+// the table's bytes, where each record starts, and each planned row. Rows are not drawn.
+void BM_PlanMemoryPerRow(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    QByteArray bytes = "LE_TXT,file\n";
+    for (int i = 0; i < rows; ++i)
+        bytes += QStringLiteral("上海某某有限公司%1,r%1\n").arg(i).toUtf8();
+    QTemporaryDir dir;
+    RenderOptions o;
+    o.batchFile = QStringLiteral("rows.csv");
+    o.outDir = dir.filePath(QStringLiteral("out"));
+    const double fileBytes = double(bytes.size());
+    double perRow = 0;
+    for (auto _ : state) {
+        const qint64 before = residentBytes();
+        auto parsed = CsvTable::parse(bytes);
+        const CsvTable& table = std::get<CsvTable>(parsed);
+        auto made = BatchPlan::make(o, table);
+        BatchPlan& plan = std::get<BatchPlan>(made);
+        plan.planRows([](const BatchPlan::Refusal&) {});
+        if (int(plan.jobs().size()) != rows)
+            state.SkipWithError("rows were refused");
+        // The table shares the bytes with this function's copy: they count once, as the file.
+        perRow = double(residentBytes() - before) / rows;
+    }
+    state.counters["file bytes per row"] = fileBytes / rows;
+    state.counters["bytes per row beyond the file"] = perRow;
+}
+BENCHMARK(BM_PlanMemoryPerRow)->Arg(2'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Arguments: zoom, workers, rows per batch.
 void BM_BatchToPng(benchmark::State& state)

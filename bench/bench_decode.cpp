@@ -1,6 +1,7 @@
 // What the decoding guard (a worker process with limits) costs: a 1000 x 1000 PNG and a 200 x 200
 // BMP (a library thumbnail) decoded behind the guard and plainly, with the worker running
-// (warm) and started for the request (cold); and the two ways of handing the pixels over.
+// (warm) and started for the request (cold); tiny files that declare a huge canvas; and the two
+// ways of handing the pixels over.
 
 #include "decode/figurereader.h"
 #include "decode/isolatedworker.h"
@@ -100,6 +101,51 @@ void plain(benchmark::State& state, const QByteArray& format)
         benchmark::DoNotOptimize(opaqueOnWhite(reader.read()));
     }
 }
+
+// A canvas at the pixel limit (16384 x 4096) declared in a few bytes, as
+// tests/data/hostile/make_canvases.py writes it: refused before the canvas is allocated.
+QByteArray tinyCanvas(const QByteArray& format)
+{
+    if (format == "gif") {
+        return QByteArray::fromHex("474946383961"           // GIF89a
+                                   "00400010800000"         // screen, two colours
+                                   "000000ffffff"           // the colours
+                                   "2c00000000004000100002" // the frame
+                                   "024401003b");           // LZW: clear, end; trailer
+    }
+    return QByteArray::fromHex("424d1e000000000000001a000000" // file header
+                               "0c0000000040001001001800"     // core header, 24 bits
+                               "00000000");                   // four bytes of pixels
+}
+
+void tiny(benchmark::State& state, const QByteArray& format)
+{
+    const QByteArray bytes = tinyCanvas(format);
+    for (auto _ : state) {
+        const FigureResult r = decodeGuarded(bytes, format, QStringLiteral("a"));
+        if (r.ok())
+            state.SkipWithError("read, not refused");
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// What Qt's readers cost on the same bytes without the check: the canvas allocated and cleared.
+void tinyPlain(benchmark::State& state, const QByteArray& format)
+{
+    QByteArray bytes = tinyCanvas(format);
+    for (auto _ : state) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAllocationLimit(300);
+        benchmark::DoNotOptimize(reader.read());
+    }
+}
+
+BENCHMARK_CAPTURE(tinyPlain, gif_canvas_35b, QByteArray("gif"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tinyPlain, bmp_canvas_30b, QByteArray("bmp"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tiny, gif_canvas_35b, QByteArray("gif"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(tiny, bmp_canvas_30b, QByteArray("bmp"))->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(plain, png_1000, QByteArray("png"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(guarded, png_1000, QByteArray("png"))->Unit(benchmark::kMillisecond);

@@ -29,8 +29,9 @@ struct Text {
 };
 
 // What decoding one picture may cost: a 64-megapixel picture, its copy on the way back and
-// the decoder's own buffers fit; a bomb does not.
-const IsolationLimits DecodeLimits{qint64(1) << 30, 10, 15000};
+// the decoder's own buffers fit; a bomb does not. Processor time bounds the work; the wall
+// clock only a stopped worker, as a busy machine may give a sound picture little of it.
+const IsolationLimits DecodeLimits{qint64(1) << 30, 10, 120000};
 
 // Qt counts the allocation limit in MiB; the pixel limit as RGB32 plus room for a decoder's row.
 constexpr int AllocationLimitMiB = int(MaxFigurePixels * 4 / (1024 * 1024)) + 1;
@@ -68,6 +69,17 @@ std::optional<QSize> refusedSize(QIODevice& file, QImageReader& reader, const QB
     return std::nullopt;
 }
 
+// A size the file's bytes cannot fill, claimed or announced; the readers allocate and clear
+// the whole canvas before the first pixel, which costs seconds for a file of a few bytes.
+std::optional<QSize> unfilledSize(QIODevice& file, QImageReader& reader, const QByteArray& format)
+{
+    for (const QSize size : {declaredPictureSize(file.peek(32), format), reader.size()}) {
+        if (size.isValid() && !size.isEmpty() && !fillableBy(size, file.size()))
+            return size;
+    }
+    return std::nullopt;
+}
+
 // A PNG without its text chunks: nothing here reads them, and their claimed or inflated sizes
 // cost memory without limit.
 QByteArray withoutTextChunks(const QByteArray& png)
@@ -101,6 +113,7 @@ constexpr int HeaderAlignment = 16;
 constexpr char RefusedScans = 'S';
 constexpr char RefusedSize = 'Z';
 constexpr char ReaderFailed = 'R';
+constexpr char RefusedUnfilled = 'U';
 
 template <typename T> bool writeRefusal(const IsolatedWrite& write, char why, const T& detail)
 {
@@ -171,6 +184,12 @@ bool decodeUnguarded(const QByteArray& bytes, const QByteArray& format, const Is
     reader.setAllocationLimit(AllocationLimitMiB);
     if (const std::optional<QSize> size = refusedSize(buffer, reader, format))
         return writeRefusal(write, RefusedSize, *size);
+    if (const std::optional<QSize> size = unfilledSize(buffer, reader, format)) {
+        QByteArray detail;
+        QDataStream ds(&detail, QIODevice::WriteOnly);
+        ds << *size << buffer.size();
+        return writeRefusal(write, RefusedUnfilled, detail);
+    }
     QImage picture;
     if (!reader.read(&picture))
         return writeRefusal(write, ReaderFailed, reader.errorString());
@@ -215,6 +234,22 @@ std::optional<QString> refusalIn(const QByteArray& answer, const QByteArray& for
         QSize size;
         ds >> size;
         return figureSizeError(size, fileName);
+    }
+    if (answer[1] == RefusedUnfilled) {
+        QByteArray detail;
+        ds >> detail;
+        QDataStream inner(detail);
+        QSize size;
+        qint64 bytes = 0;
+        inner >> size >> bytes;
+        const QString reason =
+            Text::tr("it claims %1 x %2 pixels, more than its %3 bytes can hold, and is refused "
+                     "unread")
+                .arg(size.width())
+                .arg(size.height())
+                .arg(bytes);
+        return Text::tr("Cannot read the picture \"%1\" as %2: %3")
+            .arg(fileName, QString::fromLatin1(format).toUpper(), reason);
     }
     if (answer[1] == ReaderFailed) {
         QString error;
@@ -340,6 +375,12 @@ QString figureSizeError(QSize size, const QString& fileName)
     return QString();
 }
 
+bool fillableBy(QSize size, qint64 fileBytes)
+{
+    const qint64 pixels = qint64(qMax(size.width(), 0)) * qMax(size.height(), 0);
+    return pixels <= qMax(FreePicturePixels, fileBytes * MaxPixelsPerByte);
+}
+
 QStringList figureSuffixes()
 {
     return {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
@@ -351,8 +392,14 @@ FigureResult readFigure(const QString& path)
 {
     const QFileInfo info(path);
     const QString fileName = info.fileName();
-    if (!info.exists())
+    if (!info.exists()) {
+        // A link that leads nowhere readable: the system says why (a loop of links, say).
+        QFile link(path);
+        if (info.isSymLink() && !link.open(QIODevice::ReadOnly))
+            return failure(
+                Text::tr("Cannot open the file \"%1\": %2").arg(fileName, link.errorString()));
         return failure(Text::tr("The picture file \"%1\" does not exist.").arg(path));
+    }
     if (!info.isFile())
         return failure(Text::tr("\"%1\" is not a file.").arg(path));
     if (info.size() > MaxFigureFileBytes) {

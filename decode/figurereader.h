@@ -20,8 +20,11 @@ inline constexpr int MaxFigureSide = 16384;
 inline constexpr qint64 MaxFigurePixels = qint64(64) * 1024 * 1024;
 /// Largest file read at all (a 64 Mpx 24-bit BMP is 192 MiB).
 inline constexpr qint64 MaxFigureFileBytes = qint64(256) * 1024 * 1024;
-/// How long drawing one metafile may take; the EMF converter is killed after it.
-inline constexpr int MetafileTimeoutMs = 10000;
+/// Processor time drawing one metafile may take (libwmf, the EMF converter); a busy machine
+/// does not use it up.
+inline constexpr int MetafileCpuSeconds = 10;
+/// Wall-clock time after which a drawing that is stopped or blocked is given up.
+inline constexpr int MetafileStallMs = 120000;
 
 /// Most scans a JPEG may have: a progressive picture needs about ten, and each costs a pass.
 inline constexpr int MaxJpegScans = 200;
@@ -46,6 +49,15 @@ FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
 /// when the header is too short or of another format. Qt's readers reject absurd sizes
 /// themselves, but only with "Unable to read image data"; the claim lets the user learn why.
 QSize declaredPictureSize(const QByteArray& head, const QByteArray& format);
+
+/// The most pixels one byte of a picture file can describe: the tightest codings (a deflated
+/// 1-bit PNG, the longest codes of a GIF) reach some 8000; a canvas far beyond is declared,
+/// never drawn. Pictures up to FreePicturePixels are read whatever their size in bytes.
+inline constexpr qint64 MaxPixelsPerByte = 16384;
+inline constexpr qint64 FreePicturePixels = qint64(1) << 20;
+
+/// Whether a file of this many bytes can fill a picture of this size (see MaxPixelsPerByte).
+bool fillableBy(QSize size, qint64 fileBytes);
 
 /// The refusal message for a picture of this size (too large or empty), or an empty string.
 QString figureSizeError(QSize size, const QString& fileName);

@@ -42,12 +42,11 @@ bool writeAll(int fd, const char* data, qint64 size)
 {
     const rlimit as{rlim_t(memory), rlim_t(memory)};
     ::setrlimit(RLIMIT_AS, &as);
-    const rlimit cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds)};
-    ::setrlimit(RLIMIT_CPU, &cpu);
+    limitProcessorTime(limits.cpuSeconds);
     const rlimit core{0, 0};
     ::setrlimit(RLIMIT_CORE, &core);
-    // A crash ends the child at once, whatever handlers the parent had set up.
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    // A crash or a kill ends the child at once, whatever handlers the parent had set up.
+    for (int sig = 1; sig < NSIG; ++sig)
         ::signal(sig, SIG_DFL);
     try {
         _exit(work([fd](const char* data, qint64 size) { return writeAll(fd, data, size); }) ? 0
@@ -156,7 +155,7 @@ IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!closed)
-        return {std::nullopt, Text::tr("decoding took too long and was stopped"), nullptr};
+        return {std::nullopt, isolationNoProgress(limits), nullptr};
     if (const QString failure = isolationFailure(status); !failure.isEmpty())
         return {std::nullopt, failure, nullptr};
     if (out.isNull())
@@ -178,16 +177,51 @@ QString isolationFailure(int status)
 {
     if (WIFSIGNALED(status)) {
         const int sig = WTERMSIG(status);
-        // The hard processor limit and the timeout both kill.
-        if (sig == SIGKILL)
-            return Text::tr("decoding took too long and was stopped");
+        const QString name = QString::fromLocal8Bit(strsignal(sig));
         if (sig == SIGXCPU)
             return Text::tr("decoding used more processor time than allowed and was stopped");
-        return Text::tr("the decoder crashed (%1)").arg(QString::fromLocal8Bit(strsignal(sig)));
+        switch (sig) {
+        case SIGSEGV:
+        case SIGBUS:
+        case SIGFPE:
+        case SIGILL:
+        case SIGABRT:
+        case SIGTRAP:
+        case SIGSYS:
+            return Text::tr("the decoder crashed (signal %1: %2)").arg(sig).arg(name);
+        default:
+            // Our own kills (the wall clock) are reported before: this one came from outside.
+            return Text::tr("the decoder ended unexpectedly (signal %1: %2)").arg(sig).arg(name);
+        }
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
         return Text::tr("the decoder failed, probably for lack of memory");
     return {};
+}
+
+QString isolationNoProgress(const IsolationLimits& limits)
+{
+    return Text::tr("the decoder made no progress for %1 seconds (stopped or blocked) and was "
+                    "stopped")
+        .arg((limits.timeoutMs + 999) / 1000);
+}
+
+void limitProcessorTime(qint64 seconds)
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const qint64 usedMicroseconds =
+        (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
+        usage.ru_stime.tv_usec;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_CPU, &limit) != 0)
+        return;
+    rlim_t wanted = rlim_t((usedMicroseconds + 999999) / 1000000 + seconds);
+    // At the hard limit the kernel sends SIGKILL; a second below it, SIGXCPU.
+    if (limit.rlim_max != RLIM_INFINITY && wanted >= limit.rlim_max)
+        wanted = limit.rlim_max > 1 ? limit.rlim_max - 1 : limit.rlim_max;
+    limit.rlim_cur = wanted;
+    ::setrlimit(RLIMIT_CPU, &limit);
 }
 
 qint64 addressSpaceInUse()

@@ -12,15 +12,17 @@ namespace veve {
 /// What a piece of untrusted parsing may cost in a child process.
 struct IsolationLimits {
     qint64 extraMemoryBytes = qint64(1) << 30; ///< address space beyond what the process has
+    /// Processor time: what bounds the work, as a busy neighbour does not use it up.
     int cpuSeconds = 10;
-    int timeoutMs = 10000;
+    /// Wall-clock time, generous: only against a child that is stopped or blocked.
+    int timeoutMs = 120000;
 };
 
 /// The bytes a child produced, or why it produced none. The bytes lie in a mapping of the
 /// child's output that lives as long as any copy of the result or of `mapping`.
 struct IsolatedResult {
     std::optional<QByteArray> bytes;
-    QString failure; ///< set when bytes is empty: a crash, a limit, the timeout
+    QString failure; ///< set when bytes is empty: a crash, a kill, a limit
     std::shared_ptr<const void> mapping;
 };
 
@@ -42,9 +44,17 @@ IsolatedResult runIsolatedWriting(const std::function<bool(const IsolatedWrite&)
 void setIsolationInProcess(bool inProcess);
 bool isolationInProcess();
 
-/// Why a child that ended with this wait status gave no answer: a crash, a limit, a failure; an
-/// empty string for a clean exit.
+/// Why a child that ended with this wait status gave no answer: a crash, the processor limit, a
+/// kill from outside, a failure; an empty string for a clean exit.
 QString isolationFailure(int waitStatus);
+
+/// Why a child was stopped by its wall-clock limit (the caller's own kill).
+QString isolationNoProgress(const IsolationLimits& limits);
+
+/// Sets the processor limit of this process to `seconds` beyond what it has used, below any hard
+/// limit, so that the limit raises SIGXCPU rather than a SIGKILL that looks like a kill from
+/// outside.
+void limitProcessorTime(qint64 seconds);
 
 /// The address space this process has mapped, in bytes (0 when unknown).
 qint64 addressSpaceInUse();

@@ -221,12 +221,7 @@ void setSoftLimit(int resource, quint64 wanted)
 void limitRequest(const RequestHeader& header)
 {
     setSoftLimit(RLIMIT_AS, quint64(addressSpaceInUse() + header.extraMemoryBytes));
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const qint64 usedMicroseconds =
-        (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
-        usage.ru_stime.tv_usec;
-    setSoftLimit(RLIMIT_CPU, quint64((usedMicroseconds + 999999) / 1000000 + header.cpuSeconds));
+    limitProcessorTime(header.cpuSeconds);
 }
 
 // Where this program looks for plugins (the image format readers), as the parent has it.
@@ -501,8 +496,9 @@ QString IsolatedWorker::runThere(const QList<QByteArrayView>& request,
                           ? receiveFull(p.socket, &answerSize, sizeof answerSize, deadline)
                           : Wait::Ended;
     if (wait == Wait::TimedOut) {
+        // The processor limit bounds the work; only a stopped or blocked worker gets here.
         stopLocked();
-        return Text::tr("decoding took too long and was stopped");
+        return isolationNoProgress(limits);
     }
     if (wait == Wait::Ended)
         return endedWithoutAnswer();
@@ -563,10 +559,22 @@ QString IsolatedWorker::start()
 
 QString IsolatedWorker::endedWithoutAnswer()
 {
-    // Its socket is closed, so its end is decided: this only makes sure it comes.
-    ::kill(m_process->pid, SIGKILL);
+    // Its socket is closed, so it is ending: its own end says why. A kill of ours would hide
+    // how it ended, so it comes only if the worker lingers.
     int status = 0;
-    while (::waitpid(m_process->pid, &status, 0) < 0 && errno == EINTR) {
+    bool ended = false;
+    const QDeadlineTimer grace(5000);
+    while (!ended && !grace.hasExpired()) {
+        const pid_t got = ::waitpid(m_process->pid, &status, WNOHANG);
+        ended = got == m_process->pid || (got < 0 && errno != EINTR);
+        if (!ended)
+            ::usleep(1000);
+    }
+    if (!ended) {
+        ::kill(m_process->pid, SIGKILL);
+        while (::waitpid(m_process->pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        status = 0; // our kill: not a reason
     }
     m_process->pid = 0;
     stopLocked();

@@ -3,7 +3,6 @@
 #include "decode/isolated.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -16,7 +15,11 @@
 #include <libwmf/gd.h>
 
 #include <cmath>
+#include <csignal>
+#include <ctime>
 #include <optional>
+
+#include <sys/resource.h>
 
 namespace veve {
 
@@ -50,7 +53,8 @@ QString wmfReason(wmf_error_t error)
     case wmf_E_EOF:
         return Text::tr("the file ends too early");
     case wmf_E_UserExit:
-        return Text::tr("drawing took longer than %1 seconds").arg(MetafileTimeoutMs / 1000);
+        return Text::tr("drawing used more than %1 seconds of processor time")
+            .arg(MetafileCpuSeconds);
     case wmf_E_DeviceError:
         return Text::tr("the drawing device failed");
     default:
@@ -71,10 +75,19 @@ struct WmfSession {
     }
 };
 
-// libwmf asks this during scanning and playing; a non-zero answer stops it.
+// The processor time this process has used, in seconds.
+double processorSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// libwmf asks this during scanning and playing; a non-zero answer stops it. Processor time,
+// not the wall clock: a busy machine must not refuse a sound drawing.
 int wmfPastDeadline(void* context, float)
 {
-    return static_cast<QDeadlineTimer*>(context)->hasExpired() ? 1 : 0;
+    return processorSeconds() > *static_cast<const double*>(context) ? 1 : 0;
 }
 
 int wmfCollectPng(void* context, char* buffer, int length)
@@ -184,16 +197,29 @@ std::optional<QString> convertEmfToSvg(const QByteArray& bytes, const QString& f
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setStandardInputFile(QProcess::nullDevice());
+    // Processor time bounds the converter (SIGXCPU at the soft limit); the wall clock only one
+    // that is stopped or blocked.
+    process.setChildProcessModifier([] {
+        const rlimit cpu{rlim_t(MetafileCpuSeconds), rlim_t(MetafileCpuSeconds + 1)};
+        ::setrlimit(RLIMIT_CPU, &cpu);
+    });
     process.start(program, {QStringLiteral("-i"), input, QStringLiteral("-o"), output});
-    if (!process.waitForStarted(MetafileTimeoutMs)) {
+    if (!process.waitForStarted(MetafileStallMs)) {
         *reason = Text::tr("cannot start emf2svg-conv: %1").arg(process.errorString());
         return std::nullopt;
     }
-    if (!process.waitForFinished(MetafileTimeoutMs)) {
+    if (!process.waitForFinished(MetafileStallMs)) {
         process.kill();
         process.waitForFinished(3000);
-        *reason = Text::tr("emf2svg-conv took longer than %1 seconds and was stopped")
-                      .arg(MetafileTimeoutMs / 1000);
+        *reason = Text::tr("emf2svg-conv made no progress for %1 seconds and was stopped")
+                      .arg(MetafileStallMs / 1000);
+        return std::nullopt;
+    }
+    // A crashed process's exit code is its signal.
+    if (process.exitStatus() == QProcess::CrashExit && process.exitCode() == SIGXCPU) {
+        *reason = Text::tr("emf2svg-conv used more than %1 seconds of processor time and was "
+                           "stopped")
+                      .arg(MetafileCpuSeconds);
         return std::nullopt;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -225,7 +251,7 @@ QByteArray drawWmf(const QByteArray& bytes, const QString& fileName)
     if (!(device->flags & WMF_GD_SUPPORTS_PNG))
         return refused(wmfFailure(fileName, Text::tr("libwmf was built without PNG output")));
 
-    QDeadlineTimer deadline(MetafileTimeoutMs);
+    double deadline = processorSeconds() + MetafileCpuSeconds;
     wmf_status_function(session.api, &deadline, &wmfPastDeadline);
     // libwmf only reads the buffer; its interface just lacks the const.
     auto* buffer =
@@ -265,7 +291,7 @@ FigureResult readWmfFigure(const QByteArray& bytes, const QString& fileName)
     // runaway costs the picture, never the designer with its unsaved design.
     const IsolatedResult drawn =
         runIsolated([&] { return drawWmf(bytes, fileName); },
-                    {qint64(1) << 30, MetafileTimeoutMs / 1000 + 1, MetafileTimeoutMs + 2000});
+                    {qint64(1) << 30, MetafileCpuSeconds + 1, MetafileStallMs});
     if (!drawn.bytes)
         return wmfFailure(fileName, drawn.failure);
     if (drawn.bytes->startsWith('E'))

@@ -2,6 +2,7 @@
 
 #include "decode/figurereader.h"
 #include "formats/exporter.h"
+#include "model/sealkind.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -279,13 +280,15 @@ void readStringParam(Reader& r, const Json& params, const ParamSpec& s, SealDesi
     std::optional<QString> v = r.string(params, s.key, where);
     if (!v)
         return;
-    if (v->size() > MaxStoredTextLength) {
+    // Cut as a table cell or --set is cut (never inside a surrogate pair); the notice names
+    // the file.
+    const qsizetype length = v->size();
+    if (!cutToStoredLength(*v, where).isEmpty()) {
         r.note(Text::tr("In the design file \"%1\", \"%2\" has %3 characters; the first %4 are "
                         "read.")
                    .arg(r.fileName(), where)
-                   .arg(v->size())
+                   .arg(length)
                    .arg(MaxStoredTextLength));
-        v->truncate(MaxStoredTextLength);
     }
     design.setString(s.param, *v);
 }
@@ -427,8 +430,10 @@ std::variant<DesignDocument, QString> readDesignJson(const QByteArray& bytes,
     if (const std::optional<QString> refused = checkHeader(r, root))
         return *refused;
     DesignDocument d;
-    if (const std::optional<qint64> style = r.whole(root, "drawStyle", QStringLiteral("drawStyle")))
-        d.drawStyle = int(*style);
+    // A kind the renderer does not know would draw no frame at all.
+    d.drawStyle = r.ranged(root, "drawStyle", QStringLiteral("drawStyle"), int(SealKind::Round),
+                           int(SealKind::Triangle))
+                      .value_or(0);
     readParameters(r, root, d);
     readColour(r, root, d);
     readSettings(r, root, d);
@@ -443,11 +448,14 @@ std::variant<DesignDocument, QString> readDesignFile(const QString& path)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    // Never opened when it exists and is no file: a pipe would block the open.
+    if (info.exists() && !info.isFile())
         return Text::tr("Cannot read the design file \"%1\": %2")
-            .arg(path, info.exists() && !info.isFile() ? Text::tr("it is not a file")
-                                                       : file.errorString());
+            .arg(path, Text::tr("it is not a file"));
+    // What does not exist is still opened: the system says why (missing, a loop of links).
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Text::tr("Cannot read the design file \"%1\": %2").arg(path, file.errorString());
     if (file.size() > MaxDesignFileBytes)
         return Text::tr("The design file \"%1\" is too large (%2 MiB); at most %3 MiB is read.")
             .arg(name)

@@ -3,15 +3,22 @@
 #include "formats/exactpalette.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <gif_lib.h>
 #include <libimagequant.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace veve {
 
@@ -265,6 +272,113 @@ private:
     std::optional<QString> failure_;
 };
 
+// Closes a descriptor at the end of its scope.
+struct Descriptor {
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd;
+};
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why nothing may be written at a name, judged by what is there without following a link.
+std::optional<QString> placeRefusal(bool exists, const struct stat& st)
+{
+    if (!exists)
+        return std::nullopt;
+    if (S_ISLNK(st.st_mode))
+        return Text::tr("it is a link; it is left alone");
+    if (!S_ISREG(st.st_mode))
+        return Text::tr("it is not a file");
+    return std::nullopt;
+}
+
+// A new file in a folder, made so that nothing already there (a planted link above all) is
+// ever opened: unnamed where the system can, else under a fresh name made with O_EXCL and
+// O_NOFOLLOW. Removed unless it is committed under its name.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(int dir) : dir_(dir) {}
+    ~TemporaryFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.isEmpty())
+            ::unlinkat(dir_, name_.constData(), 0);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_; }
+
+    bool create()
+    {
+        // An unnamed file leaves nothing behind when the process is killed while writing.
+        fd_ = ::openat(dir_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            return true;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return false;
+        return createNamed();
+    }
+
+    /// Puts the file under `name`, replacing what is there.
+    bool commit(const QByteArray& name)
+    {
+        if (name_.isEmpty()) {
+            // linkat makes the new name and fails when anything is there: nothing is followed.
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+            for (int attempt = 0; name_.isEmpty(); ++attempt) {
+                const QByteArray candidate = freshName();
+                if (::linkat(AT_FDCWD, self.constData(), dir_, candidate.constData(),
+                             AT_SYMLINK_FOLLOW) == 0)
+                    name_ = candidate;
+                else if (errno != EEXIST || attempt > 100)
+                    return false;
+            }
+        }
+        if (::renameat(dir_, name_.constData(), dir_, name.constData()) != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    static QByteArray freshName()
+    {
+        return ".veve-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    }
+
+    bool createNamed()
+    {
+        for (int attempt = 0; attempt <= 100; ++attempt) {
+            const QByteArray candidate = freshName();
+            fd_ = ::openat(dir_, candidate.constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd_ >= 0) {
+                name_ = candidate;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    int dir_;
+    int fd_ = -1;
+    QByteArray name_; ///< empty while the file has no name
+};
+
 } // namespace
 
 QString cannotWrite(const QString& path, const QString& why)
@@ -292,8 +406,30 @@ std::optional<ExportType> exportTypeFor(const QString& fileName)
 
 std::optional<QString> saveFile(const QString& path, const FileWriter& write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // The folder is named as written ("a/b" gives "a", a bare name the current folder), so a
+    // name such as ":x" stays a file and never becomes a Qt resource.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash < 0    ? QStringLiteral(".")
+                           : slash == 0 ? QStringLiteral("/")
+                                        : path.left(slash);
+    const QByteArray name = QFile::encodeName(path.mid(slash + 1));
+    if (name.isEmpty() || name == "." || name == "..")
+        return cannotWrite(path, Text::tr("not a file name"));
+    const Descriptor dir(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0)
+        return cannotWrite(path, systemError(errno));
+    struct stat old {};
+    const bool replacing = ::fstatat(dir.fd, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (const std::optional<QString> refusal = placeRefusal(replacing, old))
+        return cannotWrite(path, *refusal);
+    TemporaryFile temporary(dir.fd);
+    if (!temporary.create())
+        return cannotWrite(path, systemError(errno));
+    if (replacing) // the new file keeps the permissions of the one it replaces
+        ::fchmod(temporary.fd(), old.st_mode & 07777);
+    QFile file;
+    if (!file.open(temporary.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered))
         return cannotWrite(path, file.errorString());
     // Writers such as QPdfWriter do not look at what a write returns: every write is checked
     // here, so a full disk fails the whole file instead of committing a cut one.
@@ -302,12 +438,20 @@ std::optional<QString> saveFile(const QString& path, const FileWriter& write)
     std::optional<QString> error = write(checked);
     if (checked.failure()) // the system's reason says more than the writer's
         error = checked.failure();
-    if (error) {
-        file.cancelWriting();
+    if (error)
         return cannotWrite(path, *error);
-    }
-    if (!file.commit())
-        return cannotWrite(path, file.errorString());
+    file.close();
+    if (::fdatasync(temporary.fd()) != 0)
+        return cannotWrite(path, systemError(errno));
+    // Checked again just before the rename: a link planted since is refused. One planted in
+    // the moment between is replaced by the file, never written through: a rename replaces
+    // the name itself.
+    struct stat now {};
+    const bool there = ::fstatat(dir.fd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (const std::optional<QString> refusal = placeRefusal(there, now))
+        return cannotWrite(path, *refusal);
+    if (!temporary.commit(name))
+        return cannotWrite(path, systemError(errno));
     return std::nullopt;
 }
 

@@ -41,7 +41,9 @@ using FileWriter = std::function<std::optional<QString>(QIODevice&)>;
 
 /// Writes a file so that the target is replaced only when all of it is written: every step
 /// (each write, the flush, the rename) is checked, and on failure the old file, or none, stays
-/// under the name. Returns "Cannot write PATH: reason", or none.
+/// under the name. The file is made new in the target's folder and renamed over the name; a
+/// symbolic link or anything but a file at the name is refused and left alone, so a write
+/// never lands outside the folder the path names. Returns "Cannot write PATH: reason", or none.
 std::optional<QString> saveFile(const QString& path, const FileWriter& write);
 
 /// Writes bytes as a whole file: the target is replaced only when everything is written.

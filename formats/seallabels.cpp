@@ -1,5 +1,7 @@
 #include "formats/seallabels.h"
 
+#include "model/texttrim.h"
+#include "render/preparetext.h"
 #include "render/textengine.h"
 #include "session/picturemap.h"
 #include "session/sealsession.h"
@@ -39,11 +41,11 @@ Json box(const PictureMap& map, const QRectF& r)
     return {{"box", corners(map, {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()})}};
 }
 
-Json glyphLabel(const Glyph& g, const PictureMap& map, TextEngine& text)
+Json glyphLabel(const Glyph& g, const QString& given, const PictureMap& map, TextEngine& text)
 {
-    Json out{{"char", g.character.toStdString()}};
+    Json out{{"char", given.toStdString()}};
     const QRectF ink = text.inkBounds(g.face, g.height, g.width, g.weight, g.character);
-    if (ink.isEmpty()) {
+    if (ink.isEmpty()) { // a blank cell: a control, a space, a character no face has
         out["box"] = nullptr;
         out["angle"] = nullptr;
         return out;
@@ -60,18 +62,51 @@ Json glyphLabel(const Glyph& g, const PictureMap& map, TextEngine& text)
     return out;
 }
 
+// The text as given, trimmed as the layout trims it: a glyph holds the character widened to
+// its full-width form (a control 0x01 becomes U+FEE1), which is not what was written.
+QString givenText(const RenderTrace& trace, int n)
+{
+    const Param param = n == 1 ? Param::LE_TXT : n == 2 ? Param::SPE_TXT_2 : Param::TXT_CODE;
+    return trimBlanks(trace.params.string(param));
+}
+
+// The given character of each glyph of text n: the layout makes one glyph per UTF-16 unit
+// (or one for the whole of a one-unit text), in order.
+QStringList givenCharacters(const RenderTrace& trace, int n)
+{
+    const QString given = givenText(trace, n);
+    QStringList out;
+    qsizetype at = 0;
+    for (const Glyph& g : trace.glyphs) {
+        if (g.text != n)
+            continue;
+        const QString unit = given.mid(at, g.character.size());
+        if (toFullWidth(unit) != g.character)
+            return {}; // not laid out from this text: keep the glyphs' own characters
+        out << unit;
+        at += unit.size();
+    }
+    return at == given.size() ? out : QStringList();
+}
+
 Json textLabels(const RenderTrace& trace, const PictureMap& map, TextEngine& text)
 {
     Json texts = Json::array();
     for (int n = 1; n <= 3; ++n) {
+        const QStringList given = givenCharacters(trace, n);
         QString string;
         Json chars = Json::array();
+        qsizetype index = 0;
         for (const Glyph& g : trace.glyphs) {
-            // The second cell of a character beyond U+FFFF draws nothing of its own.
-            if (g.text != n || g.character.isEmpty())
+            if (g.text != n)
                 continue;
-            string += g.character;
-            chars.push_back(glyphLabel(g, map, text));
+            const QString character = given.isEmpty() ? g.character : given[index];
+            ++index;
+            // The second cell of a character beyond U+FFFF draws nothing of its own.
+            if (g.character.isEmpty())
+                continue;
+            string += character;
+            chars.push_back(glyphLabel(g, character, map, text));
         }
         if (!chars.empty())
             texts.push_back({{"text", n}, {"string", string.toStdString()}, {"chars", chars}});

@@ -5,10 +5,16 @@
 #include "formats/designfile.h"
 #include "formats/exporter.h"
 #include "formats/sealexport.h"
+#include "pipeline/batchplan.h"
+#include "pipeline/csvtable.h"
 #include "pipeline/renderoptions.h"
 #include "store/librarypicture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cmath>
@@ -296,6 +302,63 @@ QString checkDesignFile(const QByteArray& input)
         return QStringLiteral("a design read cannot be read back: ") + std::get<QString>(again);
     if (!sameContent(std::get<DesignDocument>(again), d))
         return QStringLiteral("a design read back differs");
+    return {};
+}
+
+QString checkBatchPlan(const QByteArray& input)
+{
+    static const QTemporaryDir dir; // made once, empty: the plan only looks
+    const auto [pick, bytes] = split(input);
+    RenderOptions base;
+    base.outDir = dir.filePath(QStringLiteral("out"));
+    base.batchFile = QStringLiteral("fuzz.csv");
+    base.labels = (pick & 1) != 0;
+    base.strips = (pick & 2) != 0 ? 3 : 0;
+    if ((pick & 4) != 0)
+        base.traceFile = QStringLiteral(".trace.json");
+    const auto parsed = CsvTable::parse(bytes);
+    if (const QString* error = std::get_if<QString>(&parsed))
+        return error->isEmpty() ? QStringLiteral("a table refused without a message") : QString();
+    const CsvTable& table = std::get<CsvTable>(parsed);
+    auto made = BatchPlan::make(base, table);
+    if (const QString* error = std::get_if<QString>(&made))
+        return error->isEmpty() ? QStringLiteral("a plan refused without a message") : QString();
+    BatchPlan& plan = std::get<BatchPlan>(made);
+    QString broken;
+    plan.planRows([&](const BatchPlan::Refusal& r) {
+        if (r.reason.isEmpty() && broken.isEmpty())
+            broken = QStringLiteral("row %1 refused without a reason").arg(r.row);
+    });
+    if (!broken.isEmpty())
+        return broken;
+    if (plan.rowCount() != table.rowCount() ||
+        int(plan.jobs().size()) + plan.refusedCount() + plan.skipped() != plan.rowCount())
+        return QStringLiteral("%1 rows, %2 counted: %3 planned, %4 refused, %5 skipped")
+            .arg(table.rowCount())
+            .arg(plan.rowCount())
+            .arg(plan.jobs().size())
+            .arg(plan.refusedCount())
+            .arg(plan.skipped());
+    const QString folder = QDir(base.outDir).absolutePath();
+    QSet<QString> taken;
+    for (const BatchJob& job : plan.jobs()) {
+        for (const QString& f : plan.files(job)) {
+            const QFileInfo info(f);
+            const QString name = info.fileName();
+            if (f.startsWith(u':') || info.absolutePath() != folder || name.isEmpty() ||
+                name == QLatin1String(".") || name == QLatin1String("..") ||
+                name.contains(QChar(0)))
+                return QStringLiteral("row %1 writes %2, not a file of the out folder")
+                    .arg(job.row)
+                    .arg(listedName(f));
+            const QString folded = name.toCaseFolded();
+            if (taken.contains(folded))
+                return QStringLiteral("row %1 writes %2, another row's file")
+                    .arg(job.row)
+                    .arg(listedName(name));
+            taken.insert(folded);
+        }
+    }
     return {};
 }
 

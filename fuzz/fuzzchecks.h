@@ -25,4 +25,9 @@ QString checkCommandLine(const QByteArray& input);
 /// back the same after writing.
 QString checkDesignFile(const QByteArray& input);
 
+/// A batch table and its plan: the first byte picks the batch's options (labels, strips, a
+/// trace), the rest is the table. Every row is counted (planned, refused or skipped), every
+/// planned file lies directly in the out folder, and no two rows share a file.
+QString checkBatchPlan(const QByteArray& input);
+
 } // namespace veve::fuzz

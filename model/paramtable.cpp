@@ -211,4 +211,23 @@ QString paramText(const QString& text)
     return QCoreApplication::translate(ParamTextContext, utf8.constData());
 }
 
+QString cutTextNotice(const QString& where, qsizetype length)
+{
+    return QStringLiteral("\"%1\" has %2 characters; the first %3 are read.")
+        .arg(where)
+        .arg(length)
+        .arg(MaxStoredTextLength);
+}
+
+QString cutToStoredLength(QString& text, const QString& where)
+{
+    if (text.size() <= MaxStoredTextLength)
+        return {};
+    const qsizetype length = text.size();
+    text.truncate(MaxStoredTextLength);
+    if (text.back().isHighSurrogate())
+        text.chop(1);
+    return cutTextNotice(where, length);
+}
+
 } // namespace veve

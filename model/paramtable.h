@@ -89,4 +89,12 @@ long double roundHalfEven(long double v);
 /// v rounded to 15 significant decimal digits, as a stored length holds it.
 double toSignificant15(long double v);
 
+/// The notice for a text of which only the first MaxStoredTextLength characters are read:
+/// "WHERE" has LENGTH characters; the first 1000 are read. Said alike for every source.
+QString cutTextNotice(const QString& where, qsizetype length);
+
+/// Cuts a text to MaxStoredTextLength characters (never half a surrogate pair); the notice
+/// when it was longer, else an empty string.
+QString cutToStoredLength(QString& text, const QString& where);
+
 } // namespace veve

@@ -1,48 +1,117 @@
 #include "pipeline/batchplan.h"
 
 #include "formats/exporter.h"
+#include "model/paramtable.h"
 #include "pipeline/sealwriter.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace veve {
 
 namespace {
 
-enum class Role { Key, File, Colour, Kind, Unknown };
-
-struct Column {
-    Role role = Role::Unknown;
-    QString name; ///< as the header writes it, trimmed
-};
-
 // Longest name in UTF-8 bytes: room for the strip number and the labels' ending under the
 // usual 255-byte limit of a file name.
 constexpr qsizetype MaxNameBytes = 200;
 
-Column columnOf(const QString& header)
+// The picture's name: the row's, with the type's extension unless it already ends so.
+QString pictureName(const QString& name, const RenderOptions& base)
 {
-    const QString name = header.trimmed();
-    const auto is = [&](const char* word) {
-        return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-    };
-    if (is("file"))
-        return {Role::File, name};
-    if (is("colour"))
-        return {Role::Colour, name};
-    if (is("kind"))
-        return {Role::Kind, name};
-    if (is("DRAWSTYLE") || paramByKey(name))
-        return {Role::Key, name};
-    return {Role::Unknown, name};
+    const QString type =
+        base.outputFile.isEmpty() ? QStringLiteral("png") : QFileInfo(base.outputFile).suffix();
+    const QString ending = QLatin1Char('.') + type;
+    return name.endsWith(ending, Qt::CaseInsensitive) ? name : name + ending;
 }
 
-// Applies one non-empty cell; the reason the row cannot run, or an empty string.
-QString applyCell(const Column& c, const QString& value, RenderOptions& o, QString& name)
+// Where a file of the row would land badly: a link (which would carry the write elsewhere) or
+// something that is not a file. The writer checks again when it writes.
+QString placeRefusal(const QString& path)
 {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("%1 is a link; it is left alone").arg(info.fileName());
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 is not a file").arg(info.fileName());
+    return {};
+}
+
+QString fileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+size_t claimKey(const QString& path)
+{
+    return qHash(fileNameOf(path).toCaseFolded());
+}
+
+} // namespace
+
+QString nameRefusal(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("an empty file name");
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
+        name.contains(u'\\'))
+        return QStringLiteral("the file name \"%1\" would leave the output folder").arg(name);
+    for (const QChar c : name) {
+        // NUL is a control character too.
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            c.isSurrogate())
+            return QStringLiteral("the file name holds a control character");
+    }
+    if (name.toUtf8().size() > MaxNameBytes)
+        return QStringLiteral("the file name is longer than %1 bytes").arg(MaxNameBytes);
+    return {};
+}
+
+std::variant<BatchPlan, QString> BatchPlan::make(const RenderOptions& base, const CsvTable& table)
+{
+    BatchPlan plan(base, table);
+    QSet<QString> seen;
+    for (const QString& h : table.header()) {
+        const QString name = h.trimmed();
+        const auto is = [&](const char* word) {
+            return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        };
+        Role role = Role::Unknown;
+        if (is("file"))
+            role = Role::File;
+        else if (is("colour"))
+            role = Role::Colour;
+        else if (is("kind"))
+            role = Role::Kind;
+        else if (is("DRAWSTYLE") || paramByKey(name))
+            role = Role::Key;
+        plan.columns_.push_back({role, name});
+        const QString folded = name.toCaseFolded();
+        if (!folded.isEmpty() && seen.contains(folded))
+            return QStringLiteral("the column %1 is named twice").arg(name);
+        seen.insert(folded);
+        if (role == Role::Kind && !base.designFile.isEmpty())
+            return QStringLiteral("a kind column needs --kind, not --design");
+    }
+    // A name such as ":x" is a resource to Qt; behind "./" it is the folder it says.
+    plan.folder_ = base.outDir.startsWith(u':') ? QStringLiteral("./") + base.outDir : base.outDir;
+    if (!plan.folder_.endsWith(u'/'))
+        plan.folder_ += u'/';
+    return plan;
+}
+
+QString BatchPlan::applyCell(const Column& c, const CsvTable::Field& cell, RenderOptions& o,
+                             QString& name) const
+{
+    const QString& value = cell.text;
+    const bool cut = cell.length > value.size();
+    if (cut) {
+        const std::optional<Param> p = c.role == Role::Key ? paramByKey(c.name) : std::nullopt;
+        if (!p || !paramSpec(*p).isString())
+            return QStringLiteral("the %1 cell has %2 characters, more than any value of it")
+                .arg(c.name)
+                .arg(cell.length);
+    }
     switch (c.role) {
     case Role::File:
         name = value;
@@ -67,7 +136,10 @@ QString applyCell(const Column& c, const QString& value, RenderOptions& o, QStri
         auto set = parseSet(c.name + QLatin1Char('=') + value);
         if (const auto* e = std::get_if<UsageError>(&set))
             return e->message;
-        o.sets.push_back(std::get<SetOption>(set));
+        SetOption& s = std::get<SetOption>(set);
+        if (cut) // said when the row is drawn
+            s.notice = cutTextNotice(c.name, cell.length);
+        o.sets.push_back(std::move(s));
         return {};
     }
     case Role::Unknown:
@@ -76,117 +148,94 @@ QString applyCell(const Column& c, const QString& value, RenderOptions& o, QStri
     return QStringLiteral("unknown key: %1").arg(c.name);
 }
 
-// The picture's name: the row's, with the type's extension unless it already ends so.
-QString pictureName(const QString& name, const RenderOptions& base)
+QString BatchPlan::applyRow(int row, RenderOptions& o) const
 {
-    const QString type =
-        base.outputFile.isEmpty() ? QStringLiteral("png") : QFileInfo(base.outputFile).suffix();
-    const QString ending = QLatin1Char('.') + type;
-    return name.endsWith(ending, Qt::CaseInsensitive) ? name : name + ending;
-}
-
-// Where a file of the row would land badly: a link (which would carry the write elsewhere) or
-// something that is not a file.
-QString placeRefusal(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QStringLiteral("%1 is a link; it is left alone").arg(info.fileName());
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("%1 is not a file").arg(info.fileName());
+    const qsizetype record = row - 1;
+    const qsizetype width = qsizetype(columns_.size());
+    const std::vector<CsvTable::Field> cells =
+        table_->fields(record, width + 1, MaxStoredTextLength);
+    if (qsizetype(cells.size()) > width)
+        return QStringLiteral("%1 fields, the header has %2")
+            .arg(table_->fieldCount(record))
+            .arg(width);
+    QString name = QString::number(row);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].length == 0)
+            continue;
+        if (QString why = applyCell(columns_[i], cells[i], o, name); !why.isEmpty())
+            return why;
+    }
+    if (QString why = nameRefusal(name); !why.isEmpty())
+        return why;
+    const QString picture = pictureName(name, *base_);
+    o.outputFile = folder_ + picture;
+    if (!base_->traceFile.isEmpty())
+        o.traceFile = folder_ + picture.left(picture.lastIndexOf(u'.')) + base_->traceFile;
+    if (base_->impression)
+        o.impression = *base_->impression + std::uint64_t(row);
     return {};
 }
 
-} // namespace
-
-QString nameRefusal(const QString& name)
+RenderOptions BatchPlan::options(const BatchJob& job) const
 {
-    if (name.isEmpty())
-        return QStringLiteral("an empty file name");
-    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
-        name.contains(u'\\'))
-        return QStringLiteral("the file name \"%1\" would leave the output folder").arg(name);
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-            c.isSurrogate())
-            return QStringLiteral("the file name holds a control character");
+    RenderOptions o = *base_;
+    applyRow(job.row, o); // checked when the row was planned
+    return o;
+}
+
+QStringList BatchPlan::files(const BatchJob& job) const
+{
+    const RenderOptions o = options(job);
+    QStringList files = SealWriter::pictureFiles(o);
+    if (!o.traceFile.isEmpty())
+        files << o.traceFile;
+    return files;
+}
+
+QString BatchPlan::claimRefusal(const QStringList& files) const
+{
+    for (const QString& f : files) {
+        const QString folded = fileNameOf(f).toCaseFolded();
+        // Only the hashes are kept; a row with the same hash shows whether the name is the same.
+        for (const int other : claimed_.values(claimKey(f))) {
+            for (const QString& theirs : this->files(BatchJob{other})) {
+                if (fileNameOf(theirs).toCaseFolded() == folded)
+                    return QStringLiteral("%1 is row %2's file too").arg(fileNameOf(f)).arg(other);
+            }
+        }
+        if (QString why = placeRefusal(f); !why.isEmpty())
+            return why;
     }
-    if (name.toUtf8().size() > MaxNameBytes)
-        return QStringLiteral("the file name is longer than %1 bytes").arg(MaxNameBytes);
     return {};
 }
 
-std::variant<BatchPlan, QString> BatchPlan::make(const RenderOptions& base, const CsvTable& table)
+void BatchPlan::planRows(const Refused& refused)
 {
-    std::vector<Column> columns;
-    QSet<QString> seen;
-    for (const QString& h : table.header()) {
-        columns.push_back(columnOf(h));
-        const QString folded = columns.back().name.toCaseFolded();
-        if (!folded.isEmpty() && seen.contains(folded))
-            return QStringLiteral("the column %1 is named twice").arg(columns.back().name);
-        seen.insert(folded);
-        if (columns.back().role == Role::Kind && !base.designFile.isEmpty())
-            return QStringLiteral("a kind column needs --kind, not --design");
-    }
-    BatchPlan plan;
-    QHash<QString, int> claimed; // case-folded file name -> row
-    const QDir dir(base.outDir);
-    for (const CsvTable::Record& record : table.rows()) {
-        const int row = ++plan.rowCount_;
-        const auto refuse = [&](const QString& why) { plan.refusals_.push_back({row, why}); };
-        if (size_t(record.fields.size()) > columns.size()) {
-            refuse(QStringLiteral("%1 fields, the header has %2")
-                       .arg(record.fields.size())
-                       .arg(columns.size()));
-            continue;
-        }
-        BatchJob job{row, base, {}};
-        QString name = QString::number(row);
-        QString why;
-        for (qsizetype i = 0; i < record.fields.size() && why.isEmpty(); ++i) {
-            if (!record.fields.at(i).isEmpty())
-                why = applyCell(columns[size_t(i)], record.fields.at(i), job.options, name);
-        }
-        if (why.isEmpty())
-            why = nameRefusal(name);
-        if (!why.isEmpty()) {
-            refuse(why);
-            continue;
-        }
-        const QString picture = pictureName(name, base);
-        job.options.outputFile = dir.filePath(picture);
-        if (!base.traceFile.isEmpty())
-            job.options.traceFile =
-                dir.filePath(QFileInfo(picture).completeBaseName() + base.traceFile);
-        if (base.impression)
-            job.options.impression = *base.impression + std::uint64_t(row);
-        job.files = SealWriter::pictureFiles(job.options);
-        if (!job.options.traceFile.isEmpty())
-            job.files << job.options.traceFile;
-        for (const QString& f : job.files) {
-            const auto other = claimed.constFind(QFileInfo(f).fileName().toCaseFolded());
-            if (why.isEmpty() && other != claimed.cend())
-                why = QStringLiteral("%1 is row %2's file too")
-                          .arg(QFileInfo(f).fileName())
-                          .arg(*other);
-            if (why.isEmpty())
-                why = placeRefusal(f);
+    for (qsizetype record = 0; record < table_->rowCount(); ++record) {
+        const int row = ++rowCount_;
+        RenderOptions o = *base_;
+        QString why = applyRow(row, o);
+        QStringList files;
+        if (why.isEmpty()) {
+            files = SealWriter::pictureFiles(o);
+            if (!o.traceFile.isEmpty())
+                files << o.traceFile;
+            why = claimRefusal(files);
         }
         if (!why.isEmpty()) {
-            refuse(why);
+            ++refused_;
+            refused({row, why});
             continue;
         }
-        for (const QString& f : job.files)
-            claimed.insert(QFileInfo(f).fileName().toCaseFolded(), row);
-        const bool allThere = std::all_of(job.files.cbegin(), job.files.cend(),
+        for (const QString& f : files)
+            claimed_.insert(claimKey(f), row);
+        const bool allThere = std::all_of(files.cbegin(), files.cend(),
                                           [](const QString& f) { return QFileInfo::exists(f); });
-        if (base.resume && allThere)
-            ++plan.skipped_;
+        if (base_->resume && allThere)
+            ++skipped_;
         else
-            plan.jobs_.push_back(std::move(job));
+            jobs_.push_back({row});
     }
-    return plan;
 }
 
 } // namespace veve

@@ -1,5 +1,7 @@
 #include "pipeline/batchprogress.h"
 
+#include "pipeline/renderoptions.h"
+
 #include <cstdio>
 
 namespace veve {
@@ -52,7 +54,7 @@ void BatchProgress::say(const QString& message)
 {
     const std::lock_guard lock(mutex_);
     clearBar();
-    put(QStringLiteral("veve-render: %1\n").arg(message));
+    put(QStringLiteral("veve-render: %1\n").arg(listedName(message))); // as say() does
     if (!quiet_ && terminal_)
         drawBar(true);
 }

@@ -6,16 +6,15 @@
 #include "pipeline/batchprogress.h"
 #include "pipeline/sealbuild.h"
 #include "pipeline/sealwriter.h"
+#include "pipeline/tablereader.h"
+#include "pipeline/workercount.h"
 #include "render/random.h"
 #include "render/systemfaces.h"
 #include "session/sealsession.h"
 
 #include <QDir>
-#include <QFile>
-#include <QThread>
 
 #include <atomic>
-#include <cstdio>
 #include <thread>
 
 #include <unistd.h>
@@ -23,22 +22,6 @@
 namespace veve {
 
 namespace {
-
-// Largest table read; a million rows of a few keys fit well within it.
-constexpr qint64 MaxTableBytes = qint64(256) << 20;
-
-std::variant<CsvTable, QString> readTable(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    if (file.size() > MaxTableBytes)
-        return QStringLiteral("%1 is larger than %2 MiB").arg(path).arg(MaxTableBytes >> 20);
-    auto table = CsvTable::parse(file.readAll());
-    if (auto* error = std::get_if<QString>(&table))
-        return QStringLiteral("%1: %2").arg(path, *error);
-    return table;
-}
 
 // What every worker shares: read once before they start, never written after.
 struct Shared {
@@ -57,12 +40,12 @@ std::optional<QString> renderRow(const BatchJob& job, Shared& shared, Renderer& 
     processRandom().setState(0);
     SealSession session(shared.faces, renderer);
     QStringList warnings;
-    const auto failed = buildSeal(session, nullptr, job.options, shared.inputs, warnings);
+    const RenderOptions o = shared.plan.options(job);
+    const auto failed = buildSeal(session, nullptr, o, shared.inputs, warnings);
     for (const QString& w : warnings)
         shared.progress.say(QStringLiteral("row %1: %2").arg(job.row).arg(w));
     if (failed)
         return failed;
-    const RenderOptions& o = job.options;
     if (!o.traceFile.isEmpty()) {
         if (auto error = writeWholeFile(traceToJson(session.result().trace), o.traceFile))
             return error;
@@ -93,41 +76,51 @@ QString summary(const BatchPlan& plan, int failed)
         .arg(plan.rowCount())
         .arg(written)
         .arg(plan.skipped())
-        .arg(failed + int(plan.refusals().size()));
+        .arg(failed + plan.refusedCount());
 }
 
 } // namespace
 
 int runBatch(const RenderOptions& o)
 {
-    const auto table = readTable(o.batchFile);
-    if (const QString* error = std::get_if<QString>(&table)) {
+    const QString tableName =
+        o.batchFile == QLatin1String("-") ? QStringLiteral("standard input") : o.batchFile;
+    auto read = readTableFile(o.batchFile);
+    if (const QString* error = std::get_if<QString>(&read)) {
         say(*error);
         return 1;
     }
-    const auto made = BatchPlan::make(o, std::get<CsvTable>(table));
-    if (const QString* error = std::get_if<QString>(&made)) {
-        say(QStringLiteral("%1: %2").arg(o.batchFile, *error));
+    auto parsed = CsvTable::parse(std::move(std::get<QByteArray>(read)));
+    if (const QString* error = std::get_if<QString>(&parsed)) {
+        say(QStringLiteral("%1: %2").arg(tableName, *error));
         return 1;
     }
-    const BatchPlan& plan = std::get<BatchPlan>(made);
-    if (!QDir().mkpath(o.outDir)) {
+    const CsvTable& table = std::get<CsvTable>(parsed);
+    auto made = BatchPlan::make(o, table);
+    if (const QString* error = std::get_if<QString>(&made)) {
+        say(QStringLiteral("%1: %2").arg(tableName, *error));
+        return 1;
+    }
+    BatchPlan& plan = std::get<BatchPlan>(made);
+    if (!QDir().mkpath(plan.folder())) {
         say(QStringLiteral("cannot make the folder %1").arg(o.outDir));
         return 1;
     }
     const auto inputs = readBuildInputsSaying(o);
     if (!inputs)
         return 1;
-    for (const BatchPlan::Refusal& r : plan.refusals())
+    plan.planRows([](const BatchPlan::Refusal& r) {
         say(QStringLiteral("row %1: %2").arg(r.row).arg(r.reason));
+    });
 
+    const WorkerCount count = workerCount(o.jobs, int(plan.jobs().size()));
+    if (!count.notice.isEmpty())
+        say(count.notice);
     const FaceCatalogue faces = systemFaceCatalogue();
     BatchProgress progress(int(plan.jobs().size()), o.quiet, ::isatty(STDERR_FILENO) == 1);
     Shared shared{plan, *inputs, faces, progress};
-    const int cores = o.jobs > 0 ? o.jobs : std::max(1, QThread::idealThreadCount());
-    const int workers = std::max(1, std::min<int>(cores, int(plan.jobs().size())));
     std::vector<std::thread> threads;
-    for (int i = 1; i < workers; ++i)
+    for (int i = 1; i < count.workers; ++i)
         threads.emplace_back([&shared] { work(shared); });
     work(shared);
     for (std::thread& t : threads)
@@ -135,7 +128,7 @@ int runBatch(const RenderOptions& o)
     progress.finish();
 
     const int failed = shared.failed;
-    const bool ok = failed == 0 && plan.refusals().empty();
+    const bool ok = failed == 0 && plan.refusedCount() == 0;
     if (!ok || !o.quiet)
         say(summary(plan, failed));
     return ok ? 0 : 1;

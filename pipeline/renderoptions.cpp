@@ -49,12 +49,21 @@ std::variant<SetOption, UsageError> parseSet(const QString& arg)
             return UsageError{QStringLiteral("unknown key in --set: %1").arg(s.key)};
     }
     const ParamKind kind = s.param ? paramSpec(*s.param).kind : ParamKind::Integer;
-    if (kind == ParamKind::Face || kind == ParamKind::Text)
+    if (kind == ParamKind::Face || kind == ParamKind::Text) {
+        s.notice = cutToStoredLength(s.value, s.key);
         return s;
+    }
     const std::optional<double> n = parseNumber(s.value);
     const bool whole = n && std::floor(*n) == *n && std::abs(*n) < 1e9;
     if (!n || ((kind == ParamKind::Choice || drawStyle) && !whole))
         return UsageError{QStringLiteral("not a number in --set %1: \"%2\"").arg(s.key, s.value)};
+    // A kind the renderer has no drawing for would draw nothing, silently.
+    if (drawStyle && (*n < MinDrawStyle || *n > MaxDrawStyle))
+        return UsageError{QStringLiteral("%1 takes a whole number from %2 to %3, got \"%4\"")
+                              .arg(s.key)
+                              .arg(MinDrawStyle)
+                              .arg(MaxDrawStyle)
+                              .arg(s.value)};
     s.number = *n;
     return s;
 }

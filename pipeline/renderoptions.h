@@ -21,7 +21,12 @@ struct SetOption {
     QString key;                ///< as written
     QString value;              ///< as written
     double number = 0;          ///< numbers, choices and DRAWSTYLE
+    QString notice;             ///< a text cut to its longest, said when it is applied
 };
+
+/// The kinds DRAWSTYLE takes (round to triangle).
+inline constexpr int MinDrawStyle = static_cast<int>(SealKind::Round);
+inline constexpr int MaxDrawStyle = static_cast<int>(SealKind::Triangle);
 
 /// The screen densities --dpi takes.
 inline constexpr double MinScreenDpi = 1;
@@ -84,7 +89,8 @@ QString renderUsage();
 /// Applies one --effect NAME=VALUE to `effects`, clamping numbers like the sliders.
 std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& effects);
 
-/// A design name as --list prints it: one line, nothing a terminal would act on. Controls,
+/// A design name as --list prints it, and any text a message quotes (say() passes every
+/// message through it): one line, nothing a terminal would act on. Controls,
 /// line separators and the backslash are written as escapes (\n, \t, \x1b, \u2028, \\).
 QString listedName(const QString& name);
 

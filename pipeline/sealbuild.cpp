@@ -15,6 +15,8 @@ namespace {
 
 void applySet(DesignModel& model, const SetOption& s, QStringList& warnings)
 {
+    if (!s.notice.isEmpty())
+        warnings << QStringLiteral("warning: ") + s.notice;
     if (!s.param) {
         model.setDrawStyle(static_cast<int>(s.number));
         return;
@@ -118,7 +120,8 @@ std::optional<QString> buildSeal(SealSession& session, DesignLibrary* library,
 
 void say(const QString& message)
 {
-    std::fprintf(stderr, "veve-render: %s\n", message.toLocal8Bit().constData());
+    // Messages quote cells, names and keys: nothing in them may act on the terminal.
+    std::fprintf(stderr, "veve-render: %s\n", listedName(message).toLocal8Bit().constData());
 }
 
 std::optional<BuildInputs> readBuildInputsSaying(const RenderOptions& o)

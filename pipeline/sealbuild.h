@@ -26,7 +26,7 @@ struct BuildInputs {
 /// of the design file go to `warnings`.
 std::variant<BuildInputs, QString> readBuildInputs(const RenderOptions& o, QStringList& warnings);
 
-/// Prints "veve-render: MESSAGE" on standard error.
+/// Prints "veve-render: MESSAGE" on standard error, its controls escaped as listedName does.
 void say(const QString& message);
 
 /// readBuildInputs with its notices and its failure said on standard error; none on failure.

@@ -148,8 +148,8 @@ std::variant<DesignDocument, QString> DesignLibrary::storedDocument(qint64 id,
     return d;
 }
 
-StoreResult DesignLibrary::importDocument(const DesignDocument& document,
-                                          const QImage& thumbnail, const QString& name)
+StoreResult DesignLibrary::importDocument(const DesignDocument& document, const QImage& thumbnail,
+                                          const QString& name)
 {
     const QString base = trimBlanks(name);
     StoreResult r = save(document, thumbnail, base, false);

@@ -2,8 +2,8 @@
 
 // Small fixtures shared by the library tests.
 
-#include "store/designlibrary.h"
 #include "session/sealsession.h"
+#include "store/designlibrary.h"
 #include "store/librarypicture.h"
 
 #include <QFile>

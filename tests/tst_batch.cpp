@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct Run {
@@ -19,9 +21,10 @@ struct Run {
     QByteArray err;
 };
 
-Run run(const QStringList& args)
+Run run(const QStringList& args, const QString& workingDir = QString())
 {
     QProcess p;
+    p.setWorkingDirectory(workingDir);
     p.start(QStringLiteral(VEVE_RENDER_PATH), args);
     p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
@@ -89,6 +92,10 @@ private slots:
     void impressionsAreSeeded();
     void stripsJoinToTheWhole_data();
     void stripsJoinToTheWhole();
+    void hostileRows_data();
+    void hostileRows();
+    void tableFromStandardInput();
+    void hugeTableStaysInItsMemory();
 };
 
 void TstBatch::hostileTable()
@@ -465,6 +472,126 @@ void TstBatch::stripsJoinToTheWhole()
     QCOMPARE(joined, expected);
     QVERIFY(!QFile::exists(dir.filePath("seal." + type)));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("seal-%1.%2").arg(n + 1).arg(type))));
+}
+
+// Each row a table, or a command line, a stranger could hand the pipeline, and what must
+// come of it: the exit status, a piece of the message, the files in the out folder.
+void TstBatch::hostileRows_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QStringList>("files");
+    const QStringList none;
+    QTest::newRow("names starting with a colon stay in the folder")
+        << QByteArray("file\n:evil\n:\n:/x\n") << none << 1
+        << QByteArray("row 3: the file name \":/x\" would leave the output folder")
+        << QStringList{":.png", ":evil.png"};
+    QTest::newRow("a colon and labels")
+        << QByteArray("file\n:evil\n") << QStringList{"--labels"} << 0 << QByteArray()
+        << QStringList{":evil.json", ":evil.png"};
+    QTest::newRow("control characters are escaped in messages")
+        << QByteArray("file,colour\nx,\x1b]0;owned\x07\x1b[2K\n") << none << 1
+        << QByteArray("got \"\\x1b]0;owned\\x07\\x1b[2K\"") << none;
+    QTest::newRow("a key with a control character") << QByteArray("\"NO\rKEY\"\n1\n") << none << 1
+                                                    << QByteArray("unknown key: NO\\rKEY") << none;
+    QTest::newRow("DRAWSTYLE out of range in a column")
+        << QByteArray("DRAWSTYLE,file\n999,a\n11,b\n-1,c\n5,d\n") << none << 1
+        << QByteArray("row 1: DRAWSTYLE takes a whole number from 0 to 5, got \"999\"")
+        << QStringList{"d.png"};
+    QTest::newRow("a text cut to 1000 characters")
+        << QByteArray("LE_TXT\n") + QString(5000, u'印').toUtf8() + "\n"
+        << none << 0
+        << QByteArray("row 1: warning: \"LE_TXT\" has 5000 characters; the first 1000 are read")
+        << QStringList{"1.png"};
+    QTest::newRow("a number too long to be one")
+        << QByteArray("PLAN_H\n") + QByteArray(5000, '1') + "\n"
+        << none << 1 << QByteArray("the PLAN_H cell has 5000 characters") << none;
+    QTest::newRow("a row of commas")
+        << QByteArray("LE_TXT\n") + QByteArray(100000, ',') + "\n"
+        << none << 1 << QByteArray("row 1: 100001 fields, the header has 1") << none;
+    QTest::newRow("too many columns")
+        << QByteArray(5000, ',') + "\n1\n"
+        << none << 1 << QByteArray("the header has 5001 columns") << none;
+    QTest::newRow("more workers than cores")
+        << QByteArray("LE_TXT\na\n") << QStringList{"--jobs", "256"} << 0
+        << QByteArray("--jobs 256: this machine can use") << QStringList{"1.png"};
+}
+
+void TstBatch::hostileRows()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("rows.csv"), table);
+    const QString out = dir.filePath("out");
+    // From the table's own folder, where a resource-like name would have landed.
+    const Run r = run(QStringList{"--batch", "rows.csv", "--out-dir", "out", "--zoom", "20"} + args,
+                      dir.path());
+    QTEST(r.status, "status");
+    QFETCH(QByteArray, message);
+    QVERIFY2(r.err.contains(message), r.err);
+    QVERIFY2(!r.err.contains('\x1b') && !r.err.contains('\x07'), r.err);
+    QTEST(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), "files");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rows.csv"});
+}
+
+void TstBatch::tableFromStandardInput()
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(VEVE_RENDER_PATH),
+            {"--batch", "-", "--out-dir", dir.filePath("out"), "--zoom", "20", "--quiet"});
+    QVERIFY(p.waitForStarted());
+    p.write("file\nfrom-a-pipe\n");
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(QFile::exists(dir.filePath("out/from-a-pipe.png")));
+    // A pipe named as a file is no file: only "-" reads one.
+    const Run r = run({"--batch", "/dev/stdin", "--out-dir", dir.filePath("out2")});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("is not a regular file; give - to read standard input"), r.err);
+}
+
+// A table just under the size limit with one row of 40 million commas: planned within a
+// memory limit of a few times its size, and refused with a message instead of an abort.
+// AddressSanitizer cannot start under an address-space limit, so it is not set there.
+void TstBatch::hugeTableStaysInItsMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("an address-space limit keeps AddressSanitizer from starting");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("an address-space limit keeps AddressSanitizer from starting");
+#endif
+#endif
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath("rows.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("LE_TXT\n");
+        const QByteArray commas(1 << 20, ',');
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(f.write(commas), commas.size());
+        f.write("\n");
+    }
+    QProcess p;
+    p.setChildProcessModifier([] {
+        // The program and its libraries take a few hundred megabytes of addresses; the
+        // table 40 MB. The parser used to take 27 times the table's size.
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = rlim_t(1200) << 20;
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    p.start(QStringLiteral(VEVE_RENDER_PATH),
+            {"--batch", dir.filePath("rows.csv"), "--out-dir", dir.filePath("out"), "--jobs", "1"});
+    QVERIFY(p.waitForFinished(300000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains("row 1: 41943041 fields, the header has 1"), err);
 }
 
 QTEST_MAIN(TstBatch)

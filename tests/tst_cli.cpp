@@ -66,6 +66,7 @@ private slots:
     void setsFollowTheirRules();
     void fixedOrderOfApplication();
     void unknownFaceWarns();
+    void longTextsAreCut();
     void usageErrors_data();
     void usageErrors();
     void unwritableOutputs();
@@ -209,6 +210,17 @@ void TstCli::fixedOrderOfApplication()
     QCOMPARE(a["outline"]["shape"].toString(), QStringLiteral("diamond"));
 }
 
+void TstCli::longTextsAreCut()
+{
+    // As a design file or the library reads them: the first 1000 characters, with a notice.
+    const Run r = trace({"--set", "LE_TXT=" + QString(1500, u'印')});
+    QCOMPARE(r.status, 0);
+    const QJsonObject t = r.trace();
+    QCOMPARE(t["params"]["LE_TXT"].toString(), QString(1000, u'印'));
+    QVERIFY2(r.err.contains("warning: \"LE_TXT\" has 1500 characters; the first 1000 are read"),
+             r.err.constData());
+}
+
 void TstCli::unknownFaceWarns()
 {
     const Run r = trace({"--set", "FONTD=No Such Face Anywhere"});
@@ -229,6 +241,14 @@ void TstCli::usageErrors_data()
     QTest::newRow("choice not whole") << QStringList{"--set", "CB_STYLE=0.5"} << QByteArray("0.5");
     QTest::newRow("drawstyle not a number")
         << QStringList{"--set", "DRAWSTYLE=x"} << QByteArray("DRAWSTYLE");
+    QTest::newRow("drawstyle 999") << QStringList{"--set", "DRAWSTYLE=999"}
+                                   << QByteArray("DRAWSTYLE takes a whole number from 0 to 5");
+    QTest::newRow("drawstyle 11") << QStringList{"--set", "DRAWSTYLE=11"}
+                                  << QByteArray("from 0 to 5, got \"11\"");
+    QTest::newRow("drawstyle -1") << QStringList{"--set", "drawstyle=-1"}
+                                  << QByteArray("drawstyle takes a whole number from 0 to 5");
+    QTest::newRow("escape sequence in a key")
+        << QStringList{"--set", "\x1b]0;owned\x07=1"} << QByteArray("\\x1b]0;owned\\x07");
     QTest::newRow("unknown kind") << QStringList{"--kind", "C9"} << QByteArray("C9");
     QTest::newRow("zero dpi") << QStringList{"--dpi", "0"} << QByteArray("--dpi");
     QTest::newRow("bad colour") << QStringList{"--colour", "red"} << QByteArray("red");
@@ -278,6 +298,7 @@ void TstCli::usageErrors()
     const Run r = run(args);
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains(culprit), r.err.constData());
+    QVERIFY2(!r.err.contains('\x1b'), r.err.constData()); // quoted, never acted on
     QVERIFY(!QFile::exists(canvas));
     QVERIFY(!QFile::exists(traceFile));
 }
@@ -341,19 +362,36 @@ void TstCli::oversizedExportsAreRefused_data()
                                 << "page.pdf";
 }
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory at start and
+// cannot start under a 1 GiB limit on it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
 void TstCli::oversizedExportsAreRefused()
 {
     // Inside every range, yet an 18483-pixel picture: refused before it is allocated (the run
-    // has 1 GiB of address space, far below what the picture would take).
+    // has 1 GiB of address space, far below what the picture would take). Under the sanitizers
+    // only that limit is left out: the refusal and the missing file are still asserted.
     QFETCH(QString, option);
     QFETCH(QString, name);
     QTemporaryDir dir;
     const QString file = dir.filePath(name);
     QProcess p;
-    p.setChildProcessModifier([] {
-        const rlimit limit{1ull << 30, 1ull << 30};
-        ::setrlimit(RLIMIT_AS, &limit);
-    });
+    if (!AddressSanitizer) {
+        p.setChildProcessModifier([] {
+            const rlimit limit{1ull << 30, 1ull << 30};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+    }
     p.start(QStringLiteral(VEVE_RENDER_PATH),
             {"--set", "PLAN_H=291", "--set", "PLAN_W=291", "--set", "SPE_W=99", "--zoom", "1000",
              option, file});
@@ -557,11 +595,11 @@ void TstCli::designFiles()
     QTemporaryDir dir;
     const QString file = dir.filePath("seal.veve");
     const QString saved = dir.filePath("saved.png");
-    QCOMPARE(run({"--kind", "C1", "--set", "LE_TXT=设计文件", "--frost", "3", "--block", "2",
-                  "--effect", "sponge=6", "--colour", "#1030c0", "--save-design", file, "--preview",
-                  saved})
-                 .status,
-             0);
+    QCOMPARE(
+        run({"--kind", "C1", "--set", "LE_TXT=设计文件", "--frost", "3", "--block", "2", "--effect",
+             "sponge=6", "--colour", "#1030c0", "--save-design", file, "--preview", saved})
+            .status,
+        0);
     // The file alone gives the same picture; options given beside it replace the file's.
     const QString opened = dir.filePath("opened.png");
     QCOMPARE(run({"--design", file, "--preview", opened}).status, 0);

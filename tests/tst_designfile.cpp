@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace veve;
 
 Q_DECLARE_METATYPE(veve::KindItem)
@@ -91,6 +94,8 @@ private slots:
     void undecodableFigure_data();
     void undecodableFigure();
     void fileLimits();
+    void unreadablePaths_data();
+    void unreadablePaths();
     void failedWrite();
 };
 
@@ -217,9 +222,19 @@ void TstDesignFile::clamped_data()
                               << "\"frosting.repeats\" = 20 is out of range and is read as 10";
     QTest::newRow("effect") << QStringList{"effects", "blur"} << QJsonValue(99)
                             << "\"effects.blur\" = 99 is out of range and is read as 20";
+    QTest::newRow("kind below") << QStringList{"drawStyle"} << QJsonValue(-5)
+                                << "\"drawStyle\" = -5 is out of range and is read as 0";
+    QTest::newRow("kind just above") << QStringList{"drawStyle"} << QJsonValue(11)
+                                     << "\"drawStyle\" = 11 is out of range and is read as 5";
+    QTest::newRow("kind far above") << QStringList{"drawStyle"} << QJsonValue(999)
+                                    << "\"drawStyle\" = 999 is out of range and is read as 5";
     QTest::newRow("long text") << QStringList{"parameters", "LE_TXT"}
                                << QJsonValue(QString(5000, u'印'))
                                << "\"parameters.LE_TXT\" has 5000 characters; the first 1000";
+    QTest::newRow("long text, a pair across the cut")
+        << QStringList{"parameters", "LE_TXT"}
+        << QJsonValue(QString(999, u'印') + QString::fromUcs4(U"\U0001F600") + QString(10, u'印'))
+        << "\"parameters.LE_TXT\" has 1011 characters";
 }
 
 void TstDesignFile::clamped()
@@ -234,8 +249,11 @@ void TstDesignFile::clamped()
     const DesignDocument& d = std::get<DesignDocument>(read);
     QCOMPARE(d.notices.size(), 1);
     QVERIFY2(d.notices[0].contains(notice), qPrintable(d.notices[0]));
-    QCOMPARE(d.design.string(Param::LE_TXT).size() <= MaxStoredTextLength, true);
+    const QString text = d.design.string(Param::LE_TXT);
+    QCOMPARE(text.size() <= MaxStoredTextLength, true);
+    QVERIFY2(text.isEmpty() || !text.back().isHighSurrogate(), "a surrogate pair was cut");
     QVERIFY(d.frosting <= 10 && d.effects.blur <= 20);
+    QVERIFY(d.drawStyle >= 0 && d.drawStyle <= 5);
 }
 
 void TstDesignFile::undecodableFigure_data()
@@ -280,6 +298,43 @@ void TstDesignFile::fileLimits()
     read = readDesignFile(dir.filePath(QStringLiteral("missing.veve")));
     QVERIFY(std::holds_alternative<QString>(read));
     QVERIFY(std::get<QString>(read).contains(QStringLiteral("missing.veve")));
+}
+
+void TstDesignFile::unreadablePaths_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing") << "missing"
+                             << "No such file or directory";
+    QTest::newRow("dangling link") << "dangling"
+                                   << "No such file or directory";
+    QTest::newRow("a link to itself") << "loop"
+                                      << "Too many levels of symbolic links";
+    QTest::newRow("a folder") << "folder"
+                              << "it is not a file";
+    QTest::newRow("a pipe without writer") << "fifo"
+                                           << "it is not a file"; // must not block
+}
+
+void TstDesignFile::unreadablePaths()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.veve"));
+    if (kind == u"dangling")
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), path));
+    else if (kind == u"loop")
+        QCOMPARE(::symlink("a.veve", QFile::encodeName(path).constData()), 0);
+    else if (kind == u"folder")
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("a.veve")));
+    else if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const auto read = readDesignFile(path);
+    QVERIFY(std::holds_alternative<QString>(read));
+    const QString error = std::get<QString>(read);
+    QVERIFY2(error.contains(path) && error.contains(says), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("Unknown error")), qPrintable(error));
 }
 
 void TstDesignFile::failedWrite()

@@ -186,7 +186,7 @@ QString qtReaderError(const QString& path, const QByteArray& format)
 
 // A worker's job for the tests, chosen by the request's first byte: 'e' answers the rest,
 // 'c' crashes, 's' spins, 'm' wants too much memory, 'b' creates the file the rest names and
-// blocks.
+// blocks, 'k' and 't' are killed, 'w' waits two seconds and answers "waited".
 bool testJob(const QByteArray& request, const IsolatedWrite& write)
 {
     switch (request.isEmpty() ? 0 : request.at(0)) {
@@ -208,6 +208,17 @@ bool testJob(const QByteArray& request, const IsolatedWrite& write)
             QFile(QString::fromUtf8(request.mid(1))).open(QIODevice::WriteOnly);
         ::pause();
         break;
+    case 'k': // killed from outside, as by the system or a user
+        std::raise(SIGKILL);
+        break;
+    case 't':
+        std::raise(SIGTERM);
+        break;
+    case 'w': { // waits, as a worker on a busy machine does, using no processor time
+        const timespec wait{2, 0};
+        ::nanosleep(&wait, nullptr);
+        return write("waited", 6);
+    }
     }
     return request.isEmpty() || write(request.constData() + 1, request.size() - 1);
 }
@@ -321,6 +332,8 @@ private slots:
     void crashingMetafileIsRefused();
     void hostilePicturesAreBounded_data();
     void hostilePicturesAreBounded();
+    void tinyPicturesCostLittle_data();
+    void tinyPicturesCostLittle();
     void isolatedWorkIsContained_data();
     void isolatedWorkIsContained();
     void workerAnswersRequestAfterRequest();
@@ -528,6 +541,11 @@ void TestFigureReader::undecodableFileGivesTheReadersError_data()
         << writeFile(m_dir, "zero.bmp", QByteArray()) << QByteArray("bmp") << "BMP";
     QTest::newRow("missing file") << m_dir.filePath("missing.jpg") << QByteArray()
                                   << "does not exist";
+    const QString loop = m_dir.filePath("loop.png");
+    QFile::remove(loop);
+    QVERIFY(QFile::link("loop.png", loop));
+    QTest::newRow("a link to itself")
+        << loop << QByteArray() << "Too many levels of symbolic links";
     QDir(m_dir.path()).mkdir("folder.png");
     QTest::newRow("a folder") << m_dir.filePath("folder.png") << QByteArray() << "not a file";
 }
@@ -682,21 +700,73 @@ void TestFigureReader::hostilePicturesAreBounded()
     }
 }
 
+void TestFigureReader::tinyPicturesCostLittle_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("says");
+    // A 16384 x 4096 canvas, at the pixel limit, declared in a few bytes: the readers allocated
+    // and cleared all of it before the first pixel (seconds and 256 MiB for nothing).
+    QTest::newRow("GIF canvas in 35 bytes") << "gif_canvas_35b.gif" << false << "35 bytes";
+    QTest::newRow("BMP canvas in 30 bytes") << "bmp_canvas_30b.bmp" << false << "30 bytes";
+    // A small picture is read as before.
+    QTest::newRow("sound small GIF") << "../figures/animated.gif" << true << "";
+    QTest::newRow("sound small BMP") << "../figures/figure.bmp" << true << "";
+}
+
+void TestFigureReader::tinyPicturesCostLittle()
+{
+    // Decoded in a child under one second of processor time and 64 MiB beyond what it has:
+    // filling the canvas would cost far more of both.
+    QFETCH(QString, file);
+    QFETCH(bool, readable);
+    QFETCH(QString, says);
+    const QString path = QStringLiteral(VEVE_FIGURE_DATA "/../hostile/") + file;
+    QVERIFY(readable || QFileInfo(path).size() < 1000);
+    const IsolatedResult r = runIsolated(
+        [&] {
+            setIsolationInProcess(true); // the decoding counts against this child's limits
+            const FigureResult read = readFigure(path);
+            return read.ok() ? QByteArray("ok") : 'E' + read.error.toUtf8();
+        },
+        {qint64(64) << 20, 1, 60000});
+    QVERIFY2(r.bytes, qPrintable(r.failure));
+    if (readable) {
+        QCOMPARE(*r.bytes, QByteArray("ok"));
+    } else {
+        QVERIFY(r.bytes->startsWith('E'));
+        const QString error = QString::fromUtf8(r.bytes->mid(1));
+        QVERIFY2(error.contains(QFileInfo(file).fileName()) && error.contains(says) &&
+                     error.contains(QStringLiteral("16384 x 4096")),
+                 qPrintable(error));
+    }
+}
+
 void TestFigureReader::isolatedWorkIsContained_data()
 {
     QTest::addColumn<int>("what");
     QTest::addColumn<QString>("failure"); // empty: the bytes come back
-    QTest::newRow("returns its bytes") << 0 << QString();
-    QTest::newRow("crashes") << 1 << QStringLiteral("crashed");
-    QTest::newRow("runs without end") << 2 << QStringLiteral("too long");
-    QTest::newRow("wants too much memory") << 3 << QStringLiteral("memory");
-    QTest::newRow("blocks without using the processor") << 4 << QStringLiteral("too long");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::newRow("returns its bytes") << 0 << QString() << 2500;
+    QTest::newRow("crashes") << 1 << QStringLiteral("crashed (signal 11: ") << 2500;
+    // The processor limit stops it, never the wall clock (which a busy machine stretches).
+    QTest::newRow("runs without end") << 2 << QStringLiteral("processor time") << 120000;
+    QTest::newRow("wants too much memory") << 3 << QStringLiteral("memory") << 2500;
+    QTest::newRow("blocks without using the processor")
+        << 4 << QStringLiteral("made no progress for 3 seconds") << 2500;
+    QTest::newRow("killed from outside")
+        << 5 << QStringLiteral("ended unexpectedly (signal 9: ") << 2500;
+    QTest::newRow("terminated from outside")
+        << 6 << QStringLiteral("ended unexpectedly (signal 15: ") << 2500;
+    // Two seconds of waiting beyond a one-second processor limit: not a refusal.
+    QTest::newRow("slow on the clock, not on the processor") << 7 << QString() << 120000;
 }
 
 void TestFigureReader::isolatedWorkIsContained()
 {
     QFETCH(int, what);
     QFETCH(QString, failure);
+    QFETCH(int, timeoutMs);
     const auto work = [what]() -> QByteArray {
         switch (what) {
         case 1:
@@ -713,10 +783,21 @@ void TestFigureReader::isolatedWorkIsContained()
         case 4:
             ::pause();
             break;
+        case 5:
+            std::raise(SIGKILL);
+            break;
+        case 6:
+            std::raise(SIGTERM);
+            break;
+        case 7: {
+            const timespec wait{2, 0};
+            ::nanosleep(&wait, nullptr);
+            break;
+        }
         }
         return QByteArrayLiteral("picture");
     };
-    const IsolatedResult r = runIsolated(work, {qint64(64) << 20, 1, 2500});
+    const IsolatedResult r = runIsolated(work, {qint64(64) << 20, 1, timeoutMs});
     if (failure.isEmpty()) {
         QCOMPARE(r.bytes.value_or(QByteArray()), QByteArrayLiteral("picture"));
     } else {
@@ -743,6 +824,9 @@ void TestFigureReader::workerAnswersRequestAfterRequest()
     QCOMPARE(testWorker().processId(), 0);
     QCOMPARE(answerTo("eagain"), QByteArray("again"));
     QVERIFY(testWorker().processId() > 0);
+    // Two seconds of waiting under a one-second processor limit: a busy machine stretches the
+    // clock, not the processor time, and the answer comes.
+    QCOMPARE(answerTo("w", {TestLimits.extraMemoryBytes, 1, 120000}), QByteArray("waited"));
     QCOMPARE(zombieChildren(), QList<int>());
 }
 
@@ -751,12 +835,16 @@ void TestFigureReader::workerRecoversFromAFailedRequest_data()
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("crashes") << QByteArray("c") << 5000 << QStringLiteral("crashed");
+    QTest::newRow("crashes") << QByteArray("c") << 5000 << QStringLiteral("crashed (signal 11: ");
     // Only the processor limit can stop it before the timeout.
     QTest::newRow("runs without end") << QByteArray("s") << 60000 << QStringLiteral("processor");
     QTest::newRow("wants too much memory") << QByteArray("m") << 5000 << QStringLiteral("memory");
     QTest::newRow("blocks without using the processor")
-        << QByteArray("b") << 1500 << QStringLiteral("too long");
+        << QByteArray("b") << 1500 << QStringLiteral("made no progress for 2 seconds");
+    QTest::newRow("killed from outside")
+        << QByteArray("k") << 60000 << QStringLiteral("ended unexpectedly (signal 9: ");
+    QTest::newRow("terminated from outside")
+        << QByteArray("t") << 60000 << QStringLiteral("ended unexpectedly (signal 15: ");
 }
 
 void TestFigureReader::workerRecoversFromAFailedRequest()

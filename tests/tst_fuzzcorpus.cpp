@@ -17,9 +17,9 @@ using namespace veve;
 
 namespace {
 
-const QStringList Targets = {QStringLiteral("figure"), QStringLiteral("metafile"),
+const QStringList Targets = {QStringLiteral("figure"),        QStringLiteral("metafile"),
                              QStringLiteral("storedpicture"), QStringLiteral("cli"),
-                             QStringLiteral("designfile")};
+                             QStringLiteral("designfile"),    QStringLiteral("batchplan")};
 
 QString check(const QString& target, const QByteArray& input)
 {
@@ -31,6 +31,8 @@ QString check(const QString& target, const QByteArray& input)
         return fuzz::checkStoredPicture(input);
     if (target == u"designfile")
         return fuzz::checkDesignFile(input);
+    if (target == u"batchplan")
+        return fuzz::checkBatchPlan(input);
     return fuzz::checkCommandLine(input);
 }
 

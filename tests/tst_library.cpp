@@ -479,7 +479,8 @@ void TstLibrary::headless()
     QCOMPARE(taken.status, StoreResult::Status::NameTaken);
     QCOMPARE(taken.id, b);
     QVERIFY(!taken.message.isEmpty());
-    QCOMPARE(saveSession(library, session, QStringLiteral("  "), true).status, StoreResult::Status::Failed);
+    QCOMPARE(saveSession(library, session, QStringLiteral("  "), true).status,
+             StoreResult::Status::Failed);
     QCOMPARE(library.list().size(), 2);
 }
 

@@ -1,23 +1,30 @@
 // The pipeline's parts in process: the table reader, strips, impressions and the labels of
 // pictures for recognition data, checked against the ink of the pictures themselves.
 
+#include "formats/exporter.h"
 #include "formats/picturestrips.h"
 #include "pipeline/csvtable.h"
 #include "pipeline/renderoptions.h"
 #include "pipeline/sealbuild.h"
 #include "pipeline/sealwriter.h"
+#include "pipeline/tablereader.h"
+#include "pipeline/workercount.h"
 #include "render/random.h"
 #include "render/systemfaces.h"
 #include "session/impression.h"
 #include "session/sealsession.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPolygonF>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace veve;
 
@@ -106,6 +113,15 @@ private slots:
     void csvAsPeopleWriteIt();
     void malformedCsv_data();
     void malformedCsv();
+    void cellsAreCutWhenRead_data();
+    void cellsAreCutWhenRead();
+    void workersFitTheMachine_data();
+    void workersFitTheMachine();
+    void tableSources_data();
+    void tableSources();
+    void writerNeverFollowsALink_data();
+    void writerNeverFollowsALink();
+    void renameReplacesALinkItself();
     void stripsCoverThePicture_data();
     void stripsCoverThePicture();
     void stripNames();
@@ -154,11 +170,172 @@ void TstPipeline::csvAsPeopleWriteIt()
         QFAIL(qPrintable(*error));
     const CsvTable& table = std::get<CsvTable>(parsed);
     QTEST(table.header(), "header");
-    QCOMPARE(table.rows().size(), size_t(rows.size()));
+    QCOMPARE(table.rowCount(), rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        QCOMPARE(table.rows()[size_t(i)].fields, rows[i]);
-        QCOMPARE(table.rows()[size_t(i)].line, lines[i]);
+        QCOMPARE(table.wholeFields(i), rows[i]);
+        QCOMPARE(table.fieldCount(i), rows[i].size());
+        QCOMPARE(table.line(i), lines[i]);
     }
+}
+
+void TstPipeline::cellsAreCutWhenRead_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<QString>("text");
+    const QString han(1000, u'印');
+    QTest::newRow("short") << QByteArray("abc") << qsizetype(3) << "abc";
+    QTest::newRow("1001 Chinese") << QString(1001, u'印').toUtf8() << qsizetype(1001) << han;
+    QTest::newRow("quoted, doubled quotes") << QByteArray("\"") + QByteArray(3000, '"') + "\""
+                                            << qsizetype(1500) << QString(1000, u'"');
+    // A pair of surrogates is two units; the cut never leaves half of one.
+    QString emoji = QStringLiteral("a");
+    for (int i = 0; i < 600; ++i)
+        emoji += QString::fromUcs4(U"\U0001F600", 1);
+    QTest::newRow("surrogate pairs") << emoji.toUtf8() << qsizetype(1201) << emoji.left(999);
+}
+
+void TstPipeline::cellsAreCutWhenRead()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(qsizetype, length);
+    QFETCH(QString, text);
+    const auto parsed = CsvTable::parse("a\n" + cell + "\n");
+    QVERIFY(std::holds_alternative<CsvTable>(parsed));
+    const auto fields = std::get<CsvTable>(parsed).fields(0, 1, MaxStoredTextLength);
+    QCOMPARE(fields.size(), size_t(1));
+    QCOMPARE(fields[0].length, length);
+    QCOMPARE(fields[0].text, text);
+}
+
+void TstPipeline::workersFitTheMachine_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<qint64>("memory");
+    QTest::addColumn<int>("workers");
+    QTest::addColumn<QString>("notice");
+    constexpr qint64 GiB = qint64(1) << 30;
+    QTest::newRow("default: one per core") << 0 << 100 << 4 << 8 * GiB << 4 << "";
+    QTest::newRow("the most asked, two cores")
+        << 256 << 1000 << 2 << 8 * GiB << 2 << "--jobs 256: this machine can use 2 (2 cores";
+    QTest::newRow("memory for three") << 16 << 1000 << 64 << 100 * (qint64(1) << 20) << 3
+                                      << "100 MiB free at 30 MiB a worker); 3 run";
+    QTest::newRow("no memory still one") << 0 << 10 << 8 << qint64(0) << 1 << "";
+    QTest::newRow("memory unknown") << 3 << 10 << 8 << qint64(-1) << 3 << "";
+    QTest::newRow("fewer rows than workers") << 8 << 2 << 8 << 8 * GiB << 2 << "";
+}
+
+void TstPipeline::workersFitTheMachine()
+{
+    QFETCH(int, asked);
+    QFETCH(int, rows);
+    QFETCH(int, cores);
+    QFETCH(qint64, memory);
+    QFETCH(QString, notice);
+    const WorkerCount count = workerCount(asked, rows, cores, memory);
+    QTEST(count.workers, "workers");
+    QVERIFY2(notice.isEmpty() ? count.notice.isEmpty() : count.notice.contains(notice),
+             qPrintable(count.notice));
+}
+
+void TstPipeline::tableSources_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a device") << "/dev/zero"
+                              << "is not a regular file";
+    QTest::newRow("a folder") << "/"
+                              << "is not a regular file";
+    QTest::newRow("a FIFO without a writer") << "fifo"
+                                             << "is not a regular file";
+    QTest::newRow("past the bound") << "big.csv"
+                                    << "is larger than";
+    QTest::newRow("missing") << "nothing.csv"
+                             << "cannot read";
+}
+
+void TstPipeline::tableSources()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    if (!path.startsWith(u'/')) {
+        path = dir.filePath(path);
+        if (path.endsWith(QLatin1String("fifo")))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (path.endsWith(QLatin1String("big.csv"))) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray((qint64(2) << 20) + 1, 'a'));
+        }
+    }
+    // A bound of 2 MiB stands for the real one; what is read is bounded, not what is reported.
+    const auto read = readTableFile(path, qint64(2) << 20);
+    QVERIFY(std::holds_alternative<QString>(read));
+    QVERIFY2(std::get<QString>(read).contains(message), qPrintable(std::get<QString>(read)));
+}
+
+void TstPipeline::writerNeverFollowsALink_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("a link to a file") << "outside.png";
+    QTest::newRow("a dangling link") << "missing.png";
+    QTest::newRow("a link to a folder") << "folder";
+}
+
+void TstPipeline::writerNeverFollowsALink()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("out") && QDir(dir.path()).mkpath("folder"));
+    QFile outside(dir.filePath("outside.png"));
+    QVERIFY(outside.open(QIODevice::WriteOnly) && outside.write("untouched") == 9);
+    outside.close();
+    // Planted after any plan, at the very name the writer is given.
+    const QString name = dir.filePath("out/r1.png");
+    QVERIFY(QFile::link(dir.filePath(target), name));
+    const auto error = writeWholeFile("picture", name);
+    QVERIFY(error);
+    QVERIFY2(error->contains("link"), qPrintable(*error));
+    QVERIFY(QFileInfo(name).isSymLink());
+    QCOMPARE(QFileInfo(name).symLinkTarget(), dir.filePath(target));
+    QFile check(dir.filePath("outside.png"));
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(check.readAll(), QByteArray("untouched"));
+    QVERIFY(!QFile::exists(dir.filePath("missing.png")));
+    QCOMPARE(QDir(dir.filePath("folder")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
+    // Nothing is left beside it, and a plain name beside the link is written.
+    QCOMPARE(QDir(dir.filePath("out"))
+                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+             QStringList{"r1.png"});
+    QVERIFY(!writeWholeFile("picture", dir.filePath("out/:r2.png")));
+    QVERIFY(QFile::exists(dir.filePath("out/:r2.png")));
+}
+
+void TstPipeline::renameReplacesALinkItself()
+{
+    // What the writer leans on when a link is planted between its check and its rename: the
+    // rename replaces the link, and what the link pointed at stays as it was.
+    QTemporaryDir dir;
+    QFile outside(dir.filePath("outside"));
+    QVERIFY(outside.open(QIODevice::WriteOnly) && outside.write("untouched") == 9);
+    outside.close();
+    QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("name")));
+    QFile fresh(dir.filePath("fresh"));
+    QVERIFY(fresh.open(QIODevice::WriteOnly) && fresh.write("new") == 3);
+    fresh.close();
+    QCOMPARE(::rename(QFile::encodeName(dir.filePath("fresh")).constData(),
+                      QFile::encodeName(dir.filePath("name")).constData()),
+             0);
+    QVERIFY(!QFileInfo(dir.filePath("name")).isSymLink());
+    QFile name(dir.filePath("name"));
+    QVERIFY(name.open(QIODevice::ReadOnly));
+    QCOMPARE(name.readAll(), QByteArray("new"));
+    QVERIFY(outside.open(QIODevice::ReadOnly));
+    QCOMPARE(outside.readAll(), QByteArray("untouched"));
 }
 
 void TstPipeline::malformedCsv_data()
@@ -170,6 +347,8 @@ void TstPipeline::malformedCsv_data()
     QTest::newRow("text after a closing quote") << QByteArray("a\n\"x\"y\n") << "line 2";
     QTest::newRow("not UTF-8") << QByteArray("a\n\xFF\xFE\n") << "UTF-8";
     QTest::newRow("nothing at all") << QByteArray("\r\n\r\n") << "no header";
+    QTest::newRow("1001 columns") << QByteArray(1000, ',') + "\n1\n"
+                                  << "at most 1000";
 }
 
 void TstPipeline::malformedCsv()

@@ -403,6 +403,18 @@
         <source>cannot reduce the colors</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it is a link; it is left alone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a file name</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::FigureImport</name>
@@ -466,15 +478,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>decoding took too long and was stopped</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>decoding used more processor time than allowed and was stopped</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the decoder crashed (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -491,10 +495,6 @@
     </message>
     <message>
         <source>the file ends too early</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>drawing took longer than %1 seconds</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -519,10 +519,6 @@
     </message>
     <message>
         <source>cannot start emf2svg-conv: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>emf2svg-conv took longer than %1 seconds and was stopped</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -559,6 +555,34 @@
     </message>
     <message>
         <source>the converted drawing cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it claims %1 x %2 pixels, more than its %3 bytes can hold, and is refused unread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the decoder crashed (signal %1: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the decoder ended unexpectedly (signal %1: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the decoder made no progress for %1 seconds (stopped or blocked) and was stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>drawing used more than %1 seconds of processor time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emf2svg-conv made no progress for %1 seconds and was stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>emf2svg-conv used more than %1 seconds of processor time and was stopped</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -403,6 +403,18 @@
         <source>a picture is not a vector document</source>
         <translation>图片不是矢量文档</translation>
     </message>
+    <message>
+        <source>it is a link; it is left alone</source>
+        <translation>这是一个链接，不予改动</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>这不是文件</translation>
+    </message>
+    <message>
+        <source>not a file name</source>
+        <translation>不是文件名</translation>
+    </message>
 </context>
 <context>
     <name>veve::FigureImport</name>
@@ -462,10 +474,6 @@
         <translation>文件提前结束</translation>
     </message>
     <message>
-        <source>drawing took longer than %1 seconds</source>
-        <translation>绘制超过了 %1 秒</translation>
-    </message>
-    <message>
         <source>the drawing device failed</source>
         <translation>绘图设备出错</translation>
     </message>
@@ -488,10 +496,6 @@
     <message>
         <source>cannot start emf2svg-conv: %1</source>
         <translation>无法启动 emf2svg-conv：%1</translation>
-    </message>
-    <message>
-        <source>emf2svg-conv took longer than %1 seconds and was stopped</source>
-        <translation>emf2svg-conv 运行超过 %1 秒，已被停止</translation>
     </message>
     <message>
         <source>emf2svg-conv failed (exit code %1)%2</source>
@@ -530,14 +534,6 @@
         <translation>无法读取转换后的图形</translation>
     </message>
     <message>
-        <source>decoding took too long and was stopped</source>
-        <translation>解码时间过长，已被停止</translation>
-    </message>
-    <message>
-        <source>the decoder crashed (%1)</source>
-        <translation>解码程序崩溃（%1）</translation>
-    </message>
-    <message>
         <source>the decoder failed, probably for lack of memory</source>
         <translation>解码失败，可能是内存不足</translation>
     </message>
@@ -560,6 +556,34 @@
     <message>
         <source>the decoder ended without an answer</source>
         <translation>解码程序未给出结果就已结束</translation>
+    </message>
+    <message>
+        <source>it claims %1 x %2 pixels, more than its %3 bytes can hold, and is refused unread</source>
+        <translation>它声称有 %1 x %2 像素，超出其 %3 字节所能容纳，未读取即被拒绝</translation>
+    </message>
+    <message>
+        <source>the decoder crashed (signal %1: %2)</source>
+        <translation>解码程序崩溃（信号 %1：%2）</translation>
+    </message>
+    <message>
+        <source>the decoder ended unexpectedly (signal %1: %2)</source>
+        <translation>解码程序意外结束（信号 %1：%2）</translation>
+    </message>
+    <message>
+        <source>the decoder made no progress for %1 seconds (stopped or blocked) and was stopped</source>
+        <translation>解码程序 %1 秒没有进展（被暂停或阻塞），已被停止</translation>
+    </message>
+    <message>
+        <source>drawing used more than %1 seconds of processor time</source>
+        <translation>绘制占用了超过 %1 秒的处理器时间</translation>
+    </message>
+    <message>
+        <source>emf2svg-conv made no progress for %1 seconds and was stopped</source>
+        <translation>emf2svg-conv %1 秒没有进展，已被停止</translation>
+    </message>
+    <message>
+        <source>emf2svg-conv used more than %1 seconds of processor time and was stopped</source>
+        <translation>emf2svg-conv 占用了超过 %1 秒的处理器时间，已被停止</translation>
     </message>
 </context>
 <context>
