@@ -26,7 +26,7 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel channel order assumes litt
 
 namespace {
 
-constexpr int NeutralSaturation = -1;
+constexpr int NeutralSaturation = effectSpec(Effect::Saturation).initial;
 
 // Blocks of picture memory kept for reuse. Fresh memory for a 2910 x 2910 picture (34 MB)
 // costs more in page faults than any effect (about 100 ms on the 2-core build machine), so
@@ -337,22 +337,105 @@ void rotate(const cv::Mat& in, cv::Mat& out, int degrees)
     }
 }
 
-EffectSettings clamped(EffectSettings s)
+} // namespace
+
+int EffectSettings::value(Effect e) const
 {
-    s.blur = std::clamp(s.blur, 0, 20);
-    s.lightness = std::clamp(s.lightness, 0, 255);
-    s.contrast = std::clamp(s.contrast, -500, 500);
-    s.saturation = std::clamp(s.saturation, -256, 254);
-    s.sharpen = std::clamp(s.sharpen, 0, 100);
-    s.sponge = std::clamp(s.sponge, 0, 20);
-    s.rotation = std::clamp(s.rotation, -360, 360);
-    return s;
+    switch (e) {
+    case Effect::Blur:
+        return blur;
+    case Effect::Lightness:
+        return lightness;
+    case Effect::Contrast:
+        return contrast;
+    case Effect::Saturation:
+        return saturation;
+    case Effect::Sharpen:
+        return sharpen;
+    case Effect::Sponge:
+        return sponge;
+    case Effect::Rotation:
+        return rotation;
+    case Effect::HFlip:
+        return hflip;
+    case Effect::VFlip:
+        return vflip;
+    case Effect::Transparent:
+        return transparent;
+    case Effect::Grey:
+        return grey;
+    case Effect::Emboss:
+        return emboss;
+    case Effect::Invert:
+        return invert;
+    case Effect::Frosting:
+    case Effect::Block:
+        break; // settings of the pass, not of the effects
+    }
+    Q_ASSERT(false);
+    return 0;
 }
 
-// The context of the effects tab's slider labels.
-struct Text {
-    Q_DECLARE_TR_FUNCTIONS(veve::EffectsTab)
-};
+void EffectSettings::setValue(Effect e, int v)
+{
+    switch (e) {
+    case Effect::Blur:
+        blur = v;
+        return;
+    case Effect::Lightness:
+        lightness = v;
+        return;
+    case Effect::Contrast:
+        contrast = v;
+        return;
+    case Effect::Saturation:
+        saturation = v;
+        return;
+    case Effect::Sharpen:
+        sharpen = v;
+        return;
+    case Effect::Sponge:
+        sponge = v;
+        return;
+    case Effect::Rotation:
+        rotation = v;
+        return;
+    case Effect::HFlip:
+        hflip = v != 0;
+        return;
+    case Effect::VFlip:
+        vflip = v != 0;
+        return;
+    case Effect::Transparent:
+        transparent = v != 0;
+        return;
+    case Effect::Grey:
+        grey = v != 0;
+        return;
+    case Effect::Emboss:
+        emboss = v != 0;
+        return;
+    case Effect::Invert:
+        invert = v != 0;
+        return;
+    case Effect::Frosting:
+    case Effect::Block:
+        break;
+    }
+    Q_ASSERT(false);
+}
+
+namespace {
+
+// Each number clamped to its range.
+EffectSettings clampedEffects(EffectSettings s)
+{
+    for (const EffectSpec& e : EffectTable) {
+        if (e.group == EffectGroup::Effects && !e.isSwitch)
+            s.setValue(e.effect, std::clamp(s.value(e.effect), e.lower, e.upper));
+    }
+    return s;
+}
 
 } // namespace
 
@@ -368,7 +451,7 @@ QImage applyEffects(const QImage& preview, const EffectSettings& settings, Rando
     const QImage source = preview.format() == QImage::Format_RGB32
                               ? preview
                               : preview.convertToFormat(QImage::Format_RGB32);
-    const EffectSettings s = clamped(settings);
+    const EffectSettings s = clampedEffects(settings);
     if (source.isNull() || s.isNeutral())
         return source;
 
@@ -413,29 +496,11 @@ QImage applyEffects(const QImage& preview, const EffectSettings& settings, Rando
     return p.result();
 }
 
-QString effectLabel(EffectLabel which, int position)
+QString effectLabel(Effect which, int position)
 {
-    // The window's interface texts, written in Chinese (the ideographic spaces line the
-    // numbers up) and shown in the user's language.
-    switch (which) {
-    case EffectLabel::Blur:
-        return Text::tr("高斯模糊　(%1)").arg(position);
-    case EffectLabel::Lightness:
-        return Text::tr("亮度　　　(%1)").arg(position);
-    case EffectLabel::Contrast:
-        return Text::tr("对比度　　(%1)").arg(position);
-    case EffectLabel::Saturation:
-        return Text::tr("饱和度　　(%1)").arg(position + 1); // the neutral position -1 reads 0
-    case EffectLabel::Sharpen:
-        return Text::tr("锐化　　　(%1)").arg(position);
-    case EffectLabel::Sponge:
-        return Text::tr("海绵　　　(%1)").arg(position);
-    case EffectLabel::Frosting:
-        return Text::tr("磨砂　　　(%1)").arg(position);
-    case EffectLabel::Block:
-        break;
-    }
-    return Text::tr("块　(%1)").arg(position);
+    // The window's interface texts, written in Chinese and shown in the user's language.
+    const EffectSpec& e = effectSpec(which);
+    return QCoreApplication::translate("veve::EffectsTab", e.label).arg(position + e.shownOffset);
 }
 
 int clampRotationText(const QString& text)
@@ -444,11 +509,14 @@ int clampRotationText(const QString& text)
     const QRegularExpressionMatch m = whole.match(text);
     if (!m.hasMatch())
         return 0;
+    const EffectSpec& rotation = effectSpec(Effect::Rotation);
+    const bool negative = m.capturedView(1) == QLatin1String("-");
+    const int limit = negative ? -rotation.lower : rotation.upper;
     bool fits = false;
     const qlonglong magnitude = m.capturedView(2).toLongLong(&fits);
     // Too many digits for a long long is still a whole number, beyond the limit.
-    const int angle = fits ? static_cast<int>(std::min<qlonglong>(magnitude, 360)) : 360;
-    return m.capturedView(1) == QLatin1String("-") ? -angle : angle;
+    const int angle = fits ? static_cast<int>(std::min<qlonglong>(magnitude, limit)) : limit;
+    return negative ? -angle : angle;
 }
 
 } // namespace veve

@@ -30,8 +30,10 @@ void SealSession::setSealColour(QColor colour)
 
 void SealSession::setFrosting(int repeats, int block)
 {
-    settings_.frosting = std::clamp(repeats, 0, 10);
-    settings_.block = std::clamp(block, 1, 5);
+    const EffectSpec& f = effectSpec(Effect::Frosting);
+    const EffectSpec& b = effectSpec(Effect::Block);
+    settings_.frosting = std::clamp(repeats, f.lower, f.upper);
+    settings_.block = std::clamp(block, b.lower, b.upper);
     redrawUnlessBatched();
 }
 

@@ -34,7 +34,7 @@ public:
     void setMmPerPixel(double mm);
     /// The ink colour; takes effect at the next pass.
     void setSealColour(QColor colour);
-    /// Frosting repetitions (0 .. 10) and grain (1 .. 5); runs a pass (inside a batch of the
+    /// Frosting repetitions and grain, clamped to their ranges; runs a pass (inside a batch of the
     /// model, the batch's closing pass).
     void setFrosting(int repeats, int block);
     /// The preview's edge in pixels (see viewSizeForZoom); runs a pass.
