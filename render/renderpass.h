@@ -32,7 +32,9 @@ struct RenderInput {
     int drawStyle = 0;
     QImage figure;
     RenderSettings settings;
-    Random* random = nullptr; ///< the frosting's generator; none: the process's own
+    /// The generator the frosting draws from; none: a fresh one, so that the pass depends on
+    /// its input alone.
+    Random* random = nullptr;
 };
 
 struct RenderResult {
