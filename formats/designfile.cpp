@@ -111,7 +111,7 @@ public:
     explicit Reader(const QString& fileName) : fileName_(fileName) {}
 
     const QString& error() const { return error_; }
-    QStringList notices;
+    const QStringList& notices() const { return notices_; }
 
     const Json* member(const Json& object, const char* key, const QString& where)
     {
@@ -204,16 +204,17 @@ public:
     }
     void clamped(const QString& where, const QString& was, const QString& kept)
     {
-        notices.append(Text::tr("In the design file \"%1\", \"%2\" = %3 is out of range and is "
-                                "read as %4.")
-                           .arg(fileName_, where, was, kept));
+        notices_.append(Text::tr("In the design file \"%1\", \"%2\" = %3 is out of range and is "
+                                 "read as %4.")
+                            .arg(fileName_, where, was, kept));
     }
-    void note(const QString& notice) { notices.append(notice); }
+    void note(const QString& notice) { notices_.append(notice); }
     const QString& fileName() const { return fileName_; }
 
 private:
     QString fileName_;
     QString error_;
+    QStringList notices_;
 };
 
 QString formatted(double v)
@@ -424,7 +425,7 @@ std::variant<DesignDocument, QString> readDesignJson(const QByteArray& bytes,
     if (!r.error().isEmpty())
         return r.error();
     readFigure(r, root, d);
-    d.notices = r.notices;
+    d.notices = r.notices();
     return d;
 }
 

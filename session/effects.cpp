@@ -106,18 +106,18 @@ class Plane {
 public:
     Plane(cv::Size size, int type)
         : block_(BlockPool::instance().take(static_cast<size_t>(size.area()) * CV_ELEM_SIZE(type))),
-          mat(size, type, block_)
+          mat_(size, type, block_)
     {
     }
     ~Plane() { BlockPool::instance().give(block_); }
     Plane(const Plane&) = delete;
     Plane& operator=(const Plane&) = delete;
 
+    cv::Mat& mat() { return mat_; }
+
 private:
     uchar* block_;
-
-public:
-    cv::Mat mat;
+    cv::Mat mat_; // after block_, which it wraps
 };
 
 cv::Mat wrap(QImage& img)
@@ -179,8 +179,8 @@ private:
 void greyscale(const cv::Mat& in, cv::Mat& out)
 {
     Plane grey(in.size(), CV_8UC1);
-    cv::cvtColor(in, grey.mat, cv::COLOR_BGRA2GRAY);
-    cv::cvtColor(grey.mat, out, cv::COLOR_GRAY2BGRA);
+    cv::cvtColor(in, grey.mat(), cv::COLOR_BGRA2GRAY);
+    cv::cvtColor(grey.mat(), out, cv::COLOR_GRAY2BGRA);
 }
 
 // Each pixel swaps with a neighbour up to `radius` away in x and y (clamped to the picture),
@@ -231,8 +231,8 @@ void sponge(cv::Mat& img, int radius, Random& random)
 void saturate(const cv::Mat& in, cv::Mat& out, double factor)
 {
     Plane grey(in.size(), CV_8UC1);
-    cv::cvtColor(in, grey.mat, cv::COLOR_BGRA2GRAY);
-    cv::cvtColor(grey.mat, out, cv::COLOR_GRAY2BGRA);
+    cv::cvtColor(in, grey.mat(), cv::COLOR_BGRA2GRAY);
+    cv::cvtColor(grey.mat(), out, cv::COLOR_GRAY2BGRA);
     cv::addWeighted(in, factor, out, 1.0 - factor, 0.0, out);
 }
 
@@ -255,13 +255,13 @@ void gaussianBlur(const cv::Mat& in, cv::Mat& out, double sigma)
     for (int i = 0; i < levels; ++i) {
         const cv::Size half((level.cols + 1) / 2, (level.rows + 1) / 2);
         down.push_back(std::make_unique<Plane>(half, in.type()));
-        cv::pyrDown(level, down.back()->mat, half);
-        level = down.back()->mat;
+        cv::pyrDown(level, down.back()->mat(), half);
+        level = down.back()->mat();
     }
     const double rest = std::sqrt(sigma * sigma - pyramidVariance(levels)) / std::pow(2.0, levels);
     Plane blurred(level.size(), in.type());
-    cv::GaussianBlur(level, blurred.mat, cv::Size(), rest, rest, cv::BORDER_REPLICATE);
-    level = blurred.mat;
+    cv::GaussianBlur(level, blurred.mat(), cv::Size(), rest, rest, cv::BORDER_REPLICATE);
+    level = blurred.mat();
     std::vector<std::unique_ptr<Plane>> up;
     for (int i = levels - 1; i >= 0; --i) {
         if (i == 0) {
@@ -269,9 +269,9 @@ void gaussianBlur(const cv::Mat& in, cv::Mat& out, double sigma)
             break;
         }
         up.push_back(
-            std::make_unique<Plane>(down[static_cast<size_t>(i) - 1]->mat.size(), in.type()));
-        cv::pyrUp(level, up.back()->mat, up.back()->mat.size());
-        level = up.back()->mat;
+            std::make_unique<Plane>(down[static_cast<size_t>(i) - 1]->mat().size(), in.type()));
+        cv::pyrUp(level, up.back()->mat(), up.back()->mat().size());
+        level = up.back()->mat();
     }
 }
 
@@ -283,9 +283,10 @@ void emboss(const cv::Mat& in, cv::Mat& out)
                                     0, 1, 1);
     Plane grey(in.size(), CV_8UC1);
     Plane relief(in.size(), CV_8UC1);
-    cv::cvtColor(in, grey.mat, cv::COLOR_BGRA2GRAY);
-    cv::filter2D(grey.mat, relief.mat, -1, kernel, cv::Point(-1, -1), 128, cv::BORDER_REPLICATE);
-    cv::cvtColor(relief.mat, out, cv::COLOR_GRAY2BGRA);
+    cv::cvtColor(in, grey.mat(), cv::COLOR_BGRA2GRAY);
+    cv::filter2D(grey.mat(), relief.mat(), -1, kernel, cv::Point(-1, -1), 128,
+                 cv::BORDER_REPLICATE);
+    cv::cvtColor(relief.mat(), out, cv::COLOR_GRAY2BGRA);
 }
 
 // The usual contrast curve around mid-grey: -500 flattens everything to grey, +500 is close
