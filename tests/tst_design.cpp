@@ -622,7 +622,7 @@ private slots:
             used.insert(e.preset);
         QCOMPARE(used.size(), size_t(11));
         for (const Preset p : used) {
-            const std::vector<PresetValue>& values = presetValues(p);
+            const std::vector<PresetValue>& values = veve::presetValues(p);
             std::set<Param> seen;
             for (const PresetValue& v : values) {
                 QVERIFY2(seen.insert(v.param).second, tableRow(v.param).key);
@@ -722,7 +722,7 @@ private slots:
     void presetQuirks()
     {
         const auto valueIn = [](Preset p, Param param) {
-            for (const PresetValue& v : presetValues(p)) {
+            for (const PresetValue& v : veve::presetValues(p)) {
                 if (v.param == param)
                     return v.value;
             }
@@ -732,10 +732,10 @@ private slots:
         QCOMPARE(std::get<QString>(valueIn(Preset::VC5, P::SPE_TXT_2)), u8("转帐"));
         DesignModel m(testFaces());
         m.chooseKind(KindItem::C1);
-        m.applyPreset(presetValues(Preset::VF2));
+        m.applyPreset(veve::presetValues(Preset::VF2));
         QCOMPARE(m.drawStyle(), 1);
         m.chooseKind(KindItem::C0);
-        m.applyPreset(presetValues(Preset::VF5));
+        m.applyPreset(veve::presetValues(Preset::VF5));
         QCOMPARE(m.drawStyle(), 0);
     }
 
