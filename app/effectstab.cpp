@@ -132,10 +132,12 @@ void EffectsTab::addSliders(QVBoxLayout* column)
 
 void EffectsTab::addFrosting(QVBoxLayout* column)
 {
+    frostingLabel_ =
+        makeLabel("LB_MS", effectLabel(Effect::Frosting, effectSpec(Effect::Frosting).initial));
+    blockLabel_ =
+        makeLabel("LB_BLOCK", effectLabel(Effect::Block, effectSpec(Effect::Block).initial));
     frosting_ = makeSlider("TB_MS", Effect::Frosting);
     block_ = makeSlider("TB_Block", Effect::Block);
-    frostingLabel_ = makeLabel("LB_MS", effectLabel(Effect::Frosting, frosting_->value()));
-    blockLabel_ = makeLabel("LB_BLOCK", effectLabel(Effect::Block, block_->value()));
     auto* arrow = new QLabel(QStringLiteral("←→"));
     QFont bold = arrow->font();
     bold.setBold(true);
