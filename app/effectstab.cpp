@@ -12,54 +12,49 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <iterator>
+#include <tuple>
+
 namespace veve {
 
 namespace {
 
 struct SwitchRow {
+    Effect effect;
     const char* name;
-    const char* caption;
 };
 
 // Screen order, filled row by row into two columns.
 constexpr SwitchRow Switches[] = {
-    {"CB_HorizontallyFlipped", QT_TRANSLATE_NOOP("veve::EffectsTab", "水平翻转")},
-    {"CB_VerticallyFlipped", QT_TRANSLATE_NOOP("veve::EffectsTab", "垂直翻转")},
-    {"CB_Transparent", QT_TRANSLATE_NOOP("veve::EffectsTab", "透明背景")},
-    {"CB_GrayScale", QT_TRANSLATE_NOOP("veve::EffectsTab", "灰度")},
-    {"CB_Embossed", QT_TRANSLATE_NOOP("veve::EffectsTab", "浮雕")},
-    {"CB_Inverted", QT_TRANSLATE_NOOP("veve::EffectsTab", "反相")},
+    {Effect::HFlip, "CB_HorizontallyFlipped"}, {Effect::VFlip, "CB_VerticallyFlipped"},
+    {Effect::Transparent, "CB_Transparent"},   {Effect::Grey, "CB_GrayScale"},
+    {Effect::Emboss, "CB_Embossed"},           {Effect::Invert, "CB_Inverted"},
 };
 
-constexpr const char* RotationLabel = QT_TRANSLATE_NOOP("veve::EffectsTab", "绕中心旋转角度");
-
 struct SliderRow {
-    EffectLabel label;
+    Effect effect;
     const char* slider;
     const char* caption;
-    int lower;
-    int upper;
-    int initial;
-    int tick; // 0: no ticks
 };
 
 constexpr SliderRow Sliders[] = {
-    {EffectLabel::Blur, "TB_Gaussianblur", "LB_Gaussianblur", 0, 20, 0, 0},
-    {EffectLabel::Lightness, "TB_Lightness", "LB_Lightness", 0, 255, 0, 13},
-    {EffectLabel::Contrast, "TB_Contrast", "LB_Contrast", -500, 500, 0, 50},
-    {EffectLabel::Saturation, "TB_Saturation", "LB_Saturation", -256, 254, -1, 27},
-    {EffectLabel::Sharpen, "TB_Sharpen", "LB_Sharpen", 0, 100, 0, 5},
-    {EffectLabel::Sponge, "TB_Sponge", "LB_Sponge", 0, 20, 0, 0},
+    {Effect::Blur, "TB_Gaussianblur", "LB_Gaussianblur"},
+    {Effect::Lightness, "TB_Lightness", "LB_Lightness"},
+    {Effect::Contrast, "TB_Contrast", "LB_Contrast"},
+    {Effect::Saturation, "TB_Saturation", "LB_Saturation"},
+    {Effect::Sharpen, "TB_Sharpen", "LB_Sharpen"},
+    {Effect::Sponge, "TB_Sponge", "LB_Sponge"},
 };
 
-QSlider* makeSlider(const char* name, int lower, int upper, int initial, int tick)
+QSlider* makeSlider(const char* name, Effect effect)
 {
+    const EffectSpec& e = effectSpec(effect);
     auto* s = new QSlider(Qt::Horizontal);
     s->setObjectName(QString::fromLatin1(name));
-    s->setRange(lower, upper);
-    s->setValue(initial);
-    if (tick > 0) {
-        s->setTickInterval(tick);
+    s->setRange(e.lower, e.upper);
+    s->setValue(e.initial);
+    if (e.tick > 0) {
+        s->setTickInterval(e.tick);
         s->setTickPosition(QSlider::TicksBelow);
     }
     return s;
@@ -95,8 +90,9 @@ void EffectsTab::addSwitches(QVBoxLayout* column)
 {
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(2);
-    for (int i = 0; i < 6; ++i) {
-        auto* box = new QCheckBox(tr(Switches[i].caption));
+    static_assert(std::size(Switches) == std::tuple_size_v<decltype(switches_)>);
+    for (int i = 0; i < int(switches_.size()); ++i) {
+        auto* box = new QCheckBox(tr(effectSpec(Switches[i].effect).label));
         box->setObjectName(QString::fromLatin1(Switches[i].name));
         connect(box, &QCheckBox::clicked, this, &EffectsTab::applyEffects);
         grid->addWidget(box, i / 2, i % 2);
@@ -108,7 +104,7 @@ void EffectsTab::addSwitches(QVBoxLayout* column)
 void EffectsTab::addRotation(QVBoxLayout* column)
 {
     auto* row = new QHBoxLayout;
-    auto* label = makeLabel("Label44", tr(RotationLabel));
+    auto* label = makeLabel("Label44", tr(effectSpec(Effect::Rotation).label));
     rotationLabel_ = label;
     rotation_ = new RotationBox;
     rotation_->setObjectName(QStringLiteral("SP_rotate"));
@@ -123,10 +119,11 @@ void EffectsTab::addRotation(QVBoxLayout* column)
 
 void EffectsTab::addSliders(QVBoxLayout* column)
 {
-    for (int i = 0; i < 6; ++i) {
+    static_assert(std::size(Sliders) == std::tuple_size_v<decltype(sliders_)>);
+    for (size_t i = 0; i < sliders_.size(); ++i) {
         const SliderRow& r = Sliders[i];
-        labels_[i] = makeLabel(r.caption, effectLabel(r.label, r.initial));
-        sliders_[i] = makeSlider(r.slider, r.lower, r.upper, r.initial, r.tick);
+        labels_[i] = makeLabel(r.caption, effectLabel(r.effect, effectSpec(r.effect).initial));
+        sliders_[i] = makeSlider(r.slider, r.effect);
         connect(sliders_[i], &QSlider::valueChanged, this, &EffectsTab::applyEffects);
         column->addWidget(labels_[i]);
         column->addWidget(sliders_[i]);
@@ -135,10 +132,12 @@ void EffectsTab::addSliders(QVBoxLayout* column)
 
 void EffectsTab::addFrosting(QVBoxLayout* column)
 {
-    frostingLabel_ = makeLabel("LB_MS", effectLabel(EffectLabel::Frosting, 0));
-    blockLabel_ = makeLabel("LB_BLOCK", effectLabel(EffectLabel::Block, 1));
-    frosting_ = makeSlider("TB_MS", 0, 10, 0, 0);
-    block_ = makeSlider("TB_Block", 1, 5, 1, 0);
+    frostingLabel_ =
+        makeLabel("LB_MS", effectLabel(Effect::Frosting, effectSpec(Effect::Frosting).initial));
+    blockLabel_ =
+        makeLabel("LB_BLOCK", effectLabel(Effect::Block, effectSpec(Effect::Block).initial));
+    frosting_ = makeSlider("TB_MS", Effect::Frosting);
+    block_ = makeSlider("TB_Block", Effect::Block);
     auto* arrow = new QLabel(QStringLiteral("←→"));
     QFont bold = arrow->font();
     bold.setBold(true);
@@ -161,18 +160,10 @@ void EffectsTab::addFrosting(QVBoxLayout* column)
 EffectSettings EffectsTab::settings() const
 {
     EffectSettings s;
-    s.blur = sliders_[0]->value();
-    s.lightness = sliders_[1]->value();
-    s.contrast = sliders_[2]->value();
-    s.saturation = sliders_[3]->value(); // the position, not the number its label shows
-    s.sharpen = sliders_[4]->value();
-    s.sponge = sliders_[5]->value();
-    s.hflip = switches_[0]->isChecked();
-    s.vflip = switches_[1]->isChecked();
-    s.transparent = switches_[2]->isChecked();
-    s.grey = switches_[3]->isChecked();
-    s.emboss = switches_[4]->isChecked();
-    s.invert = switches_[5]->isChecked();
+    for (size_t i = 0; i < sliders_.size(); ++i) // the position, not the number its label shows
+        s.setValue(Sliders[i].effect, sliders_[i]->value());
+    for (size_t i = 0; i < switches_.size(); ++i)
+        s.setValue(Switches[i].effect, switches_[i]->isChecked());
     s.rotation = rotation_->angle();
     return s;
 }
@@ -180,13 +171,11 @@ EffectSettings EffectsTab::settings() const
 void EffectsTab::showSession()
 {
     const EffectSettings& e = session_.effects();
-    const int values[6] = {e.blur, e.lightness, e.contrast, e.saturation, e.sharpen, e.sponge};
-    const bool checks[6] = {e.hflip, e.vflip, e.transparent, e.grey, e.emboss, e.invert};
-    for (int i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < sliders_.size(); ++i) {
         const QSignalBlocker quietSlider(sliders_[i]);
-        sliders_[i]->setValue(values[i]);
+        sliders_[i]->setValue(e.value(Sliders[i].effect));
         const QSignalBlocker quietSwitch(switches_[i]);
-        switches_[i]->setChecked(checks[i]);
+        switches_[i]->setChecked(e.value(Switches[i].effect) != 0);
     }
     {
         const QSignalBlocker quiet(rotation_);
@@ -201,18 +190,18 @@ void EffectsTab::showSession()
 
 void EffectsTab::retranslate()
 {
-    for (int i = 0; i < 6; ++i)
-        switches_[i]->setText(tr(Switches[i].caption));
-    rotationLabel_->setText(tr(RotationLabel));
+    for (size_t i = 0; i < switches_.size(); ++i)
+        switches_[i]->setText(tr(effectSpec(Switches[i].effect).label));
+    rotationLabel_->setText(tr(effectSpec(Effect::Rotation).label));
     updateLabels();
 }
 
 void EffectsTab::updateLabels()
 {
-    for (int i = 0; i < 6; ++i)
-        labels_[i]->setText(effectLabel(Sliders[i].label, sliders_[i]->value()));
-    frostingLabel_->setText(effectLabel(EffectLabel::Frosting, frosting_->value()));
-    blockLabel_->setText(effectLabel(EffectLabel::Block, block_->value()));
+    for (size_t i = 0; i < labels_.size(); ++i)
+        labels_[i]->setText(effectLabel(Sliders[i].effect, sliders_[i]->value()));
+    frostingLabel_->setText(effectLabel(Effect::Frosting, frosting_->value()));
+    blockLabel_->setText(effectLabel(Effect::Block, block_->value()));
 }
 
 void EffectsTab::applyEffects()

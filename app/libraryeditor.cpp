@@ -183,9 +183,10 @@ void LibraryEditor::addTransferActions()
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void LibraryEditor::setFaces(const FaceCatalogue& faces)
+void LibraryEditor::setFaces(const FaceCatalogue& faces, Random& random)
 {
     faces_ = faces;
+    random_ = &random;
     for (QAction* a : transfer_)
         a->setVisible(true);
 }
@@ -225,7 +226,7 @@ void LibraryEditor::importFiles()
             continue;
         }
         if (!scratch_)
-            scratch_ = std::make_unique<SealSession>(*faces_);
+            scratch_ = std::make_unique<SealSession>(*faces_, *random_);
         const DesignDocument& document = std::get<DesignDocument>(read);
         applyDesignDocument(document, *scratch_); // draws the thumbnail
         const StoreResult r =
@@ -386,13 +387,13 @@ bool LibraryEditor::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void LibraryEditor::run(DesignLibrary& library, DesignModel& model, LibraryPrompts& prompts,
-                        QWidget* parent)
+void LibraryEditor::run(DesignLibrary& library, DesignModel& model, Random& random,
+                        LibraryPrompts& prompts, QWidget* parent)
 {
     if (!library.isReady())
         return;
     LibraryEditor editor(library, prompts, parent);
-    editor.setFaces(model.faces());
+    editor.setFaces(model.faces(), random);
     if (editor.exec() != QDialog::Accepted)
         return;
     if (const std::optional<qint64> id = editor.selectedId())

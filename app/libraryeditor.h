@@ -13,6 +13,7 @@ class QTableWidget;
 
 namespace veve {
 
+class Random;
 class SealSession;
 
 /// The library editor (编辑印章库): every design with its ID, name and thumbnail; rename by a
@@ -29,9 +30,10 @@ public:
     QTableWidget* grid() const { return grid_; }
 
     /// The editor command (Ctrl+D): shows the editor modally and loads the design it opened.
-    /// Does nothing without a library.
-    static void run(DesignLibrary& library, DesignModel& model, LibraryPrompts& prompts,
-                    QWidget* parent = nullptr);
+    /// Imported designs are drawn from `random`, the designer's generator. Does nothing
+    /// without a library.
+    static void run(DesignLibrary& library, DesignModel& model, Random& random,
+                    LibraryPrompts& prompts, QWidget* parent = nullptr);
 
     void deleteCurrent();
     void deleteAll();
@@ -43,9 +45,10 @@ public:
         std::function<QStringList(QWidget* parent, bool save, const QString& suggested)>;
     /// Replaces the file dialogs (tests); an empty chooser restores them.
     static void setFileChooser(FileChooser chooser);
-    /// The faces the design files' designs are drawn with; without them the grid's menu
-    /// offers no export or import.
-    void setFaces(const FaceCatalogue& faces);
+    /// The faces the design files' designs are drawn with and the generator they draw from
+    /// (the designer's, kept by the caller); without them the grid's menu offers no export or
+    /// import.
+    void setFaces(const FaceCatalogue& faces, Random& random);
     /// Writes the current design as a design file (the grid's menu).
     void exportCurrent();
     /// Stores design files as new designs (the grid's menu).
@@ -70,6 +73,7 @@ private:
     QTableWidget* grid_;
     std::optional<qint64> selectedId_;
     std::optional<FaceCatalogue> faces_;
+    Random* random_ = nullptr;
     std::unique_ptr<SealSession> scratch_; // draws imported designs' thumbnails
     QList<QAction*> transfer_;
     QList<std::pair<QObject*, const char*>> captions_; // buttons and actions

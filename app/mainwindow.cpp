@@ -58,7 +58,7 @@ QColor askColour(QWidget* parent, QColor current)
 } // namespace
 
 MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
-    : QMainWindow(parent), session_(faces), prompts_(this), figureImport_(session_.model())
+    : QMainWindow(parent), session_(faces, random_), prompts_(this), figureImport_(session_.model())
 {
     setWindowTitle(tr(WindowTitle));
     setAcceptDrops(true);
@@ -463,7 +463,7 @@ void MainWindow::printPreview()
 
 void MainWindow::editLibrary()
 {
-    LibraryEditor::run(library_, session_.model(), prompts_, this);
+    LibraryEditor::run(library_, session_.model(), random_, prompts_, this);
 }
 
 void MainWindow::chooseColour()

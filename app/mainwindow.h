@@ -111,6 +111,7 @@ private:
     void updateTitle();
     void dropFile(const QString& path);
 
+    Random random_; // the designer's one generator, shared with the library editor's drawing
     SealSession session_;
     DesignLibrary library_;
     WidgetPrompts prompts_;

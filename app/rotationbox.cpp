@@ -8,8 +8,9 @@ namespace veve {
 
 RotationBox::RotationBox(QWidget* parent) : QSpinBox(parent)
 {
-    setRange(-360, 360);
-    setValue(0);
+    const EffectSpec& rotation = effectSpec(Effect::Rotation);
+    setRange(rotation.lower, rotation.upper);
+    setValue(rotation.initial);
     // Every text change, typed or stepped, even one the value does not notice ("360" to
     // "3600" still reads 360).
     connect(lineEdit(), &QLineEdit::textChanged, this, &RotationBox::settleText);

@@ -68,38 +68,6 @@ QString qstring(const std::string& s)
     return QString::fromStdString(s);
 }
 
-// An integer effect and its slider's range.
-struct EffectRange {
-    const char* key;
-    int EffectSettings::*value;
-    int lower;
-    int upper;
-};
-
-constexpr EffectRange IntegerEffects[] = {
-    {"blur", &EffectSettings::blur, 0, 20},
-    {"lightness", &EffectSettings::lightness, 0, 255},
-    {"contrast", &EffectSettings::contrast, -500, 500},
-    {"saturation", &EffectSettings::saturation, -256, 254},
-    {"sharpen", &EffectSettings::sharpen, 0, 100},
-    {"sponge", &EffectSettings::sponge, 0, 20},
-    {"rotation", &EffectSettings::rotation, -360, 360},
-};
-
-struct EffectSwitch {
-    const char* key;
-    bool EffectSettings::*value;
-};
-
-constexpr EffectSwitch SwitchEffects[] = {
-    {"hflip", &EffectSettings::hflip},
-    {"vflip", &EffectSettings::vflip},
-    {"transparent", &EffectSettings::transparent},
-    {"grey", &EffectSettings::grey},
-    {"emboss", &EffectSettings::emboss},
-    {"invert", &EffectSettings::invert},
-};
-
 QByteArray pngOf(const QImage& picture)
 {
     QByteArray bytes;
@@ -126,10 +94,14 @@ OrderedJson parametersJson(const SealDesign& design)
 OrderedJson effectsJson(const EffectSettings& effects)
 {
     OrderedJson e = OrderedJson::object();
-    for (const EffectRange& r : IntegerEffects)
-        e[r.key] = effects.*r.value;
-    for (const EffectSwitch& s : SwitchEffects)
-        e[s.key] = effects.*s.value;
+    for (const EffectSpec& s : EffectTable) {
+        if (s.group != EffectGroup::Effects)
+            continue;
+        if (s.isSwitch)
+            e[s.fileKey] = effects.value(s.effect) != 0;
+        else
+            e[s.fileKey] = effects.value(s.effect);
+    }
     return e;
 }
 
@@ -139,7 +111,7 @@ public:
     explicit Reader(const QString& fileName) : fileName_(fileName) {}
 
     const QString& error() const { return error_; }
-    QStringList notices;
+    const QStringList& notices() const { return notices_; }
 
     const Json* member(const Json& object, const char* key, const QString& where)
     {
@@ -232,16 +204,17 @@ public:
     }
     void clamped(const QString& where, const QString& was, const QString& kept)
     {
-        notices.append(Text::tr("In the design file \"%1\", \"%2\" = %3 is out of range and is "
-                                "read as %4.")
-                           .arg(fileName_, where, was, kept));
+        notices_.append(Text::tr("In the design file \"%1\", \"%2\" = %3 is out of range and is "
+                                 "read as %4.")
+                            .arg(fileName_, where, was, kept));
     }
-    void note(const QString& notice) { notices.append(notice); }
+    void note(const QString& notice) { notices_.append(notice); }
     const QString& fileName() const { return fileName_; }
 
 private:
     QString fileName_;
     QString error_;
+    QStringList notices_;
 };
 
 QString formatted(double v)
@@ -321,25 +294,35 @@ void readColour(Reader& r, const Json& root, DesignDocument& d)
     d.colour = QColor(*text);
 }
 
+// The member of a design file's object that holds a setting, as notices name it.
+QString placeOf(const char* object, const EffectSpec& s)
+{
+    return QLatin1String(object) + u'.' + QLatin1String(s.fileKey);
+}
+
+int readRanged(Reader& r, const Json& object, const char* name, const EffectSpec& s)
+{
+    return r.ranged(object, s.fileKey, placeOf(name, s), s.lower, s.upper).value_or(s.initial);
+}
+
 void readSettings(Reader& r, const Json& root, DesignDocument& d)
 {
     if (const Json* frost = r.object(root, "frosting", QStringLiteral("frosting"))) {
-        d.frosting =
-            r.ranged(*frost, "repeats", QStringLiteral("frosting.repeats"), 0, 10).value_or(0);
-        d.block = r.ranged(*frost, "grain", QStringLiteral("frosting.grain"), 1, 5).value_or(1);
+        d.frosting = readRanged(r, *frost, "frosting", effectSpec(Effect::Frosting));
+        d.block = readRanged(r, *frost, "frosting", effectSpec(Effect::Block));
         d.frostingRandom = r.generatorState(*frost, "random", QStringLiteral("frosting.random"));
     }
     const Json* effects = r.object(root, "effects", QStringLiteral("effects"));
     if (!effects)
         return;
-    for (const EffectRange& e : IntegerEffects) {
-        const QString where = QStringLiteral("effects.") + QLatin1String(e.key);
-        d.effects.*e.value =
-            r.ranged(*effects, e.key, where, e.lower, e.upper).value_or(EffectSettings().*e.value);
-    }
-    for (const EffectSwitch& s : SwitchEffects) {
-        const QString where = QStringLiteral("effects.") + QLatin1String(s.key);
-        d.effects.*s.value = r.boolean(*effects, s.key, where).value_or(false);
+    for (const EffectSpec& s : EffectTable) {
+        if (s.group != EffectGroup::Effects)
+            continue;
+        if (s.isSwitch)
+            d.effects.setValue(
+                s.effect, r.boolean(*effects, s.fileKey, placeOf("effects", s)).value_or(false));
+        else
+            d.effects.setValue(s.effect, readRanged(r, *effects, "effects", s));
     }
     d.effectsRandom = r.generatorState(*effects, "random", QStringLiteral("effects.random"));
 }
@@ -398,7 +381,9 @@ QByteArray designJson(const DesignDocument& d)
     root["drawStyle"] = d.drawStyle;
     root["parameters"] = parametersJson(d.design);
     root["colour"] = utf8(d.colour.name(QColor::HexRgb));
-    root["frosting"] = {{"repeats", d.frosting}, {"grain", d.block}, {"random", d.frostingRandom}};
+    root["frosting"] = {{effectSpec(Effect::Frosting).fileKey, d.frosting},
+                        {effectSpec(Effect::Block).fileKey, d.block},
+                        {"random", d.frostingRandom}};
     root["effects"] = effectsJson(d.effects);
     root["effects"]["random"] = d.effectsRandom;
     if (!d.figure.isNull())
@@ -440,7 +425,7 @@ std::variant<DesignDocument, QString> readDesignJson(const QByteArray& bytes,
     if (!r.error().isEmpty())
         return r.error();
     readFigure(r, root, d);
-    d.notices = r.notices;
+    d.notices = r.notices();
     return d;
 }
 

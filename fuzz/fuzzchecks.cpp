@@ -16,10 +16,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <array>
 #include <cmath>
 #include <optional>
-#include <tuple>
 #include <variant>
 
 namespace veve::fuzz {
@@ -66,20 +64,18 @@ QString outside(const char* what, double value)
     return QStringLiteral("%1 is out of its range: %2").arg(QLatin1String(what)).arg(value);
 }
 
+// A setting outside its range in the table.
+bool outsideRange(Effect which, int value)
+{
+    const EffectSpec& s = effectSpec(which);
+    return value < s.lower || value > s.upper;
+}
+
 QString effectsBroken(const EffectSettings& e)
 {
-    const std::array<std::tuple<const char*, int, int, int>, 7> ranges{{
-        {"blur", e.blur, 0, 20},
-        {"lightness", e.lightness, 0, 255},
-        {"contrast", e.contrast, -500, 500},
-        {"saturation", e.saturation, -256, 254},
-        {"sharpen", e.sharpen, 0, 100},
-        {"sponge", e.sponge, 0, 20},
-        {"rotation", e.rotation, -360, 360},
-    }};
-    for (const auto& [name, value, lo, hi] : ranges) {
-        if (value < lo || value > hi)
-            return outside(name, value);
+    for (const EffectSpec& s : EffectTable) {
+        if (s.group == EffectGroup::Effects && outsideRange(s.effect, e.value(s.effect)))
+            return outside(s.key, e.value(s.effect));
     }
     return {};
 }
@@ -109,10 +105,10 @@ QString optionsBroken(const RenderOptions& o)
 {
     if (!(o.dpi >= MinScreenDpi && o.dpi <= MaxScreenDpi))
         return outside("--dpi", o.dpi);
-    if (o.frost < 0 || o.frost > 10)
-        return outside("--frost", o.frost);
-    if (o.block < 1 || o.block > 5)
-        return outside("--block", o.block);
+    if (outsideRange(Effect::Frosting, o.frost))
+        return outside(effectSpec(Effect::Frosting).option, o.frost);
+    if (outsideRange(Effect::Block, o.block))
+        return outside(effectSpec(Effect::Block).option, o.block);
     if (o.zoom < 1 || o.zoom > 1000)
         return outside("--zoom", o.zoom);
     if (o.exportDpi != 0 && (o.exportDpi < MinExportDpi || o.exportDpi > MaxExportDpi))
@@ -277,7 +273,7 @@ QString documentBroken(const DesignDocument& d)
         if (const QString broken = parameterBroken(s, d.design); !broken.isEmpty())
             return broken;
     }
-    if (d.frosting < 0 || d.frosting > 10 || d.block < 1 || d.block > 5)
+    if (outsideRange(Effect::Frosting, d.frosting) || outsideRange(Effect::Block, d.block))
         return QStringLiteral("frosting out of range");
     if (!d.figure.isNull() && !figureSizeError(d.figure.size(), QString()).isEmpty())
         return QStringLiteral("a figure beyond the limits");

@@ -1,25 +1,9 @@
 #include "model/designmodel.h"
 
-#include "model/texttrim.h"
-
+#include <algorithm>
 #include <utility>
 
 namespace veve {
-
-namespace {
-
-// The value of the first line whose key matches; null when no line names the key.
-QString presetValue(const QStringList& lines, const QString& key)
-{
-    for (const QString& line : lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && line.left(eq).compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
-    }
-    return {};
-}
-
-} // namespace
 
 DesignModel::DesignModel(FaceCatalogue faces, QObject* parent)
     : QObject(parent), faces_(std::move(faces))
@@ -141,7 +125,7 @@ void DesignModel::chooseKind(KindItem item)
     } else {
         writeChoice(Param::CB_STYLE, 0);
     }
-    paintValue(presetLines(entry.preset));
+    applyPreset(presetValues(entry.preset));
 }
 
 void DesignModel::checkKindOfLoadedDesign(int style)
@@ -159,41 +143,40 @@ void DesignModel::restoreKindChecks(const KindChecks& checks)
     emit kindChanged();
 }
 
-void DesignModel::paintValue(const QStringList& lines)
+void DesignModel::applyPreset(const std::vector<PresetValue>& values)
 {
     for (const ParamSpec& s : paramTable()) {
-        const QString v = trimBlanks(presetValue(lines, QLatin1String(s.key)));
-        if (s.kind == ParamKind::Text) {
-            writeText(s.param, v); // a missing or empty line clears the text
+        const auto it = std::find_if(values.begin(), values.end(),
+                                     [&s](const PresetValue& v) { return v.param == s.param; });
+        if (it == values.end()) {
+            if (s.kind == ParamKind::Text)
+                writeText(s.param, QString());
             continue;
         }
-        if (v.isEmpty())
-            continue;
-        bool ok = false;
+        const double* number = std::get_if<double>(&it->value);
+        const int* item = std::get_if<int>(&it->value);
+        const QString* text = std::get_if<QString>(&it->value);
         switch (s.kind) {
-        case ParamKind::Length: {
-            const double pixels = v.toDouble(&ok);
-            if (ok)
+        case ParamKind::Length:
+            if (number)
                 writeNumber(s.param,
-                            toSignificant15(static_cast<long double>(pixels) * mmPerPixel_));
+                            toSignificant15(static_cast<long double>(*number) * mmPerPixel_));
             break;
-        }
-        case ParamKind::Integer: {
-            const double n = v.toDouble(&ok);
-            if (ok)
-                writeNumber(s.param, n);
+        case ParamKind::Integer:
+            if (number)
+                writeNumber(s.param, *number);
             break;
-        }
-        case ParamKind::Choice: {
-            const int n = v.toInt(&ok);
-            if (ok)
-                writeChoice(s.param, n);
+        case ParamKind::Choice:
+            if (item)
+                writeChoice(s.param, *item);
             break;
-        }
         case ParamKind::Face:
-            writeFace(s.param, v);
+            if (text)
+                writeFace(s.param, *text);
             break;
         case ParamKind::Text:
+            if (text)
+                writeText(s.param, *text);
             break;
         }
     }

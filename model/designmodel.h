@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/facecatalogue.h"
+#include "model/presets.h"
 #include "model/sealdesign.h"
 #include "model/sealkind.h"
 
@@ -48,8 +49,9 @@ public:
 
     /// Runs a kind entry of the options menu: kind, figure choice, preset, one pass.
     void chooseKind(KindItem item);
-    /// Writes a preset list's values in canonical order; see Preset for the units.
-    void paintValue(const QStringList& lines);
+    /// Writes a preset's values in canonical order, lengths converted with mmPerPixel (see
+    /// PresetValue); a text the values leave out is cleared, any other parameter is kept.
+    void applyPreset(const std::vector<PresetValue>& values);
 
     std::optional<KindItem> checkedKindItem() const { return checkedKindItem_; }
     /// The menu's check marks: the top-level group (C0, C1, C2, C3, C4, C5 by their tag 0..5)

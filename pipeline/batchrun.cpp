@@ -35,10 +35,10 @@ struct Shared {
 
 // One row, from the generator's state at the start of a process, as a run of its own starts.
 std::optional<QString> renderRow(const BatchJob& job, Shared& shared, Renderer& renderer,
-                                 SealWriter& writer)
+                                 Random& random, SealWriter& writer)
 {
-    processRandom().setState(0);
-    SealSession session(shared.faces, renderer);
+    random.setState(0);
+    SealSession session(shared.faces, renderer, random);
     QStringList warnings;
     const RenderOptions o = shared.plan.options(job);
     const auto failed = buildSeal(session, nullptr, o, shared.inputs, warnings);
@@ -56,12 +56,13 @@ std::optional<QString> renderRow(const BatchJob& job, Shared& shared, Renderer& 
 void work(Shared& shared)
 {
     // A pass depends only on its input, so one renderer serves every row of the worker and
-    // its canvas is made once.
+    // its canvas is made once; its generator is set back for each row.
     Renderer renderer(shared.faces);
+    Random random;
     SealWriter writer;
     const std::vector<BatchJob>& jobs = shared.plan.jobs();
     for (size_t i = shared.next++; i < jobs.size(); i = shared.next++) {
-        if (const auto error = renderRow(jobs[i], shared, renderer, writer)) {
+        if (const auto error = renderRow(jobs[i], shared, renderer, random, writer)) {
             ++shared.failed;
             shared.progress.say(QStringLiteral("row %1: %2").arg(jobs[i].row).arg(*error));
         }

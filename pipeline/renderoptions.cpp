@@ -75,32 +75,20 @@ std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
     const std::optional<double> n = eq < 0 ? std::nullopt : parseNumber(arg.mid(eq + 1));
     if (eq < 0 || !n || std::floor(*n) != *n)
         return UsageError{QStringLiteral("--effect needs NAME=WHOLE NUMBER, got \"%1\"").arg(arg)};
-    const auto clamp = [&](int lo, int hi) {
-        return static_cast<int>(std::clamp(*n, double(lo), double(hi)));
-    };
-    const std::map<QString, std::function<void()>> numbers = {
-        {"blur", [&] { e.blur = clamp(0, 20); }},
-        {"lightness", [&] { e.lightness = clamp(0, 255); }},
-        {"contrast", [&] { e.contrast = clamp(-500, 500); }},
-        // The number the label shows; the slider sits one below it.
-        {"saturation", [&] { e.saturation = clamp(-255, 255) - 1; }},
-        {"sharpen", [&] { e.sharpen = clamp(0, 100); }},
-        {"sponge", [&] { e.sponge = clamp(0, 20); }},
-        {"rotate", [&] { e.rotation = clamp(-360, 360); }},
-    };
-    const std::map<QString, bool*> switches = {
-        {"hflip", &e.hflip}, {"vflip", &e.vflip},   {"transparent", &e.transparent},
-        {"grey", &e.grey},   {"emboss", &e.emboss}, {"invert", &e.invert},
-    };
-    if (const auto it = numbers.find(name); it != numbers.end()) {
-        it->second();
-        return std::nullopt;
-    }
-    if (const auto it = switches.find(name); it != switches.end()) {
-        if (*n != 0 && *n != 1)
-            return UsageError{
-                QStringLiteral("--effect %1 takes 1 or 0, got \"%2\"").arg(name, arg.mid(eq + 1))};
-        *it->second = *n == 1;
+    for (const EffectSpec& s : EffectTable) {
+        if (s.group != EffectGroup::Effects || name != QLatin1String(s.option))
+            continue;
+        if (s.isSwitch) {
+            if (*n != 0 && *n != 1)
+                return UsageError{QStringLiteral("--effect %1 takes 1 or 0, got \"%2\"")
+                                      .arg(name, arg.mid(eq + 1))};
+            e.setValue(s.effect, *n == 1);
+            return std::nullopt;
+        }
+        // The number the label shows; a slider may sit below it (the saturation).
+        const double lo = s.lower + s.shownOffset;
+        const double hi = s.upper + s.shownOffset;
+        e.setValue(s.effect, static_cast<int>(std::clamp(*n, lo, hi)) - s.shownOffset);
         return std::nullopt;
     }
     return UsageError{QStringLiteral("unknown effect: %1").arg(arg.left(eq))};
@@ -171,12 +159,14 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
         {"--frost",
          [&](const QString& v) {
              o.frostGiven = true;
-             return whole("--frost", 0, 10, &o.frost)(v);
+             const EffectSpec& f = effectSpec(Effect::Frosting);
+             return whole(QLatin1String(f.option), f.lower, f.upper, &o.frost)(v);
          }},
         {"--block",
          [&](const QString& v) {
              o.blockGiven = true;
-             return whole("--block", 1, 5, &o.block)(v);
+             const EffectSpec& b = effectSpec(Effect::Block);
+             return whole(QLatin1String(b.option), b.lower, b.upper, &o.block)(v);
          }},
         {"--zoom", whole("--zoom", 1, 1000, &o.zoom)},
         {"--effect",

@@ -4,9 +4,10 @@
 
 namespace veve {
 
-/// The process-wide pseudo-random generator shared by the frosting and the sponge effect:
-/// a 32-bit linear congruential state that starts at 0 and is never seeded from the clock,
-/// so a fresh run always frosts the same way.
+/// The pseudo-random generator of the frosting and the sponge effect: a 32-bit linear
+/// congruential state that starts at 0 and is never seeded from the clock, so a fresh run
+/// always frosts the same way. The program owns its generators and hands them to the passes
+/// and sessions that draw from them.
 class Random {
 public:
     /// An integer 0 .. n - 1: the state steps first, then the upper 32 bits of state x n.
@@ -22,8 +23,5 @@ public:
 private:
     std::uint32_t state_ = 0;
 };
-
-/// The generator of the calling thread (the program's one generator on its main thread).
-Random& processRandom();
 
 } // namespace veve

@@ -88,9 +88,9 @@ RenderResult Renderer::render(const RenderInput& in)
     canvas.clear(s.backgroundColour);
     drawSeal(canvas, in, t);
     if (s.frosting > 0) {
-        Random& random = in.random ? *in.random : processRandom();
+        Random fresh;
         t.frosting = frost(canvas, t.outputRect, s.frosting, s.block,
-                           in.design.number(Param::SPE_W), random);
+                           in.design.number(Param::SPE_W), in.random ? *in.random : fresh);
     }
     QImage preview =
         s.viewSize >= CanvasSize ? canvas.image() : reducer_.reduce(canvas, s.viewSize);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/effecttable.h"
 #include "model/sealdesign.h"
 #include "render/random.h"
 #include "render/reduction.h"
@@ -21,8 +22,8 @@ struct RenderSettings {
     double mmPerPixel = 25.4 / 96;
     QColor sealColour = QColor(255, 0, 0);
     QColor backgroundColour = QColor(255, 255, 255);
-    int frosting = 0; ///< repetitions, 0 to 10; 0 is off
-    int block = 1;    ///< grain factor, 1 to 5
+    int frosting = effectSpec(Effect::Frosting).initial; ///< repetitions; 0 is off
+    int block = effectSpec(Effect::Block).initial;       ///< grain factor
     int viewSize = 291;
 };
 
@@ -31,7 +32,9 @@ struct RenderInput {
     int drawStyle = 0;
     QImage figure;
     RenderSettings settings;
-    Random* random = nullptr; ///< the frosting's generator; none: the process's own
+    /// The generator the frosting draws from; none: a fresh one, so that the pass depends on
+    /// its input alone.
+    Random* random = nullptr;
 };
 
 struct RenderResult {

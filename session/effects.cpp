@@ -26,7 +26,7 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel channel order assumes litt
 
 namespace {
 
-constexpr int NeutralSaturation = -1;
+constexpr int NeutralSaturation = effectSpec(Effect::Saturation).initial;
 
 // Blocks of picture memory kept for reuse. Fresh memory for a 2910 x 2910 picture (34 MB)
 // costs more in page faults than any effect (about 100 ms on the 2-core build machine), so
@@ -106,18 +106,18 @@ class Plane {
 public:
     Plane(cv::Size size, int type)
         : block_(BlockPool::instance().take(static_cast<size_t>(size.area()) * CV_ELEM_SIZE(type))),
-          mat(size, type, block_)
+          mat_(size, type, block_)
     {
     }
     ~Plane() { BlockPool::instance().give(block_); }
     Plane(const Plane&) = delete;
     Plane& operator=(const Plane&) = delete;
 
+    cv::Mat& mat() { return mat_; }
+
 private:
     uchar* block_;
-
-public:
-    cv::Mat mat;
+    cv::Mat mat_; // after block_, which it wraps
 };
 
 cv::Mat wrap(QImage& img)
@@ -179,8 +179,8 @@ private:
 void greyscale(const cv::Mat& in, cv::Mat& out)
 {
     Plane grey(in.size(), CV_8UC1);
-    cv::cvtColor(in, grey.mat, cv::COLOR_BGRA2GRAY);
-    cv::cvtColor(grey.mat, out, cv::COLOR_GRAY2BGRA);
+    cv::cvtColor(in, grey.mat(), cv::COLOR_BGRA2GRAY);
+    cv::cvtColor(grey.mat(), out, cv::COLOR_GRAY2BGRA);
 }
 
 // Each pixel swaps with a neighbour up to `radius` away in x and y (clamped to the picture),
@@ -231,8 +231,8 @@ void sponge(cv::Mat& img, int radius, Random& random)
 void saturate(const cv::Mat& in, cv::Mat& out, double factor)
 {
     Plane grey(in.size(), CV_8UC1);
-    cv::cvtColor(in, grey.mat, cv::COLOR_BGRA2GRAY);
-    cv::cvtColor(grey.mat, out, cv::COLOR_GRAY2BGRA);
+    cv::cvtColor(in, grey.mat(), cv::COLOR_BGRA2GRAY);
+    cv::cvtColor(grey.mat(), out, cv::COLOR_GRAY2BGRA);
     cv::addWeighted(in, factor, out, 1.0 - factor, 0.0, out);
 }
 
@@ -255,13 +255,13 @@ void gaussianBlur(const cv::Mat& in, cv::Mat& out, double sigma)
     for (int i = 0; i < levels; ++i) {
         const cv::Size half((level.cols + 1) / 2, (level.rows + 1) / 2);
         down.push_back(std::make_unique<Plane>(half, in.type()));
-        cv::pyrDown(level, down.back()->mat, half);
-        level = down.back()->mat;
+        cv::pyrDown(level, down.back()->mat(), half);
+        level = down.back()->mat();
     }
     const double rest = std::sqrt(sigma * sigma - pyramidVariance(levels)) / std::pow(2.0, levels);
     Plane blurred(level.size(), in.type());
-    cv::GaussianBlur(level, blurred.mat, cv::Size(), rest, rest, cv::BORDER_REPLICATE);
-    level = blurred.mat;
+    cv::GaussianBlur(level, blurred.mat(), cv::Size(), rest, rest, cv::BORDER_REPLICATE);
+    level = blurred.mat();
     std::vector<std::unique_ptr<Plane>> up;
     for (int i = levels - 1; i >= 0; --i) {
         if (i == 0) {
@@ -269,9 +269,9 @@ void gaussianBlur(const cv::Mat& in, cv::Mat& out, double sigma)
             break;
         }
         up.push_back(
-            std::make_unique<Plane>(down[static_cast<size_t>(i) - 1]->mat.size(), in.type()));
-        cv::pyrUp(level, up.back()->mat, up.back()->mat.size());
-        level = up.back()->mat;
+            std::make_unique<Plane>(down[static_cast<size_t>(i) - 1]->mat().size(), in.type()));
+        cv::pyrUp(level, up.back()->mat(), up.back()->mat().size());
+        level = up.back()->mat();
     }
 }
 
@@ -283,9 +283,10 @@ void emboss(const cv::Mat& in, cv::Mat& out)
                                     0, 1, 1);
     Plane grey(in.size(), CV_8UC1);
     Plane relief(in.size(), CV_8UC1);
-    cv::cvtColor(in, grey.mat, cv::COLOR_BGRA2GRAY);
-    cv::filter2D(grey.mat, relief.mat, -1, kernel, cv::Point(-1, -1), 128, cv::BORDER_REPLICATE);
-    cv::cvtColor(relief.mat, out, cv::COLOR_GRAY2BGRA);
+    cv::cvtColor(in, grey.mat(), cv::COLOR_BGRA2GRAY);
+    cv::filter2D(grey.mat(), relief.mat(), -1, kernel, cv::Point(-1, -1), 128,
+                 cv::BORDER_REPLICATE);
+    cv::cvtColor(relief.mat(), out, cv::COLOR_GRAY2BGRA);
 }
 
 // The usual contrast curve around mid-grey: -500 flattens everything to grey, +500 is close
@@ -337,22 +338,105 @@ void rotate(const cv::Mat& in, cv::Mat& out, int degrees)
     }
 }
 
-EffectSettings clamped(EffectSettings s)
+} // namespace
+
+int EffectSettings::value(Effect e) const
 {
-    s.blur = std::clamp(s.blur, 0, 20);
-    s.lightness = std::clamp(s.lightness, 0, 255);
-    s.contrast = std::clamp(s.contrast, -500, 500);
-    s.saturation = std::clamp(s.saturation, -256, 254);
-    s.sharpen = std::clamp(s.sharpen, 0, 100);
-    s.sponge = std::clamp(s.sponge, 0, 20);
-    s.rotation = std::clamp(s.rotation, -360, 360);
-    return s;
+    switch (e) {
+    case Effect::Blur:
+        return blur;
+    case Effect::Lightness:
+        return lightness;
+    case Effect::Contrast:
+        return contrast;
+    case Effect::Saturation:
+        return saturation;
+    case Effect::Sharpen:
+        return sharpen;
+    case Effect::Sponge:
+        return sponge;
+    case Effect::Rotation:
+        return rotation;
+    case Effect::HFlip:
+        return hflip;
+    case Effect::VFlip:
+        return vflip;
+    case Effect::Transparent:
+        return transparent;
+    case Effect::Grey:
+        return grey;
+    case Effect::Emboss:
+        return emboss;
+    case Effect::Invert:
+        return invert;
+    case Effect::Frosting:
+    case Effect::Block:
+        break; // settings of the pass, not of the effects
+    }
+    Q_ASSERT(false);
+    return 0;
 }
 
-// The context of the effects tab's slider labels.
-struct Text {
-    Q_DECLARE_TR_FUNCTIONS(veve::EffectsTab)
-};
+void EffectSettings::setValue(Effect e, int v)
+{
+    switch (e) {
+    case Effect::Blur:
+        blur = v;
+        return;
+    case Effect::Lightness:
+        lightness = v;
+        return;
+    case Effect::Contrast:
+        contrast = v;
+        return;
+    case Effect::Saturation:
+        saturation = v;
+        return;
+    case Effect::Sharpen:
+        sharpen = v;
+        return;
+    case Effect::Sponge:
+        sponge = v;
+        return;
+    case Effect::Rotation:
+        rotation = v;
+        return;
+    case Effect::HFlip:
+        hflip = v != 0;
+        return;
+    case Effect::VFlip:
+        vflip = v != 0;
+        return;
+    case Effect::Transparent:
+        transparent = v != 0;
+        return;
+    case Effect::Grey:
+        grey = v != 0;
+        return;
+    case Effect::Emboss:
+        emboss = v != 0;
+        return;
+    case Effect::Invert:
+        invert = v != 0;
+        return;
+    case Effect::Frosting:
+    case Effect::Block:
+        break;
+    }
+    Q_ASSERT(false);
+}
+
+namespace {
+
+// Each number clamped to its range.
+EffectSettings clampedEffects(EffectSettings s)
+{
+    for (const EffectSpec& e : EffectTable) {
+        if (e.group == EffectGroup::Effects && !e.isSwitch)
+            s.setValue(e.effect, std::clamp(s.value(e.effect), e.lower, e.upper));
+    }
+    return s;
+}
 
 } // namespace
 
@@ -368,7 +452,7 @@ QImage applyEffects(const QImage& preview, const EffectSettings& settings, Rando
     const QImage source = preview.format() == QImage::Format_RGB32
                               ? preview
                               : preview.convertToFormat(QImage::Format_RGB32);
-    const EffectSettings s = clamped(settings);
+    const EffectSettings s = clampedEffects(settings);
     if (source.isNull() || s.isNeutral())
         return source;
 
@@ -413,29 +497,11 @@ QImage applyEffects(const QImage& preview, const EffectSettings& settings, Rando
     return p.result();
 }
 
-QString effectLabel(EffectLabel which, int position)
+QString effectLabel(Effect which, int position)
 {
-    // The window's interface texts, written in Chinese (the ideographic spaces line the
-    // numbers up) and shown in the user's language.
-    switch (which) {
-    case EffectLabel::Blur:
-        return Text::tr("高斯模糊　(%1)").arg(position);
-    case EffectLabel::Lightness:
-        return Text::tr("亮度　　　(%1)").arg(position);
-    case EffectLabel::Contrast:
-        return Text::tr("对比度　　(%1)").arg(position);
-    case EffectLabel::Saturation:
-        return Text::tr("饱和度　　(%1)").arg(position + 1); // the neutral position -1 reads 0
-    case EffectLabel::Sharpen:
-        return Text::tr("锐化　　　(%1)").arg(position);
-    case EffectLabel::Sponge:
-        return Text::tr("海绵　　　(%1)").arg(position);
-    case EffectLabel::Frosting:
-        return Text::tr("磨砂　　　(%1)").arg(position);
-    case EffectLabel::Block:
-        break;
-    }
-    return Text::tr("块　(%1)").arg(position);
+    // The window's interface texts, written in Chinese and shown in the user's language.
+    const EffectSpec& e = effectSpec(which);
+    return QCoreApplication::translate("veve::EffectsTab", e.label).arg(position + e.shownOffset);
 }
 
 int clampRotationText(const QString& text)
@@ -444,11 +510,14 @@ int clampRotationText(const QString& text)
     const QRegularExpressionMatch m = whole.match(text);
     if (!m.hasMatch())
         return 0;
+    const EffectSpec& rotation = effectSpec(Effect::Rotation);
+    const bool negative = m.capturedView(1) == QLatin1String("-");
+    const int limit = negative ? -rotation.lower : rotation.upper;
     bool fits = false;
     const qlonglong magnitude = m.capturedView(2).toLongLong(&fits);
     // Too many digits for a long long is still a whole number, beyond the limit.
-    const int angle = fits ? static_cast<int>(std::min<qlonglong>(magnitude, 360)) : 360;
-    return m.capturedView(1) == QLatin1String("-") ? -angle : angle;
+    const int angle = fits ? static_cast<int>(std::min<qlonglong>(magnitude, limit)) : limit;
+    return negative ? -angle : angle;
 }
 
 } // namespace veve

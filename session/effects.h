@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/effecttable.h"
 #include "render/random.h"
 
 #include <QImage>
@@ -7,15 +8,16 @@
 
 namespace veve {
 
-/// The thirteen controls of the effects tab. Every field at its initial value is neutral.
+/// The thirteen controls of the effects tab; their ranges are in EffectTable. Every field at
+/// its initial value is neutral.
 struct EffectSettings {
-    int blur = 0;        // 0..20, the Gaussian sigma in pixels
-    int lightness = 0;   // 0..255, added to each channel
-    int contrast = 0;    // -500..500
-    int saturation = -1; // slider position -256..254; -1 is neutral (the label shows position + 1)
-    int sharpen = 0;     // 0..100
-    int sponge = 0;      // 0..20, the scatter radius in pixels
-    int rotation = 0;    // degrees -360..360, positive turns clockwise as seen on screen
+    int blur = effectSpec(Effect::Blur).initial;           // the Gaussian sigma in pixels
+    int lightness = effectSpec(Effect::Lightness).initial; // added to each channel
+    int contrast = effectSpec(Effect::Contrast).initial;
+    int saturation = effectSpec(Effect::Saturation).initial; // the slider position
+    int sharpen = effectSpec(Effect::Sharpen).initial;
+    int sponge = effectSpec(Effect::Sponge).initial;     // the scatter radius in pixels
+    int rotation = effectSpec(Effect::Rotation).initial; // degrees
     bool hflip = false;
     bool vflip = false;
     bool transparent = false; // a drawing option of the preview; never changes pixels
@@ -24,6 +26,10 @@ struct EffectSettings {
     bool invert = false;
 
     bool operator==(const EffectSettings&) const = default;
+    /// The setting of an effect of the group Effects, a switch as 1 or 0.
+    int value(Effect e) const;
+    /// Sets it as given, without clamping; a switch is on for anything but 0.
+    void setValue(Effect e, int v);
     /// True when applyEffects returns the picture unchanged.
     bool isNeutral() const;
 };
@@ -35,15 +41,13 @@ struct EffectSettings {
 /// Only the sponge draws from `random`, one number per pixel, and only when it is on.
 QImage applyEffects(const QImage& preview, const EffectSettings& s, Random& random);
 
-/// The slider labels of the effects tab, frosting and block included.
-enum class EffectLabel { Blur, Lightness, Contrast, Saturation, Sharpen, Sponge, Frosting, Block };
-
-/// The caption for a slider at `position`: fixed prefix, number, ")". The saturation label
-/// shows position + 1, so its neutral position reads 0.
-QString effectLabel(EffectLabel which, int position);
+/// The caption for a slider of the effects tab (frosting and grain included) at `position`:
+/// fixed prefix, number, ")". The saturation label shows position + 1, so its neutral
+/// position reads 0.
+QString effectLabel(Effect which, int position);
 
 /// The rotation box's text as an angle: a whole number (optional sign, surrounding blanks
-/// ignored) clamped to -360..360; anything else, such as "" or a lone "-", gives 0.
+/// ignored) clamped to the rotation's range; anything else, such as "" or a lone "-", gives 0.
 int clampRotationText(const QString& text);
 
 } // namespace veve

@@ -6,13 +6,22 @@ namespace veve {
 
 SealSession::SealSession(const FaceCatalogue& faces, QObject* parent)
     : QObject(parent), model_(faces), ownRenderer_(std::make_unique<Renderer>(faces)),
-      renderer_(ownRenderer_.get())
+      renderer_(ownRenderer_.get()), ownRandom_(std::make_unique<Random>()),
+      random_(ownRandom_.get())
 {
     connect(&model_, &DesignModel::redrawRequested, this, &SealSession::redraw);
 }
 
-SealSession::SealSession(const FaceCatalogue& faces, Renderer& renderer, QObject* parent)
-    : QObject(parent), model_(faces), renderer_(&renderer)
+SealSession::SealSession(const FaceCatalogue& faces, Random& random, QObject* parent)
+    : QObject(parent), model_(faces), ownRenderer_(std::make_unique<Renderer>(faces)),
+      renderer_(ownRenderer_.get()), random_(&random)
+{
+    connect(&model_, &DesignModel::redrawRequested, this, &SealSession::redraw);
+}
+
+SealSession::SealSession(const FaceCatalogue& faces, Renderer& renderer, Random& random,
+                         QObject* parent)
+    : QObject(parent), model_(faces), renderer_(&renderer), random_(&random)
 {
     connect(&model_, &DesignModel::redrawRequested, this, &SealSession::redraw);
 }
@@ -30,8 +39,10 @@ void SealSession::setSealColour(QColor colour)
 
 void SealSession::setFrosting(int repeats, int block)
 {
-    settings_.frosting = std::clamp(repeats, 0, 10);
-    settings_.block = std::clamp(block, 1, 5);
+    const EffectSpec& f = effectSpec(Effect::Frosting);
+    const EffectSpec& b = effectSpec(Effect::Block);
+    settings_.frosting = std::clamp(repeats, f.lower, f.upper);
+    settings_.block = std::clamp(block, b.lower, b.upper);
     redrawUnlessBatched();
 }
 
@@ -61,9 +72,9 @@ void SealSession::redraw()
 {
     ++passes_;
     if (replay_)
-        processRandom().setState(replay_->frosting);
-    randomStates_.frosting = processRandom().state();
-    lastInput_ = {model_.design(), model_.drawStyle(), model_.figure(), settings_};
+        random_->setState(replay_->frosting);
+    randomStates_.frosting = random_->state();
+    lastInput_ = {model_.design(), model_.drawStyle(), model_.figure(), settings_, random_};
     result_ = renderer_->render(lastInput_);
     applyEffects();
     emit rendered();
@@ -74,14 +85,13 @@ void SealSession::applyEffects()
     if (result_.preview.isNull())
         return; // no pass yet
     if (replay_) {
-        processRandom().setState(replay_->effects);
+        random_->setState(replay_->effects);
         replay_.reset();
     }
-    randomStates_.effects = processRandom().state();
-    // The sponge shares the process generator with the frosting.
-    processed_ = effects_.isNeutral()
-                     ? result_.preview
-                     : veve::applyEffects(result_.preview, effects_, processRandom());
+    randomStates_.effects = random_->state();
+    // The sponge shares the generator with the frosting.
+    processed_ = effects_.isNeutral() ? result_.preview
+                                      : veve::applyEffects(result_.preview, effects_, *random_);
     emit processedChanged();
 }
 

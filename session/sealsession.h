@@ -20,10 +20,15 @@ namespace veve {
 class SealSession : public QObject {
     Q_OBJECT
 public:
+    /// Draws from a generator of its own, starting as a fresh program's.
     explicit SealSession(const FaceCatalogue& faces, QObject* parent = nullptr);
+    /// Draws the frosting and the sponge from `random`, which the caller keeps and may share
+    /// with other sessions (the designer's window and its library editor).
+    SealSession(const FaceCatalogue& faces, Random& random, QObject* parent = nullptr);
     /// Draws with a renderer the caller keeps for many sessions (a batch worker's), so the
     /// work canvas is made once; it must draw through the same faces.
-    SealSession(const FaceCatalogue& faces, Renderer& renderer, QObject* parent = nullptr);
+    SealSession(const FaceCatalogue& faces, Renderer& renderer, Random& random,
+                QObject* parent = nullptr);
 
     DesignModel& model() { return model_; }
     const DesignModel& model() const { return model_; }
@@ -34,7 +39,7 @@ public:
     void setMmPerPixel(double mm);
     /// The ink colour; takes effect at the next pass.
     void setSealColour(QColor colour);
-    /// Frosting repetitions (0 .. 10) and grain (1 .. 5); runs a pass (inside a batch of the
+    /// Frosting repetitions and grain, clamped to their ranges; runs a pass (inside a batch of the
     /// model, the batch's closing pass).
     void setFrosting(int repeats, int block);
     /// The preview's edge in pixels (see viewSizeForZoom); runs a pass.
@@ -66,7 +71,7 @@ public:
 
     int passCount() const { return passes_; }
 
-    /// Where the process's generator stood when the last picture was drawn: at the start of
+    /// Where the session's generator stood when the last picture was drawn: at the start of
     /// the pass (the frosting) and where the effects began (the sponge).
     struct RandomStates {
         std::uint32_t frosting = 0;
@@ -91,6 +96,8 @@ private:
     DesignModel model_;
     std::unique_ptr<Renderer> ownRenderer_; // none when the caller keeps the renderer
     Renderer* renderer_;                    // its caches only change when a vector seal is drawn
+    std::unique_ptr<Random> ownRandom_;     // none when the caller keeps the generator
+    Random* random_;
     RenderInput lastInput_;
     RenderSettings settings_;
     EffectSettings effects_;

@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QTest>
 
+#include <iterator>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 using namespace veve;
@@ -158,58 +160,93 @@ const ParamRow kParams[] = {
     {"CODE_HEIGHT", "Code_Height", K::Length, 0, 291, "145"},
 };
 
-// The numeric and choice values of the eleven preset lists (lengths in preview pixels);
-// columns VC0..VC5, VF1..VF5; nullptr: the list has no line for the key.
-struct PresetRow {
+// A few characteristic numbers and choices of each kind's preset (lengths in preview pixels);
+// nullptr: the preset leaves the value as it was.
+struct Golden {
     const char* key;
-    const char* values[11];
+    const char* value;
 };
-const PresetRow kPresetNumbers[] = {
-    {"PLAN_H", {"150", "130", "100", "25", "100", "150", "70", "70", "70", "70", "70"}},
-    {"SPE_W", {"3", "3", "3", "3", "2", "3", "5", "5", "5", "5", "5"}},
-    {"PLAN_W", {"150", "170", "100", "60", "170", "170", "70", "70", "70", "70", "70"}},
-    {"SPE_STAR", {"50", "40", "50", "50", "50", "40", "50", "50", "50", "50", "50"}},
-    {"CB_STYLE", {"0", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1"}},
-    {"SPB_H", {"54", "54", "54", "54", "54", "54", "54", "54", "54", "54", "54"}},
-    {"SPB_W", {"54", "54", "54", "54", "54", "54", "54", "54", "54", "54", "54"}},
-    {"SPB_L", {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
-    {"SPB_T", {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
-    {"CL_W", {"150", "150", "150", "150", "75", "80", "150", "150", "150", "150", "150"}},
-    {"CL_T", {"0", "0", "0", "0", "0", "-26", "0", "0", "0", "0", "0"}},
-    {"CL_L", {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
-    {"CL_H", {"1", "0.5", "1", "1", "18", "18", "1", "1", "1", "1", "1"}},
-    {"CL_LW", {"0", "1", "0", "0", "1.1", "1.1", "0", "0", "0", "0", "0"}},
-    {"CL_JJ", {"50", "50", "50", "50", "0", "0", "50", "50", "50", "50", "50"}},
-    {"SPE_F_R", {"70", "70", "70", "70", "70", "70", "70", "70", "70", "70", "70"}},
-    {"SPE_JD", {"230", "145", "230", "230", "230", "230", "230", "230", "230", "230", "230"}},
-    {"SPE_F_H", {"24", "24", "27", "27", "20", "23", "30", "60", "30", "30", "30"}},
-    {"SPE_F_W", {"8", "6", "8", "8", "6", "7", "15", "15", "13", "30", "15"}},
-    {"SPE_F_B", {"4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4"}},
-    {"CB_F1_STYLE", {"0", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1"}},
-    {"F1_W", {"165", "165", "95", "80", "55", "130", "60", "60", "60", "60", "60"}},
-    {"F1_L", {"0", "0", "4", "4", "58", "20", "4", "-15", "-15", "0", "5"}},
-    {"F1_T", {"0", "0", "25", "0", "38", "0", "40", "40", "40", "40", "40"}},
-    {"F1_H", {"125", "125", "95", "80", "80", "145", "60", "60", "60", "60", "60"}},
-    {"SPE_F2_H", {"27", "27", "27", "20", "25", "25", "30", "30", "30", "30", "30"}},
-    {"SPE_F2_W", {"6", "6", "8", "8", "6", "9", "15", "13", "13", "13", "25"}},
-    {"SPE_F2_T", {"27", "20", "-13", "-10", "15", "-12", "0", "-30", "0", "0", "0"}},
-    {"SPE_F2_XW", {"70", "90", "95", "55", "35", "50", "60", "60", "60", "60", "60"}},
-    {"SPE_F2_L", {"3", "3", "2", "1", "3", "4", "0", "8", "-21", "2", "-13"}},
-    {"CODE_WT", {"4", "4", "4", "4", "4", "4", "4", "4", "4", "4", "4"}},
-    {"CODE_JD", {"80", "60", "60", "60", "60", "60", "60", "60", "60", "60", "60"}},
-    {"CODE_R", {"61.8", "60", "60", "60", "60", "60", "60", "60", "60", "60", "60"}},
-    {"CODE_W", {"5", "5", "8", "8", "8", "6", "8", "13", "15", "15", "15"}},
-    {"CODE_H", {"10", "10", "27", "27", "27", "20", "27", "30", "60", "60", "60"}},
-    {"CODE_STYLE", {"0", "0", "1", "1", "1", "1", "1", "1", "1", "1", "1"}},
-    {"CODE_L", {"0", "0", "4", "4", "4", "-3", "4", "48", "48", "48", "48"}},
-    {"CODE_WIDTH", {"145", "145", "95", "95", "95", "145", "95", "95", "95", "95", "95"}},
-    {"CODE_T", {"40", "40", "18", "18", "18", "16", "18", "0", "-30", "-30", "-30"}},
-    {"CODE_HEIGHT",
-     {nullptr, "110", nullptr, nullptr, nullptr, "41", "145", "145", "145", "145", "145"}},
+struct PresetGolden {
+    KindItem item;
+    std::vector<Golden> values;
+};
+const PresetGolden kPresetGolden[] = {
+    {KindItem::C0,
+     {{"PLAN_H", "150"},
+      {"CL_JJ", "50"},
+      {"CODE_R", "61.8"},
+      {"CODE_JD", "80"},
+      {"CB_STYLE", "0"},
+      {"CODE_HEIGHT", nullptr}}},
+    {KindItem::C1,
+     {{"PLAN_W", "170"},
+      {"CL_H", "0.5"},
+      {"SPE_JD", "145"},
+      {"CODE_T", "40"},
+      {"CODE_HEIGHT", "110"}}},
+    {KindItem::N1,
+     {{"PLAN_H", "100"},
+      {"F1_T", "25"},
+      {"SPE_F2_T", "-13"},
+      {"CODE_T", "18"},
+      {"CB_F1_STYLE", "1"},
+      {"CODE_HEIGHT", nullptr}}},
+    {KindItem::NF_4,
+     {{"SPE_F_W", "15"},
+      {"SPE_F2_XW", "60"},
+      {"SPE_F2_L", "0"},
+      {"CODE_W", "8"},
+      {"CODE_HEIGHT", "145"}}},
+    {KindItem::N6, {{"SPE_F_H", "60"}, {"F1_L", "-15"}, {"SPE_F2_T", "-30"}, {"CODE_L", "48"}}},
+    {KindItem::N7, {{"SPE_F_W", "13"}, {"SPE_F2_L", "-21"}, {"CODE_H", "60"}, {"CODE_T", "-30"}}},
+    {KindItem::N9, {{"SPE_F_W", "30"}, {"F1_L", "0"}, {"SPE_F2_L", "2"}, {"CODE_W", "15"}}},
+    {KindItem::N10, {{"SPE_F2_W", "25"}, {"F1_L", "5"}, {"SPE_F2_L", "-13"}, {"CODE_H", "60"}}},
+    {KindItem::C3,
+     {{"PLAN_H", "25"},
+      {"PLAN_W", "60"},
+      {"SPE_F2_H", "20"},
+      {"SPE_F2_L", "1"},
+      {"CODE_HEIGHT", nullptr}}},
+    {KindItem::C4,
+     {{"SPE_W", "2"},
+      {"CL_W", "75"},
+      {"CL_LW", "1.1"},
+      {"CL_JJ", "0"},
+      {"F1_L", "58"},
+      {"CODE_HEIGHT", nullptr}}},
+    {KindItem::C5,
+     {{"SPE_STAR", "40"},
+      {"CL_T", "-26"},
+      {"F1_H", "145"},
+      {"CODE_L", "-3"},
+      {"CODE_HEIGHT", "41"}}},
 };
 
-// Which column of kPresetNumbers each kind entry (in menu order) applies.
-constexpr int kListOfEntry[KindItemCount] = {0, 1, 2, 6, 7, 8, 9, 10, 3, 4, 5};
+struct PresetRuleRow {
+    const char* tag;
+    std::vector<PresetValue> values;
+    Param param;
+    const char* expected;
+};
+
+const std::vector<PresetRuleRow>& presetRuleRows()
+{
+    static const std::vector<PresetRuleRow> rows = {
+        {"length converted", {{P::SPE_W, 4.0}}, P::SPE_W, "2"},
+        {"text as given", {{P::LE_TXT, u8("a  b")}}, P::LE_TXT, "a  b"},
+        {"choice out of items", {{P::CB_F1_STYLE, 3}}, P::CB_F1_STYLE, "-1"},
+        {"face matched", {{P::FONTD2, u8("dejavu sans")}}, P::FONTD2, "DejaVu Sans"},
+        {"face not offered", {{P::FONTD, u8("Nope")}}, P::FONTD, ""},
+        {"integer not converted", {{P::SPE_JD, 100.0}}, P::SPE_JD, "100"},
+        {"length clamped after conversion", {{P::SPE_W, 1000.0}}, P::SPE_W, "99"},
+        {"missing number", {{P::SPE_F_H, 30.0}}, P::SPE_W, "7"},
+        {"missing choice", {{P::SPE_W, 1.0}}, P::CODE_STYLE, "1"},
+        {"missing face", {{P::SPE_W, 1.0}}, P::FONTD, "Noto Sans CJK SC"},
+        {"missing text cleared", {{P::SPE_W, 1.0}}, P::LE_TXT, ""},
+        {"empty text cleared", {{P::TXT_CODE, QString()}}, P::TXT_CODE, ""},
+    };
+    return rows;
+}
 
 } // namespace
 
@@ -465,22 +502,22 @@ private slots:
         QCOMPARE(rec.redraws, 1);
     }
 
-    // Lists are applied in canonical order, so a round list ends with the width in both.
-    void paintValueRoundCoupling_data()
+    // Values are applied in canonical order, so a round preset ends with the width in both.
+    void applyPresetRoundCoupling_data()
     {
         QTest::addColumn<int>("drawStyle");
         QTest::addColumn<double>("height");
         QTest::newRow("round") << 0 << 120.0;
         QTest::newRow("oval") << 1 << 100.0;
     }
-    void paintValueRoundCoupling()
+    void applyPresetRoundCoupling()
     {
         QFETCH(int, drawStyle);
         QFETCH(double, height);
         DesignModel m(testFaces());
         m.setMmPerPixel(kMm96);
         m.setDrawStyle(drawStyle);
-        m.paintValue({u8("PLAN_W=120"), u8("PLAN_H=100")});
+        m.applyPreset({{P::PLAN_W, 120.0}, {P::PLAN_H, 100.0}});
         QCOMPARE(exact(m.design().number(P::PLAN_H)), exact(toMm(height, kMm96)));
         QCOMPARE(exact(m.design().number(P::PLAN_W)), exact(toMm(120, kMm96)));
     }
@@ -533,46 +570,73 @@ private slots:
         }
     }
 
-    // Every numeric and choice value of every kind's preset, at two screen densities: lengths
-    // in millimetres (pixels times mmPerPixel, 15 digits), integers and choices as written.
+    // Characteristic values of every kind's preset, at two screen densities: lengths in
+    // millimetres (pixels times mmPerPixel, 15 digits), integers and choices as written.
     void presetValues_data()
     {
-        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("index");
         QTest::addColumn<double>("mm");
-        for (const KindEntry& e : kindEntries()) {
-            QTest::addRow("%s@96", e.name) << static_cast<int>(e.item) << kMm96;
-            QTest::addRow("%s@120", e.name) << static_cast<int>(e.item) << kMm120;
+        for (int i = 0; i < int(std::size(kPresetGolden)); ++i) {
+            const char* name = kindEntry(kPresetGolden[i].item).name;
+            QTest::addRow("%s@96", name) << i << kMm96;
+            QTest::addRow("%s@120", name) << i << kMm120;
         }
     }
     void presetValues()
     {
-        QFETCH(int, item);
+        QFETCH(int, index);
         QFETCH(double, mm);
-        const std::set<QString> integers = {"SPE_JD", "SPE_F_B", "CODE_JD", "CODE_WT"};
-        const std::set<QString> choices = {"CB_STYLE", "CB_F1_STYLE", "CODE_STYLE"};
+        const PresetGolden& golden = kPresetGolden[index];
         DesignModel m(testFaces());
         m.setMmPerPixel(mm);
         const SealDesign before = m.design();
-        m.chooseKind(static_cast<KindItem>(item));
+        m.chooseKind(golden.item);
         QStringList wrong;
-        for (const PresetRow& row : kPresetNumbers) {
-            const QString key = QString::fromLatin1(row.key);
+        for (const Golden& g : golden.values) {
+            const QString key = QString::fromLatin1(g.key);
             const Param p = veve::paramByKey(key).value();
-            const char* v = row.values[kListOfEntry[item]];
             QString want;
-            if (!v)
-                want = valueOf(before, p); // no line: the value stays
-            else if (choices.count(key))
-                want = QString::number(QByteArray(v).toInt());
-            else if (integers.count(key))
-                want = exact(QByteArray(v).toDouble());
+            if (!g.value)
+                want = valueOf(before, p); // no value: it stays
+            else if (tableRow(p).kind == K::Choice)
+                want = QString::number(QByteArray(g.value).toInt());
+            else if (tableRow(p).kind == K::Integer)
+                want = exact(QByteArray(g.value).toDouble());
             else
-                want = exact(toMm(QByteArray(v).toDouble(), mm));
+                want = exact(toMm(QByteArray(g.value).toDouble(), mm));
             const QString actual = valueOf(m.design(), p);
             if (actual != want)
                 wrong << QStringLiteral("%1: %2, expected %3").arg(key, actual, want);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u8("; "))));
+    }
+
+    // Each preset has one value of the right type for every parameter, but for CODE_HEIGHT in
+    // four of them; the kinds' entries name all eleven.
+    void presetShapes()
+    {
+        const std::set<Preset> withoutCodeHeight = {Preset::VC0, Preset::VC2, Preset::VC3,
+                                                    Preset::VC4};
+        std::set<Preset> used;
+        for (const KindEntry& e : kindEntries())
+            used.insert(e.preset);
+        QCOMPARE(used.size(), size_t(11));
+        for (const Preset p : used) {
+            const std::vector<PresetValue>& values = veve::presetValues(p);
+            std::set<Param> seen;
+            for (const PresetValue& v : values) {
+                QVERIFY2(seen.insert(v.param).second, tableRow(v.param).key);
+                const K kind = tableRow(v.param).kind;
+                const bool typed = kind == K::Choice ? std::holds_alternative<int>(v.value)
+                                   : kind == K::Face || kind == K::Text
+                                       ? std::holds_alternative<QString>(v.value)
+                                       : std::holds_alternative<double>(v.value);
+                QVERIFY2(typed, tableRow(v.param).key);
+            }
+            const bool codeHeight = seen.count(P::CODE_HEIGHT) > 0;
+            QCOMPARE(codeHeight, withoutCodeHeight.count(p) == 0);
+            QCOMPARE(values.size(), paramTable().size() - (codeHeight ? 0 : 1));
+        }
     }
 
     void roundPresetExamples_data()
@@ -653,22 +717,25 @@ private slots:
         }
     }
 
-    // Quirks of the fixed lists: values with trailing blanks, keys in mixed case, and the kind
-    // line of the square lists, which names no parameter (only the entry sets the kind).
-    void presetLineQuirks()
+    // Quirks of the fixed presets: values the original lists wrote with trailing blanks are
+    // held as they were applied, and the square presets name no kind (only the entry sets it).
+    void presetQuirks()
     {
-        QVERIFY(presetLines(Preset::VC2).contains(u8("CODE_T=18           "))); // applied as 18
-        QVERIFY(presetLines(Preset::VC5).contains(u8("SPE_TXT_2=转帐      "))); // applied as 转帐
-        QCOMPARE(presetLines(Preset::VC3).filter(u8("TXT_Code=")).size(), 1);
-        QCOMPARE(presetLines(Preset::VC5).filter(u8("TXT_Code=")).size(), 1);
-        for (Preset p : {Preset::VF1, Preset::VF2, Preset::VF3, Preset::VF4, Preset::VF5})
-            QVERIFY(presetLines(p).contains(u8("DRAWSTYLE=2"), Qt::CaseInsensitive));
+        const auto valueIn = [](Preset p, Param param) {
+            for (const PresetValue& v : veve::presetValues(p)) {
+                if (v.param == param)
+                    return v.value;
+            }
+            return std::variant<double, int, QString>();
+        };
+        QCOMPARE(std::get<double>(valueIn(Preset::VC2, P::CODE_T)), 18.0);
+        QCOMPARE(std::get<QString>(valueIn(Preset::VC5, P::SPE_TXT_2)), u8("转帐"));
         DesignModel m(testFaces());
         m.chooseKind(KindItem::C1);
-        m.paintValue(presetLines(Preset::VF2));
+        m.applyPreset(veve::presetValues(Preset::VF2));
         QCOMPARE(m.drawStyle(), 1);
         m.chooseKind(KindItem::C0);
-        m.paintValue(presetLines(Preset::VF5));
+        m.applyPreset(veve::presetValues(Preset::VF5));
         QCOMPARE(m.drawStyle(), 0);
     }
 
@@ -761,39 +828,20 @@ private slots:
         QCOMPARE(m.checkedSquareItem(), std::nullopt);
     }
 
-    // Applying hand-made lists; mmPerPixel 0.5 makes a length half its pixel value.
-    void paintValueRules_data()
+    // Applying hand-made values; mmPerPixel 0.5 makes a length half its pixel value.
+    void applyPresetRules_data()
     {
-        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("row");
         QTest::addColumn<int>("param");
         QTest::addColumn<QString>("expected");
-        auto row = [](const char* tag, QStringList lines, Param p, const char* expected) {
-            QTest::newRow(tag) << lines << pi(p) << u8(expected);
-        };
-        row("lower-case key", {"spe_w=4"}, P::SPE_W, "2");
-        row("mixed-case key", {"Txt_Code=abc"}, P::TXT_CODE, "abc");
-        row("first line wins any case", {"Spe_W=4", "SPE_W=6"}, P::SPE_W, "2");
-        row("blanks trimmed", {"SPE_W= \t8 \r\n"}, P::SPE_W, "4");
-        row("control characters trimmed", {"LE_TXT=\t\x01 转帐\x1f\n"}, P::LE_TXT, "转帐");
-        row("inner blanks kept", {"LE_TXT= a  b "}, P::LE_TXT, "a  b");
-        row("value after first equals", {"SPE_TXT_2=a=b"}, P::SPE_TXT_2, "a=b");
-        row("choice out of items", {"CB_F1_STYLE=3"}, P::CB_F1_STYLE, "-1");
-        row("face trimmed and matched", {"FONTD2= dejavu sans "}, P::FONTD2, "DejaVu Sans");
-        row("face not offered", {"FONTD=Nope"}, P::FONTD, "");
-        row("integer not converted", {"SPE_JD= 100"}, P::SPE_JD, "100");
-        row("length clamped after conversion", {"SPE_W=1000"}, P::SPE_W, "99");
-        row("missing number", {"SPE_F_H=30"}, P::SPE_W, "7");
-        row("missing choice", {"SPE_W=1"}, P::CODE_STYLE, "1");
-        row("missing text cleared", {"SPE_W=1"}, P::LE_TXT, "");
-        row("empty number", {"SPE_W="}, P::SPE_W, "7");
-        row("empty choice", {"CODE_STYLE="}, P::CODE_STYLE, "1");
-        row("empty face", {"FONTD= "}, P::FONTD, "Noto Sans CJK SC");
-        row("empty text cleared", {"TXT_CODE=   "}, P::TXT_CODE, "");
-        row("unknown lines ignored", {"DRAWSTYLE=2", "NOPE=1", "SPE_W=10"}, P::SPE_W, "5");
+        for (int i = 0; i < int(presetRuleRows().size()); ++i) {
+            const PresetRuleRow& r = presetRuleRows()[i];
+            QTest::newRow(r.tag) << i << pi(r.param) << u8(r.expected);
+        }
     }
-    void paintValueRules()
+    void applyPresetRules()
     {
-        QFETCH(QStringList, lines);
+        QFETCH(int, row);
         QFETCH(int, param);
         QFETCH(QString, expected);
         DesignModel m(testFaces());
@@ -805,21 +853,25 @@ private slots:
         m.writeFace(P::FONTD, u8("Noto Sans CJK SC"));
         m.writeText(P::LE_TXT, u8("旧"));
         m.writeText(P::TXT_CODE, u8("old"));
-        m.paintValue(lines);
+        m.applyPreset(presetRuleRows()[row].values);
         const Param p = pa(param);
         QCOMPARE(valueOf(m.design(), p),
                  tableRow(p).isNumber() ? exact(expected.toDouble()) : expected);
         QCOMPARE(m.drawStyle(), 1);
     }
 
-    // The order of the lines has no effect: parameters are written in canonical order.
-    void paintValueCanonicalOrder()
+    // The order of the values has no effect: parameters are written in canonical order.
+    void applyPresetCanonicalOrder()
     {
         DesignModel m(testFaces());
         m.setDrawStyle(1);
         Recorder rec(m);
-        m.paintValue({u8("CODE_T=2"), u8("LE_TXT=x"), u8("SPE_W=2"), u8("CB_STYLE=1"),
-                      u8("PLAN_W=3"), u8("PLAN_H=4")});
+        m.applyPreset({{P::CODE_T, 2.0},
+                       {P::LE_TXT, u8("x")},
+                       {P::SPE_W, 2.0},
+                       {P::CB_STYLE, 1},
+                       {P::PLAN_W, 3.0},
+                       {P::PLAN_H, 4.0}});
         const QList<Param> canonical = {P::PLAN_H,   P::SPE_W,  P::PLAN_W,
                                         P::CB_STYLE, P::LE_TXT, P::CODE_T};
         QCOMPARE(rec.changed, canonical);

@@ -4,6 +4,7 @@
 #include "session/effects.h"
 
 #include <QPainter>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 using namespace veve;
 
 Q_DECLARE_METATYPE(veve::EffectSettings)
-Q_DECLARE_METATYPE(veve::EffectLabel)
+Q_DECLARE_METATYPE(veve::Effect)
 
 namespace {
 
@@ -149,6 +150,9 @@ private slots:
     void labels();
     void rotationText_data();
     void rotationText();
+    void tableFields_data();
+    void tableFields();
+    void tableNames();
 };
 
 void TstEffects::neutral_data()
@@ -514,32 +518,31 @@ void TstEffects::tinyPictures()
 
 void TstEffects::labels_data()
 {
-    QTest::addColumn<EffectLabel>("which");
+    QTest::addColumn<Effect>("which");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("text");
-    QTest::newRow("blur") << EffectLabel::Blur << 0 << QStringLiteral("高斯模糊\u3000(0)");
-    QTest::newRow("lightness") << EffectLabel::Lightness << 255
+    QTest::newRow("blur") << Effect::Blur << 0 << QStringLiteral("高斯模糊\u3000(0)");
+    QTest::newRow("lightness") << Effect::Lightness << 255
                                << QStringLiteral("亮度\u3000\u3000\u3000(255)");
-    QTest::newRow("contrast") << EffectLabel::Contrast << -500
+    QTest::newRow("contrast") << Effect::Contrast << -500
                               << QStringLiteral("对比度\u3000\u3000(-500)");
     QTest::newRow("saturation neutral")
-        << EffectLabel::Saturation << -1 << QStringLiteral("饱和度\u3000\u3000(0)");
+        << Effect::Saturation << -1 << QStringLiteral("饱和度\u3000\u3000(0)");
     QTest::newRow("saturation left end")
-        << EffectLabel::Saturation << -256 << QStringLiteral("饱和度\u3000\u3000(-255)");
+        << Effect::Saturation << -256 << QStringLiteral("饱和度\u3000\u3000(-255)");
     QTest::newRow("saturation right end")
-        << EffectLabel::Saturation << 254 << QStringLiteral("饱和度\u3000\u3000(255)");
-    QTest::newRow("sharpen") << EffectLabel::Sharpen << 100
+        << Effect::Saturation << 254 << QStringLiteral("饱和度\u3000\u3000(255)");
+    QTest::newRow("sharpen") << Effect::Sharpen << 100
                              << QStringLiteral("锐化\u3000\u3000\u3000(100)");
-    QTest::newRow("sponge") << EffectLabel::Sponge << 7
-                            << QStringLiteral("海绵\u3000\u3000\u3000(7)");
-    QTest::newRow("frosting") << EffectLabel::Frosting << 0
+    QTest::newRow("sponge") << Effect::Sponge << 7 << QStringLiteral("海绵\u3000\u3000\u3000(7)");
+    QTest::newRow("frosting") << Effect::Frosting << 0
                               << QStringLiteral("磨砂\u3000\u3000\u3000(0)");
-    QTest::newRow("block") << EffectLabel::Block << 1 << QStringLiteral("块\u3000(1)");
+    QTest::newRow("block") << Effect::Block << 1 << QStringLiteral("块\u3000(1)");
 }
 
 void TstEffects::labels()
 {
-    QFETCH(EffectLabel, which);
+    QFETCH(Effect, which);
     QFETCH(int, position);
     QFETCH(QString, text);
     QCOMPARE(effectLabel(which, position), text);
@@ -572,6 +575,55 @@ void TstEffects::rotationText()
     QFETCH(QString, text);
     QFETCH(int, angle);
     QCOMPARE(clampRotationText(text), angle);
+}
+
+// Each effect of the table reads and writes its own field of the settings and no other, and
+// starts at the table's initial value.
+void TstEffects::tableFields_data()
+{
+    QTest::addColumn<Effect>("effect");
+    for (const EffectSpec& s : EffectTable) {
+        if (s.group == EffectGroup::Effects)
+            QTest::newRow(s.key) << s.effect;
+    }
+}
+
+void TstEffects::tableFields()
+{
+    QFETCH(Effect, effect);
+    const EffectSpec& spec = effectSpec(effect);
+    const EffectSettings initial;
+    QCOMPARE(initial.value(effect), spec.initial);
+    for (const int v : {spec.lower, spec.upper}) {
+        EffectSettings s;
+        s.setValue(effect, v);
+        QCOMPARE(s.value(effect), v);
+        for (const EffectSpec& other : EffectTable) {
+            if (other.group == EffectGroup::Effects && other.effect != effect)
+                QVERIFY2(s.value(other.effect) == initial.value(other.effect), other.key);
+        }
+    }
+    QVERIFY(spec.lower <= spec.initial && spec.initial <= spec.upper);
+    QCOMPARE(spec.isSwitch, spec.lower == 0 && spec.upper == 1);
+}
+
+// The names users type and files hold are unique within a group; the frosting's two are
+// options of their own, never --effect names.
+void TstEffects::tableNames()
+{
+    QSet<QString> keys;
+    QSet<QString> fileKeys;
+    QSet<QString> options;
+    for (const EffectSpec& s : EffectTable) {
+        const QString group = QString::number(int(s.group));
+        QVERIFY2(!keys.contains(QLatin1String(s.key)), s.key);
+        QVERIFY2(!fileKeys.contains(group + QLatin1String(s.fileKey)), s.fileKey);
+        QVERIFY2(!options.contains(QLatin1String(s.option)), s.option);
+        keys << QLatin1String(s.key);
+        fileKeys << group + QLatin1String(s.fileKey);
+        options << QLatin1String(s.option);
+        QCOMPARE(QByteArray(s.option).startsWith("--"), s.group == EffectGroup::Frosting);
+    }
 }
 
 QTEST_MAIN(TstEffects)

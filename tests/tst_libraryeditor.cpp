@@ -82,6 +82,7 @@ private slots:
     void run();
     void fitsSmallScreen();
     void designFilesOutAndIn();
+    void importDrawsFromGivenGenerator();
 
 private:
     QList<qint64> fill(const QStringList& names);
@@ -379,7 +380,8 @@ void TstLibraryEditor::run()
             open ? e->accept() : e->reject();
         }
     });
-    LibraryEditor::run(*library_, target.model(), prompts_);
+    Random random;
+    LibraryEditor::run(*library_, target.model(), random, prompts_);
     QVERIFY(shown);
     QVERIFY(prompts_.notices.isEmpty());
     if (loaded) {
@@ -419,7 +421,8 @@ void TstLibraryEditor::designFilesOutAndIn()
     const auto e = editor();
     // Without faces to draw with, the grid's menu offers nothing.
     QVERIFY(!child<QAction>(*e->grid(), "ExportDesign")->isVisible());
-    e->setFaces(testFaces());
+    Random random;
+    e->setFaces(testFaces(), random);
     QVERIFY(child<QAction>(*e->grid(), "ExportDesign")->isVisible());
 
     const QString file = dir_->filePath(QStringLiteral("菱形.veve"));
@@ -454,6 +457,36 @@ void TstLibraryEditor::designFilesOutAndIn()
     QVERIFY(library_->load(loaded, e->selectedId().value()).ok());
     QCOMPARE(loaded.design(), stored.design());
     QCOMPARE(e->grid()->currentRow(), 2);
+}
+
+// An imported design's thumbnail is drawn from the generator the editor is given (the
+// designer's own), as a session given it would draw: the window's next frosting goes on from
+// where the import left it.
+void TstLibraryEditor::importDrawsFromGivenGenerator()
+{
+    DesignDocument d;
+    d.frosting = 3;
+    d.effects.sponge = 2;
+    d.frostingRandom = 1234;
+    d.effectsRandom = 5678;
+    const QString file = dir_->filePath(QStringLiteral("frosted.veve"));
+    QCOMPARE(writeDesignFile(d, file), std::nullopt);
+
+    Random expected;
+    SealSession reference(testFaces(), expected);
+    applyDesignDocument(d, reference);
+
+    Random random;
+    random.setState(7);
+    const auto e = editor();
+    e->setFaces(testFaces(), random);
+    LibraryEditor::setFileChooser(
+        [&](QWidget*, bool, const QString&) { return QStringList{file}; });
+    child<QAction>(*e->grid(), "ImportDesigns")->trigger();
+    LibraryEditor::setFileChooser({});
+    QCOMPARE(gridNames(*e), QStringList{QStringLiteral("frosted")});
+    QVERIFY(random.state() != 7u);
+    QCOMPARE(random.state(), expected.state());
 }
 
 QTEST_MAIN(TstLibraryEditor)

@@ -9,7 +9,6 @@
 #include "pipeline/sealwriter.h"
 #include "pipeline/tablereader.h"
 #include "pipeline/workercount.h"
-#include "render/random.h"
 #include "render/systemfaces.h"
 #include "session/impression.h"
 #include "session/sealsession.h"
@@ -50,8 +49,7 @@ Written writeSeal(QStringList args, const QTemporaryDir& dir)
     if (const auto* e = std::get_if<UsageError>(&parsed))
         qFatal("bad options: %s", qPrintable(e->message));
     const RenderOptions& o = std::get<RenderOptions>(parsed);
-    processRandom().setState(0);
-    SealSession session(faces());
+    SealSession session(faces()); // its own generator, as a fresh veve-render's
     QStringList warnings;
     const BuildInputs inputs;
     if (buildSeal(session, nullptr, o, inputs, warnings) || SealWriter().writePicture(session, o))
