@@ -432,7 +432,8 @@ QString renderUsage()
     constexpr int Width = 79;
     QString out = QStringLiteral(
         "Usage: veve-render [options]\n"
-        "Builds a seal design as the designer would, runs one render pass and writes results.\n");
+        "Builds a seal design as the designer would, runs one render pass and writes\n"
+        "the results.\n");
     std::optional<OptionGroup> group;
     for (const OptionRow& row : optionTable()) {
         if (row.hidden)
@@ -456,9 +457,15 @@ QString optionMarkdown()
 {
     const auto cell = [](QString text) { return text.replace(u'|', QStringLiteral("\\|")); };
     QString out = QStringLiteral("| option | meaning |\n|---|---|\n");
+    std::optional<OptionGroup> group;
     for (const OptionRow& row : optionTable()) {
-        if (!row.hidden)
-            out += QStringLiteral("| %1 | %2 |\n").arg(cell(spelled(row, "`")), cell(row.help));
+        if (row.hidden)
+            continue;
+        if (row.group != group) {
+            group = row.group;
+            out += QStringLiteral("| **%1** | |\n").arg(cell(optionGroupTitle(row.group)));
+        }
+        out += QStringLiteral("| %1 | %2 |\n").arg(cell(spelled(row, "`")), cell(row.help));
     }
     return out;
 }
