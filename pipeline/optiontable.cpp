@@ -18,6 +18,14 @@ namespace veve {
 
 namespace {
 
+// The frosting's two settings, by their command-line names: --frost is how many times it
+// repeats, --block its grain.
+constexpr int MaxFrostRepeats = 10;
+constexpr int MinFrostGrain = 1;
+constexpr int MaxFrostGrain = 5;
+constexpr int MinZoom = 1;
+constexpr int MaxZoom = 1000;
+
 template <typename T> using Checked = std::variant<T, UsageError>;
 
 OptionRow described(QStringList names, QString valueName, OptionGroup group, QString help)
@@ -259,14 +267,18 @@ std::vector<OptionRow> makeTable()
                            o.colour = c;
                            o.colourGiven = true;
                        }));
-    t.push_back(valued({"--frost"}, "N", G::Settings,
-                       "the frosting's repetitions, 0 to 10 (default 0)", clampedWhole(0, 10),
-                       [](O& o, int n) {
-                           o.frost = n;
-                           o.frostGiven = true;
-                       }));
-    t.push_back(valued({"--block"}, "N", G::Settings, "the frosting's grain, 1 to 5 (default 1)",
-                       clampedWhole(1, 5), [](O& o, int n) {
+    t.push_back(valued(
+        {"--frost"}, "N", G::Settings,
+        QStringLiteral("the frosting's repetitions, 0 to %1 (default 0)").arg(MaxFrostRepeats),
+        clampedWhole(0, MaxFrostRepeats), [](O& o, int n) {
+            o.frost = n;
+            o.frostGiven = true;
+        }));
+    t.push_back(valued({"--block"}, "N", G::Settings,
+                       QStringLiteral("the frosting's grain, %1 to %2 (default 1)")
+                           .arg(MinFrostGrain)
+                           .arg(MaxFrostGrain),
+                       clampedWhole(MinFrostGrain, MaxFrostGrain), [](O& o, int n) {
                            o.block = n;
                            o.blockGiven = true;
                        }));
@@ -278,10 +290,13 @@ std::vector<OptionRow> makeTable()
                            o.effectArgs.append(v);
                            parseEffect(v, o.effects);
                        }));
-    t.push_back(valued({"--zoom"}, "PCT", G::Settings,
-                       "preview zoom, 1 to 1000 (default 100); it also sets the pixel size of "
-                       "`-o`",
-                       clampedWhole(1, 1000), [](O& o, int n) { o.zoom = n; }));
+    t.push_back(
+        valued({"--zoom"}, "PCT", G::Settings,
+               QStringLiteral("preview zoom, %1 to %2 (default 100); it also sets the pixel "
+                              "size of `-o`")
+                   .arg(MinZoom)
+                   .arg(MaxZoom),
+               clampedWhole(MinZoom, MaxZoom), [](O& o, int n) { o.zoom = n; }));
     // What is written after the pass.
     t.push_back(valued({"--save"}, "NAME", G::Outputs,
                        "store the design in the library under NAME, replacing one of that name",
