@@ -6,6 +6,7 @@
 #include "formats/sealexport.h"
 #include "formats/tracejson.h"
 #include "pipeline/batchrun.h"
+#include "pipeline/optiontable.h"
 #include "pipeline/renderoptions.h"
 #include "pipeline/sealbuild.h"
 #include "pipeline/sealwriter.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv)
     }
     if (o.help) {
         std::fputs(renderUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (o.helpMarkdown) {
+        std::fputs(optionMarkdown().toUtf8().constData(), stdout);
         return 0;
     }
 

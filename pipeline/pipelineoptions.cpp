@@ -1,25 +1,10 @@
 #include "pipeline/pipelineoptions.h"
 
 #include "formats/exporter.h"
-#include "formats/picturestrips.h"
 
 namespace veve {
 
 namespace {
-
-std::optional<UsageError> wholeIn(const QString& opt, const QString& v, int lo, int hi, int* into)
-{
-    bool ok = false;
-    const int n = v.trimmed().toInt(&ok);
-    if (!ok || n < lo || n > hi)
-        return UsageError{QStringLiteral("%1 needs a whole number from %2 to %3, got \"%4\"")
-                              .arg(opt)
-                              .arg(lo)
-                              .arg(hi)
-                              .arg(v)};
-    *into = n;
-    return std::nullopt;
-}
 
 // The options that make no sense once per row, or that write one file for the whole run.
 std::optional<UsageError> checkBatch(const RenderOptions& o)
@@ -46,41 +31,6 @@ std::optional<UsageError> checkBatch(const RenderOptions& o)
 }
 
 } // namespace
-
-std::map<QString, OptionHandler> pipelineHandlers(RenderOptions& o)
-{
-    const auto path = [](QString* into) {
-        return [into](const QString& v) -> std::optional<UsageError> {
-            *into = v;
-            return std::nullopt;
-        };
-    };
-    return {
-        {"--batch", path(&o.batchFile)},
-        {"--out-dir", path(&o.outDir)},
-        {"--jobs", [&o](const QString& v) { return wholeIn("--jobs", v, 1, MaxJobs, &o.jobs); }},
-        {"--strips",
-         [&o](const QString& v) {
-             return wholeIn("--strips", v, MinStrips, MaxStrips, &o.strips);
-         }},
-        {"--impression",
-         [&o](const QString& v) -> std::optional<UsageError> {
-             bool ok = false;
-             const qulonglong seed = v.trimmed().toULongLong(&ok);
-             if (!ok)
-                 return UsageError{
-                     QStringLiteral("--impression needs a whole number 0 or more, got \"%1\"")
-                         .arg(v)};
-             o.impression = seed;
-             return std::nullopt;
-         }},
-    };
-}
-
-std::map<QString, bool*> pipelineSwitches(RenderOptions& o)
-{
-    return {{"--resume", &o.resume}, {"--quiet", &o.quiet}, {"--labels", &o.labels}};
-}
 
 std::optional<UsageError> checkPipelineOptions(const RenderOptions& o)
 {

@@ -71,6 +71,7 @@ struct RenderOptions {
     std::optional<std::uint64_t> impression;
     int strips = 0; ///< 0: one picture
     bool help = false;
+    bool helpMarkdown = false; ///< the README's option table
     bool version = false;
 };
 
@@ -81,10 +82,12 @@ struct UsageError {
 /// Reads one --set KEY=VALUE, checking the key and the value against the parameter's kind.
 std::variant<SetOption, UsageError> parseSet(const QString& arg);
 
-/// Reads the command line (without the program name). Nothing is applied here.
+/// Reads the command line (without the program name) through the option table. Nothing is
+/// applied to a design here.
 std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& args);
 
-QString renderUsage();
+/// A finite number as the options write it, blanks around it allowed.
+std::optional<double> parseNumber(const QString& text);
 
 /// Applies one --effect NAME=VALUE to `effects`, clamping numbers like the sliders.
 std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& effects);
