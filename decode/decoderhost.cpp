@@ -202,6 +202,11 @@ QString DecoderHost::program()
 QString DecoderHost::run(const QList<QByteArrayView>& request, const DecodeLimits& limits,
                          const std::function<void(const QByteArray&)>& use)
 {
+    if (kind_ == Kind::Once && this == &metafiles()) {
+        // A decoder of its own for each metafile: threads need not wait for each other.
+        DecoderHost own(Kind::Once);
+        return own.run(request, limits, use);
+    }
     const std::lock_guard lock(mutex_);
     if (inProcessJob)
         return runHere(request, use);

@@ -37,7 +37,7 @@ public:
 
     /// The warm decoder of this program, for pictures.
     static DecoderHost& pictures();
-    /// The decoder started for each metafile.
+    /// The decoders started for each metafile, one each, several at once.
     static DecoderHost& metafiles();
 
     /// Decodes the request (the pieces one after the other). `use` sees the answer, valid only
