@@ -240,6 +240,7 @@ int main(int argc, char** argv)
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
+    // Every decoder loads Qt's readers: even libwmf's PNG is read through the plugin index.
     preloadDecoders(drawing);
     QByteArray prepared;
     if (once) {
