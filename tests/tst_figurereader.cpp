@@ -289,6 +289,24 @@ QList<int> zombieChildren()
     return zombies;
 }
 
+// Decoders started by this process for a metafile that still run.
+QList<int> metafileDecoders()
+{
+    QList<int> running;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == ::getpid() &&
+            cmdline.readAll().contains("--once"))
+            running << entry.toInt();
+    }
+    return running;
+}
+
 QByteArray encodedPicture(const QImage& picture, const char* format)
 {
     QByteArray bytes;
@@ -831,7 +849,7 @@ void TestFigureReader::metafileDecoderIsContained()
         QVERIFY2(r.error.contains(failure) && r.error.contains(QStringLiteral("a.wmf")),
                  qPrintable(r.error));
     }
-    QCOMPARE(DecoderHost::metafiles().processId(), 0);
+    QCOMPARE(metafileDecoders(), QList<int>()); // ended with its metafile
     QCOMPARE(zombieChildren(), QList<int>());
 }
 
@@ -1027,7 +1045,7 @@ void TestFigureReader::workerRunsInProcessForFuzzing()
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(r.picture, s.expected);
     QCOMPARE(pictureDecoder().processId(), 0);
-    QCOMPARE(DecoderHost::metafiles().processId(), 0);
+    QCOMPARE(metafileDecoders(), QList<int>());
 }
 
 void TestFigureReader::refusalsAreWordedInThisProgram_data()
