@@ -1,13 +1,14 @@
-// What the decoding guard (a worker process with limits) costs: a 1000 x 1000 PNG and a 200 x 200
-// BMP (a library thumbnail) decoded behind the guard and plainly, with the worker running
-// (warm) and started for the request (cold); tiny files that declare a huge canvas; and the two
-// ways of handing the pixels over.
+// What the decoding guard (veve-decoder, a process with limits and a sandbox) costs: a 1000 x 1000
+// PNG and a 200 x 200 BMP (a library thumbnail) decoded behind the guard and plainly, with the
+// worker running (warm) and started for the request (cold); a metafile, whose decoder starts for
+// each file; tiny files that declare a huge canvas; and the two ways of handing the pixels over.
 
+#include "decode/decoderhost.h"
 #include "decode/figurereader.h"
-#include "decode/isolatedworker.h"
 #include "decode/metafilereader.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -75,18 +76,18 @@ void guarded(benchmark::State& state, const QByteArray& format)
     }
 }
 
-// Every request starts a new worker.
+// Every request starts a new decoder.
 void guardedCold(benchmark::State& state, const QByteArray& format)
 {
     const QByteArray& bytes = bytesFor(format);
-    IsolatedWorker& worker = IsolatedWorker::forJob("decodePicture");
+    DecoderHost& worker = DecoderHost::pictures();
     for (auto _ : state) {
         state.PauseTiming();
         worker.stop();
         state.ResumeTiming();
         const FigureResult r = decodeGuarded(bytes, format, QStringLiteral("a"));
         if (!r.ok() || worker.processId() == 0)
-            state.SkipWithError("not decoded by a worker");
+            state.SkipWithError("not decoded by a decoder");
         benchmark::DoNotOptimize(r);
     }
 }
@@ -153,6 +154,24 @@ BENCHMARK_CAPTURE(guardedCold, png_1000, QByteArray("png"))->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(plain, bmp_200, QByteArray("bmp"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(guarded, bmp_200, QByteArray("bmp"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(guardedCold, bmp_200, QByteArray("bmp"))->Unit(benchmark::kMillisecond);
+
+// A WMF and an EMF of 96 x 48 pixels: a decoder of their own each, and the EMF's converter.
+void metafile(benchmark::State& state, const QString& file)
+{
+    QFile f(QStringLiteral(VEVE_FIGURE_DATA "/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        return state.SkipWithError("no fixture");
+    const QByteArray bytes = f.readAll();
+    for (auto _ : state) {
+        const FigureResult r =
+            file.endsWith(u"wmf") ? readWmfFigure(bytes, file) : readEmfFigure(bytes, file);
+        if (!r.ok())
+            state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK_CAPTURE(metafile, wmf, QStringLiteral("figure.wmf"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(metafile, emf, QStringLiteral("figure.emf"))->Unit(benchmark::kMillisecond);
 
 // The two ways a 1000 x 1000 answer can reach its owner, each with one read of its pixels.
 constexpr size_t AnswerBytes = 1000 * 1000 * 4;

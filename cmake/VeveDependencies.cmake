@@ -73,6 +73,8 @@ endfunction()
 set(VEVE_LIB_PACKAGE_sqlite3 libsqlite3-dev)
 
 veve_pkg(LIBWMF libwmf libwmf-dev)
+# The decoder's sandbox: a seccomp filter.
+veve_pkg(SECCOMP libseccomp libseccomp-dev)
 # The same SQLite that Qt's driver uses: the library sets a progress handler on its connection.
 veve_pkg(SQLITE sqlite3 libsqlite3-dev)
 veve_pkg(GIFLIB libgif libgif-dev)

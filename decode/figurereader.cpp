@@ -1,8 +1,7 @@
 #include "decode/figurereader.h"
 
-#include "decode/isolated.h"
-#include "decode/isolatedworker.h"
-
+#include "decode/decoderhost.h"
+#include "decode/decoderprotocol.h"
 #include "decode/metafilereader.h"
 
 #include <QBuffer>
@@ -21,6 +20,8 @@
 
 namespace veve {
 
+using namespace decoder;
+
 namespace {
 
 // Gives lupdate and the translator the context of these messages.
@@ -30,11 +31,8 @@ struct Text {
 
 // What decoding one picture may cost: a 64-megapixel picture, its copy on the way back and
 // the decoder's own buffers fit; a bomb does not. Processor time bounds the work; the wall
-// clock only a stopped worker, as a busy machine may give a sound picture little of it.
-const IsolationLimits DecodeLimits{qint64(1) << 30, 10, 120000};
-
-// Qt counts the allocation limit in MiB; the pixel limit as RGB32 plus room for a decoder's row.
-constexpr int AllocationLimitMiB = int(MaxFigurePixels * 4 / (1024 * 1024)) + 1;
+// clock only a stopped decoder, as a busy machine may give a sound picture little of it.
+const DecodeLimits PictureLimits{qint64(1) << 30, 10, 120000};
 
 // The Qt handler that reads each extension; anything unlisted is read as BMP.
 QByteArray rasterFormatFor(const QString& suffix)
@@ -56,92 +54,10 @@ bool sizeRefused(QSize size)
     return !figureSizeError(size, QString()).isEmpty();
 }
 
-// The size of a picture whose header claims too many pixels (or none), before any pixel is
-// decoded.
-std::optional<QSize> refusedSize(QIODevice& file, QImageReader& reader, const QByteArray& format)
-{
-    const QSize claimed = declaredPictureSize(file.peek(32), format);
-    if (claimed.isValid() && !claimed.isEmpty() && sizeRefused(claimed))
-        return claimed;
-    const QSize announced = reader.size();
-    if (announced.isValid() && sizeRefused(announced))
-        return announced;
-    return std::nullopt;
-}
+} // namespace
 
-// A size the file's bytes cannot fill, claimed or announced; the readers allocate and clear
-// the whole canvas before the first pixel, which costs seconds for a file of a few bytes.
-std::optional<QSize> unfilledSize(QIODevice& file, QImageReader& reader, const QByteArray& format)
-{
-    for (const QSize size : {declaredPictureSize(file.peek(32), format), reader.size()}) {
-        if (size.isValid() && !size.isEmpty() && !fillableBy(size, file.size()))
-            return size;
-    }
-    return std::nullopt;
-}
-
-// A PNG without its text chunks: nothing here reads them, and their claimed or inflated sizes
-// cost memory without limit.
-QByteArray withoutTextChunks(const QByteArray& png)
-{
-    if (!png.startsWith("\x89PNG\r\n\x1a\n"))
-        return png;
-    QByteArray out = png.left(8);
-    qsizetype at = 8;
-    while (at + 12 <= png.size()) {
-        const qint64 length = qFromBigEndian<quint32>(png.constData() + at);
-        const QByteArray type = png.mid(at + 4, 4);
-        const qint64 whole = 12 + length;
-        if (at + whole > png.size()) {
-            if (type != "tEXt" && type != "zTXt" && type != "iTXt")
-                out += png.mid(at); // cut short: the reader says so
-            return out;
-        }
-        if (type != "tEXt" && type != "zTXt" && type != "iTXt")
-            out += png.mid(at, whole);
-        at += whole;
-    }
-    out += png.mid(at);
-    return out;
-}
-
-// The worker's answer: "E", a refusal and what the message needs (worded here, where the
-// translations are), or "I", the header's length (padded so that the pixels that follow are
-// aligned), the picture's format, size, line length and colour table, and its pixels, written
-// straight from the decoded picture.
-constexpr int HeaderAlignment = 16;
-constexpr char RefusedScans = 'S';
-constexpr char RefusedSize = 'Z';
-constexpr char ReaderFailed = 'R';
-constexpr char RefusedUnfilled = 'U';
-
-template <typename T> bool writeRefusal(const IsolatedWrite& write, char why, const T& detail)
-{
-    QByteArray answer("E");
-    answer += why;
-    QDataStream ds(&answer, QIODevice::Append);
-    ds << detail;
-    return write(answer.constData(), answer.size());
-}
-
-bool writePicture(const QImage& picture, const IsolatedWrite& write)
-{
-    QByteArray header;
-    QDataStream ds(&header, QIODevice::WriteOnly);
-    ds << qint32(picture.format()) << qint32(picture.width()) << qint32(picture.height())
-       << qint32(picture.bytesPerLine()) << picture.colorTable();
-    const qint32 length =
-        qint32((5 + header.size() + HeaderAlignment - 1) / HeaderAlignment * HeaderAlignment);
-    QByteArray prefix("I");
-    QDataStream(&prefix, QIODevice::Append) << length;
-    prefix += header;
-    prefix.resize(length, '\0');
-    return write(prefix.constData(), prefix.size()) &&
-           write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
-}
-
-// The picture over the worker's answer, which it does not own.
-std::optional<QImage> pictureIn(const QByteArray& bytes)
+// The picture over the decoder's answer, which it does not own.
+std::optional<QImage> decoder::pictureIn(const QByteArray& bytes)
 {
     if (bytes.size() < 5)
         return std::nullopt;
@@ -165,57 +81,9 @@ std::optional<QImage> pictureIn(const QByteArray& bytes)
     return picture;
 }
 
-// In the worker: the decoders of Qt and their libraries, behind the limits.
-bool decodeUnguarded(const QByteArray& bytes, const QByteArray& format, const IsolatedWrite& write)
-{
-    if (format == "jpeg") {
-        // Each scan of a progressive JPEG costs a pass over the whole picture.
-        const qint64 scans = bytes.count(QByteArrayLiteral("\xFF\xDA"));
-        if (scans > MaxJpegScans)
-            return writeRefusal(write, RefusedScans, scans);
-    }
-    QByteArray data = format == "png" ? withoutTextChunks(bytes) : bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false); // the extension decides, never the content
-    reader.setDecideFormatFromContent(false);
-    reader.setAutoTransform(false);
-    reader.setAllocationLimit(AllocationLimitMiB);
-    if (const std::optional<QSize> size = refusedSize(buffer, reader, format))
-        return writeRefusal(write, RefusedSize, *size);
-    if (const std::optional<QSize> size = unfilledSize(buffer, reader, format)) {
-        QByteArray detail;
-        QDataStream ds(&detail, QIODevice::WriteOnly);
-        ds << *size << buffer.size();
-        return writeRefusal(write, RefusedUnfilled, detail);
-    }
-    QImage picture;
-    if (!reader.read(&picture))
-        return writeRefusal(write, ReaderFailed, reader.errorString());
-    if (sizeRefused(picture.size()))
-        return writeRefusal(write, RefusedSize, picture.size());
-    return writePicture(picture, write);
-}
+namespace {
 
-// The worker's job: the length of the format, the format and the picture's bytes. The file
-// name stays here: the messages are worded here.
-bool decodePicture(const QByteArray& request, const IsolatedWrite& write)
-{
-    quint32 length = 0;
-    if (request.size() < qsizetype(sizeof length))
-        return false;
-    std::memcpy(&length, request.constData(), sizeof length);
-    const qint64 rest = request.size() - qint64(sizeof length);
-    if (length > rest)
-        return false;
-    const char* at = request.constData() + sizeof length;
-    return decodeUnguarded(QByteArray::fromRawData(at + length, rest - length),
-                           QByteArray(at, length), write);
-}
-VEVE_ISOLATED_JOB(decodePicture);
-
-// The worker's refusal in words, or nullopt when it makes no sense.
+// The decoder's refusal in words, or nullopt when it makes no sense.
 std::optional<QString> refusalIn(const QByteArray& answer, const QByteArray& format,
                                  const QString& fileName)
 {
@@ -254,7 +122,7 @@ std::optional<QString> refusalIn(const QByteArray& answer, const QByteArray& for
     if (answer[1] == ReaderFailed) {
         QString error;
         ds >> error;
-        // Qt's readers word their errors in its own context; the worker has no translations.
+        // Qt's readers word their errors in its own context; the decoder has no translations.
         const QString translated = QCoreApplication::translate("QImageReader", qPrintable(error));
         return Text::tr("Cannot read the picture \"%1\" as %2: %3")
             .arg(fileName, QString::fromLatin1(format).toUpper(), translated);
@@ -262,13 +130,13 @@ std::optional<QString> refusalIn(const QByteArray& answer, const QByteArray& for
     return std::nullopt;
 }
 
-// The figure from the worker's answer; it owns its pixels, as the answer is gone afterwards.
+// The figure from the decoder's answer; it owns its pixels, as the answer is gone afterwards.
 FigureResult figureFrom(const QByteArray& answer, const QByteArray& format, const QString& fileName)
 {
     if (answer.startsWith('E')) {
         if (const std::optional<QString> refusal = refusalIn(answer, format, fileName))
             return failure(*refusal);
-    } else if (const std::optional<QImage> picture = pictureIn(answer)) {
+    } else if (const std::optional<QImage> picture = decoder::pictureIn(answer)) {
         QImage figure = opaqueOnWhite(*picture);
         const auto* bits = reinterpret_cast<const char*>(figure.constBits());
         if (bits >= answer.constData() && bits < answer.constData() + answer.size())
@@ -304,13 +172,19 @@ FigureResult readMetafile(QFile& file, const QString& suffix, const QString& fil
 FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
                            const QString& fileName)
 {
+    return decodeGuarded(bytes, format, fileName, PictureLimits);
+}
+
+FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
+                           const QString& fileName, const DecodeLimits& limits)
+{
+    const char kind = Picture;
     const quint32 length = quint32(format.size());
     const QByteArrayView head(reinterpret_cast<const char*>(&length), sizeof length);
     FigureResult result;
-    const QString failed =
-        IsolatedWorker::forJob("decodePicture")
-            .run({head, format, bytes}, DecodeLimits,
-                 [&](const QByteArray& answer) { result = figureFrom(answer, format, fileName); });
+    const QString failed = DecoderHost::pictures().run(
+        {QByteArrayView(&kind, 1), head, format, bytes}, limits,
+        [&](const QByteArray& answer) { result = figureFrom(answer, format, fileName); });
     if (!failed.isEmpty()) {
         return failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
                            .arg(fileName, QString::fromLatin1(format).toUpper(), failed));

@@ -7,6 +7,8 @@
 
 namespace veve {
 
+struct DecodeLimits;
+
 /// A figure picture read from a file, or the message to show the user instead.
 struct FigureResult {
     QImage picture; ///< Format_RGB32, device pixel ratio 1; null when error is set
@@ -39,11 +41,14 @@ FigureResult readFigure(const QString& path);
 /// The extensions readFigure has a reader for (lower case, without the dot), for file filters.
 QStringList figureSuffixes();
 
-/// Decodes a BMP, JPEG, GIF, ICO or PNG picture (Qt's format name) in a child process with
+/// Decodes a BMP, JPEG, GIF, ICO or PNG picture (Qt's format name) in veve-decoder with
 /// memory, processor and time limits: the one guard every picture from outside passes. Text
 /// chunks of PNG files are dropped unread; a JPEG with too many scans is refused unread.
 FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
                            const QString& fileName);
+/// The same under other limits (the tests' tighter ones).
+FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
+                           const QString& fileName, const DecodeLimits& limits);
 
 /// The size a BMP, PNG or GIF header claims (Qt's format name), read without decoding; invalid
 /// when the header is too short or of another format. Qt's readers reject absurd sizes

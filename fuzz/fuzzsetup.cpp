@@ -1,6 +1,7 @@
 #include "fuzz/fuzzsetup.h"
 
-#include "decode/isolated.h"
+#include "decode/decoderhost.h"
+#include "decode/decoderjobs.h"
 
 #include <QGuiApplication>
 
@@ -17,7 +18,7 @@ void setUpFuzzing(bool isolationInProcess)
     static char name[] = "veve-fuzz";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
-    setIsolationInProcess(isolationInProcess);
+    setDecodingInProcess(isolationInProcess ? &decodeRequest : nullptr);
 }
 
 void require(const QString& broken)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks what a desktop needs: both programs,
+# Installs the build into a temporary prefix and checks what a desktop needs: both programs and
+# their decoder,
 # the desktop entry, the icon, the design-file type and the AppStream metadata, each passing
 # its validator.
 set -euo pipefail
@@ -9,7 +10,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 id=org.example.veve_seal.veve
 share=$prefix/share
-for f in bin/veve bin/veve-render share/applications/$id.desktop \
+for f in bin/veve bin/veve-render bin/veve-decoder share/applications/$id.desktop \
          share/icons/hicolor/scalable/apps/$id.svg share/mime/packages/$id.xml \
          share/metainfo/$id.metainfo.xml; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
@@ -23,4 +24,13 @@ grep -q '^application/x-veve-design:\*\.veve$' "$share/mime/globs"
 version=$(sed -n 's/^project(veve VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
 [ "$("$prefix/bin/veve-render" --version 2>/dev/null)" = "veve-render $version" ]
 [ "$("$prefix/bin/veve" --version 2>/dev/null)" = "veve $version" ]
+# The decoder beside the programs is the one they run: a figure read by the installed
+# veve-render, with no override in the environment.
+work=$(mktemp -d)
+trap 'rm -rf "$prefix" "$work"' EXIT
+cp "$(dirname "$0")/data/figures/figure.png" "$work/figure.png"
+env -u VEVE_DECODER QT_QPA_PLATFORM=offscreen "$prefix/bin/veve-render" --kind N1 \
+  --set CB_STYLE=1 --set SPB_W=20 --set SPB_H=20 --figure "$work/figure.png" -o "$work/out.bmp"
+[ -s "$work/out.bmp" ]
+{ "$prefix/bin/veve-decoder" 2>&1 || true; } | grep -q 'not run by hand'
 echo "installed and valid"

@@ -2,11 +2,12 @@
 // metafile colours, size limits before decoding, and the EMF converter run without a shell.
 // Fixtures come from data/figures/make_figures.py; oversized headers are made here.
 
+#include "decode/decoderhost.h"
+#include "decode/decoderjobs.h"
 #include "decode/figurereader.h"
-#include "decode/isolated.h"
-#include "decode/isolatedworker.h"
 #include "decode/metafilereader.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,11 +21,16 @@
 #include <QPainter>
 #include <QtEndian>
 #include <csignal>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -184,61 +190,84 @@ QString qtReaderError(const QString& path, const QByteArray& format)
     return reader.errorString();
 }
 
-// A worker's job for the tests, chosen by the request's first byte: 'e' answers the rest,
-// 'c' crashes, 's' spins, 'm' wants too much memory, 'b' creates the file the rest names and
-// blocks, 'k' and 't' are killed, 'w' waits two seconds and answers "waited".
-bool testJob(const QByteArray& request, const IsolatedWrite& write)
-{
-    switch (request.isEmpty() ? 0 : request.at(0)) {
-    case 'c':
-        std::raise(SIGSEGV);
-        break;
-    case 's': {
-        volatile bool spinning = true;
-        while (spinning) {
-        }
-        break;
-    }
-    case 'm': {
-        const QByteArray hog(qsizetype(512) << 20, 'x');
-        return write(hog.constData(), 1);
-    }
-    case 'b':
-        if (request.size() > 1)
-            QFile(QString::fromUtf8(request.mid(1))).open(QIODevice::WriteOnly);
-        ::pause();
-        break;
-    case 'k': // killed from outside, as by the system or a user
-        std::raise(SIGKILL);
-        break;
-    case 't':
-        std::raise(SIGTERM);
-        break;
-    case 'w': { // waits, as a worker on a busy machine does, using no processor time
-        const timespec wait{2, 0};
-        ::nanosleep(&wait, nullptr);
-        return write("waited", 6);
-    }
-    }
-    return request.isEmpty() || write(request.constData() + 1, request.size() - 1);
-}
-VEVE_ISOLATED_JOB(testJob);
+// The decoders' limits in the tests: 64 MiB beyond what a decoder holds, one second of
+// processor time.
+const DecodeLimits TestLimits{qint64(64) << 20, 1, 5000};
 
-IsolatedWorker& testWorker()
+DecodeLimits testLimits(int timeoutMs)
 {
-    return IsolatedWorker::forJob("testJob");
+    return {TestLimits.extraMemoryBytes, TestLimits.cpuSeconds, timeoutMs};
 }
 
-const IsolationLimits TestLimits{qint64(64) << 20, 1, 5000};
+// Makes the decoders act as a hostile file would, right after their sandbox closes (see
+// TestAction in decode/decoderprotocol.h), while it lives; "" acts as nothing.
+class ActingDecoder {
+public:
+    explicit ActingDecoder(const char* action) { qputenv("VEVE_DECODER_TEST_ACTION", action); }
+    ~ActingDecoder() { qunsetenv("VEVE_DECODER_TEST_ACTION"); }
+    ActingDecoder(const ActingDecoder&) = delete;
+    ActingDecoder& operator=(const ActingDecoder&) = delete;
+};
 
-// The answer (a copy: the worker's own is gone once run returns) or "failed: " and why.
-QByteArray answerTo(const QByteArray& request, const IsolationLimits& limits = TestLimits)
+DecoderHost& pictureDecoder()
 {
-    QByteArray answer;
-    const QString failure = testWorker().run({request}, limits, [&](const QByteArray& a) {
-        answer = QByteArray(a.constData(), a.size());
-    });
-    return failure.isEmpty() ? answer : "failed: " + failure.toUtf8();
+    return DecoderHost::pictures();
+}
+
+// What a child of this test returned, or why it returned nothing.
+struct ChildResult {
+    std::optional<QByteArray> bytes;
+    QString failure;
+};
+
+// Runs work in a child of this test under its own limits, for what must not swamp the test
+// when a guard fails.
+ChildResult inChild(const std::function<QByteArray()>& work, qint64 extraMemory, int cpuSeconds,
+                    int timeoutMs)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return {std::nullopt, QStringLiteral("no pipe")};
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    statm.open(QIODevice::ReadOnly);
+    const qint64 memory =
+        statm.readLine().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE) + extraMemory;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const rlimit as{rlim_t(memory), rlim_t(memory)};
+        ::setrlimit(RLIMIT_AS, &as);
+        limitProcessorTime(cpuSeconds);
+        const QByteArray bytes = work();
+        const bool written =
+            ::write(out[1], bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+        _exit(written ? 0 : 3);
+    }
+    ::close(out[1]);
+    QByteArray bytes;
+    bool closed = false;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!closed && !deadline.hasExpired()) {
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, int(deadline.remainingTime())) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n > 0)
+            bytes.append(buffer, n);
+        else if (n == 0 || errno != EINTR)
+            closed = true;
+    }
+    ::close(out[0]);
+    if (!closed)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!closed)
+        return {std::nullopt, QStringLiteral("no progress")};
+    if (const QString failure = decoderFailure(status); !failure.isEmpty())
+        return {std::nullopt, failure};
+    return {bytes, QString()};
 }
 
 // Children of this process that have ended and were never waited for.
@@ -258,6 +287,24 @@ QList<int> zombieChildren()
             zombies << pid;
     }
     return zombies;
+}
+
+// Decoders started by this process for a metafile that still run.
+QList<int> metafileDecoders()
+{
+    QList<int> running;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == ::getpid() &&
+            cmdline.readAll().contains("--once"))
+            running << entry.toInt();
+    }
+    return running;
 }
 
 QByteArray encodedPicture(const QImage& picture, const char* format)
@@ -293,6 +340,25 @@ Sample sample(QSize size, int seed, QImage::Format format, const char* as)
 {
     const QByteArray bytes = encodedPicture(patterned(size, seed, format), as);
     return {bytes, QByteArray(as).toLower(), opaqueOnWhite(QImage::fromData(bytes, as))};
+}
+
+// A sound picture decoded by the warm decoder acting as asked: "ok", or "failed: " and why.
+QByteArray decodeActing(const char* action, const DecodeLimits& limits = TestLimits,
+                        QSize size = QSize(30, 20))
+{
+    const Sample s = sample(size, 1, QImage::Format_RGB32, "PNG");
+    const ActingDecoder acting(action);
+    const FigureResult r = decodeGuarded(s.bytes, s.format, "a.png", limits);
+    if (!r.ok())
+        return "failed: " + r.error.toUtf8();
+    return r.picture == s.expected ? "ok" : "a wrong picture";
+}
+
+// The system call a process waits in (the first field of /proc/PID/syscall).
+QByteArray waitingIn(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/syscall").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0) : QByteArray();
 }
 
 // Marks every text it is asked for, as a translation would change it.
@@ -334,8 +400,8 @@ private slots:
     void hostilePicturesAreBounded();
     void tinyPicturesCostLittle_data();
     void tinyPicturesCostLittle();
-    void isolatedWorkIsContained_data();
-    void isolatedWorkIsContained();
+    void metafileDecoderIsContained_data();
+    void metafileDecoderIsContained();
     void workerAnswersRequestAfterRequest();
     void workerRecoversFromAFailedRequest_data();
     void workerRecoversFromAFailedRequest();
@@ -684,12 +750,12 @@ void TestFigureReader::hostilePicturesAreBounded()
     QFETCH(bool, readable);
     QFETCH(QString, says);
     const QString path = QStringLiteral(VEVE_FIGURE_DATA "/../hostile/") + file;
-    const IsolatedResult r = runIsolated(
+    const ChildResult r = inChild(
         [&] {
             const FigureResult read = readFigure(path);
             return read.ok() ? QByteArray("ok") : 'E' + read.error.toUtf8();
         },
-        {qint64(3) << 29, 20, 30000});
+        qint64(3) << 29, 20, 30000);
     QVERIFY2(r.bytes, qPrintable(r.failure));
     if (readable) {
         QCOMPARE(*r.bytes, QByteArray("ok"));
@@ -723,13 +789,13 @@ void TestFigureReader::tinyPicturesCostLittle()
     QFETCH(QString, says);
     const QString path = QStringLiteral(VEVE_FIGURE_DATA "/../hostile/") + file;
     QVERIFY(readable || QFileInfo(path).size() < 1000);
-    const IsolatedResult r = runIsolated(
+    const ChildResult r = inChild(
         [&] {
-            setIsolationInProcess(true); // the decoding counts against this child's limits
+            setDecodingInProcess(&decodeRequest); // the decoding counts against this child's limits
             const FigureResult read = readFigure(path);
             return read.ok() ? QByteArray("ok") : 'E' + read.error.toUtf8();
         },
-        {qint64(64) << 20, 1, 60000});
+        qint64(64) << 20, 1, 60000);
     QVERIFY2(r.bytes, qPrintable(r.failure));
     if (readable) {
         QCOMPARE(*r.bytes, QByteArray("ok"));
@@ -742,126 +808,109 @@ void TestFigureReader::tinyPicturesCostLittle()
     }
 }
 
-void TestFigureReader::isolatedWorkIsContained_data()
+void TestFigureReader::metafileDecoderIsContained_data()
 {
-    QTest::addColumn<int>("what");
-    QTest::addColumn<QString>("failure"); // empty: the bytes come back
+    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<QString>("failure"); // empty: the picture comes back
     QTest::addColumn<int>("timeoutMs");
-    QTest::newRow("returns its bytes") << 0 << QString() << 2500;
-    QTest::newRow("crashes") << 1 << QStringLiteral("crashed (signal 11: ") << 2500;
+    QTest::newRow("returns its picture") << QByteArray() << QString() << 2500;
+    QTest::newRow("crashes") << QByteArray("crash") << QStringLiteral("crashed (signal 11: ")
+                             << 2500;
     // The processor limit stops it, never the wall clock (which a busy machine stretches).
-    QTest::newRow("runs without end") << 2 << QStringLiteral("processor time") << 120000;
-    QTest::newRow("wants too much memory") << 3 << QStringLiteral("memory") << 2500;
+    QTest::newRow("runs without end")
+        << QByteArray("spin") << QStringLiteral("processor time") << 120000;
+    QTest::newRow("wants too much memory")
+        << QByteArray("alloc") << QStringLiteral("memory") << 2500;
     QTest::newRow("blocks without using the processor")
-        << 4 << QStringLiteral("made no progress for 3 seconds") << 2500;
+        << QByteArray("block") << QStringLiteral("made no progress for 3 seconds") << 2500;
     QTest::newRow("killed from outside")
-        << 5 << QStringLiteral("ended unexpectedly (signal 9: ") << 2500;
+        << QByteArray("kill") << QStringLiteral("ended unexpectedly (signal 9: ") << 2500;
     QTest::newRow("terminated from outside")
-        << 6 << QStringLiteral("ended unexpectedly (signal 15: ") << 2500;
+        << QByteArray("term") << QStringLiteral("ended unexpectedly (signal 15: ") << 2500;
     // Two seconds of waiting beyond a one-second processor limit: not a refusal.
-    QTest::newRow("slow on the clock, not on the processor") << 7 << QString() << 120000;
+    QTest::newRow("slow on the clock, not on the processor")
+        << QByteArray("sleep") << QString() << 120000;
 }
 
-void TestFigureReader::isolatedWorkIsContained()
+void TestFigureReader::metafileDecoderIsContained()
 {
-    QFETCH(int, what);
+    // Each metafile has a decoder of its own, started for it: the same bounds hold there.
+    QFETCH(QByteArray, action);
     QFETCH(QString, failure);
     QFETCH(int, timeoutMs);
-    const auto work = [what]() -> QByteArray {
-        switch (what) {
-        case 1:
-            std::raise(SIGSEGV);
-            break;
-        case 2: {
-            volatile bool spinning = true;
-            while (spinning) {
-            }
-            break;
-        }
-        case 3:
-            return QByteArray(qsizetype(512) << 20, 'x');
-        case 4:
-            ::pause();
-            break;
-        case 5:
-            std::raise(SIGKILL);
-            break;
-        case 6:
-            std::raise(SIGTERM);
-            break;
-        case 7: {
-            const timespec wait{2, 0};
-            ::nanosleep(&wait, nullptr);
-            break;
-        }
-        }
-        return QByteArrayLiteral("picture");
-    };
-    const IsolatedResult r = runIsolated(work, {qint64(64) << 20, 1, timeoutMs});
+    const ActingDecoder acting(action.constData());
+    const FigureResult r =
+        readWmfFigure(fixtureBytes("figure.wmf"), QStringLiteral("a.wmf"), testLimits(timeoutMs));
     if (failure.isEmpty()) {
-        QCOMPARE(r.bytes.value_or(QByteArray()), QByteArrayLiteral("picture"));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.picture.size(), QSize(96, 48));
     } else {
-        QVERIFY(!r.bytes);
-        QVERIFY2(r.failure.contains(failure), qPrintable(r.failure));
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(failure) && r.error.contains(QStringLiteral("a.wmf")),
+                 qPrintable(r.error));
     }
+    QCOMPARE(metafileDecoders(), QList<int>()); // ended with its metafile
+    QCOMPARE(zombieChildren(), QList<int>());
 }
 
 void TestFigureReader::workerAnswersRequestAfterRequest()
 {
-    testWorker().stop();
-    QCOMPARE(answerTo("efirst"), QByteArray("first"));
-    const qint64 worker = testWorker().processId();
+    pictureDecoder().stop();
+    QCOMPARE(decodeActing(""), QByteArray("ok"));
+    const qint64 worker = pictureDecoder().processId();
     QVERIFY(worker > 0);
-    // Growing answers grow the regions; the same worker serves them all.
-    for (const qsizetype size : {qsizetype(100000), qsizetype(3) << 20, qsizetype(10)}) {
-        const QByteArray text(size, char('a' + size % 26));
-        QCOMPARE(answerTo('e' + text), text);
-        QCOMPARE(testWorker().processId(), worker);
+    // Growing answers grow the regions; the same decoder serves them all.
+    for (const QSize size : {QSize(200, 150), QSize(1000, 800), QSize(10, 10)}) {
+        QCOMPARE(decodeActing("", TestLimits, size), QByteArray("ok"));
+        QCOMPARE(pictureDecoder().processId(), worker);
     }
-    // A request that needed much memory ends its worker after it, giving the memory back.
-    const QByteArray large(qsizetype(40) << 20, 'L');
-    QCOMPARE(answerTo('e' + large), large);
-    QCOMPARE(testWorker().processId(), 0);
-    QCOMPARE(answerTo("eagain"), QByteArray("again"));
-    QVERIFY(testWorker().processId() > 0);
+    // A request that needed much memory ends its decoder after it, giving the memory back.
+    QCOMPARE(decodeActing("", {qint64(256) << 20, 10, 60000}, QSize(3200, 3200)), QByteArray("ok"));
+    QCOMPARE(pictureDecoder().processId(), 0);
+    QCOMPARE(decodeActing(""), QByteArray("ok"));
+    QVERIFY(pictureDecoder().processId() > 0);
     // Two seconds of waiting under a one-second processor limit: a busy machine stretches the
     // clock, not the processor time, and the answer comes.
-    QCOMPARE(answerTo("w", {TestLimits.extraMemoryBytes, 1, 120000}), QByteArray("waited"));
+    QCOMPARE(decodeActing("sleep", testLimits(120000)), QByteArray("ok"));
     QCOMPARE(zombieChildren(), QList<int>());
 }
 
 void TestFigureReader::workerRecoversFromAFailedRequest_data()
 {
-    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("action");
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("crashes") << QByteArray("c") << 5000 << QStringLiteral("crashed (signal 11: ");
+    QTest::newRow("crashes") << QByteArray("crash") << 5000
+                             << QStringLiteral("crashed (signal 11: ");
     // Only the processor limit can stop it before the timeout.
-    QTest::newRow("runs without end") << QByteArray("s") << 60000 << QStringLiteral("processor");
-    QTest::newRow("wants too much memory") << QByteArray("m") << 5000 << QStringLiteral("memory");
+    QTest::newRow("runs without end") << QByteArray("spin") << 60000 << QStringLiteral("processor");
+    QTest::newRow("wants too much memory")
+        << QByteArray("alloc") << 5000 << QStringLiteral("memory");
     QTest::newRow("blocks without using the processor")
-        << QByteArray("b") << 1500 << QStringLiteral("made no progress for 2 seconds");
+        << QByteArray("block") << 1500 << QStringLiteral("made no progress for 2 seconds");
     QTest::newRow("killed from outside")
-        << QByteArray("k") << 60000 << QStringLiteral("ended unexpectedly (signal 9: ");
+        << QByteArray("kill") << 60000 << QStringLiteral("ended unexpectedly (signal 9: ");
     QTest::newRow("terminated from outside")
-        << QByteArray("t") << 60000 << QStringLiteral("ended unexpectedly (signal 15: ");
+        << QByteArray("term") << 60000 << QStringLiteral("ended unexpectedly (signal 15: ");
+    QTest::newRow("opens a file") << QByteArray("open") << 60000
+                                  << QStringLiteral("sandbox forbids");
 }
 
 void TestFigureReader::workerRecoversFromAFailedRequest()
 {
-    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, action);
     QFETCH(int, timeoutMs);
     QFETCH(QString, failure);
-    QCOMPARE(answerTo("ebefore"), QByteArray("before"));
-    const qint64 failed = testWorker().processId();
+    QCOMPARE(decodeActing(""), QByteArray("ok"));
+    const qint64 failed = pictureDecoder().processId();
     QVERIFY(failed > 0);
 
-    const QByteArray answer = answerTo(request, {TestLimits.extraMemoryBytes, 1, timeoutMs});
+    const QByteArray answer = decodeActing(action.constData(), testLimits(timeoutMs));
     QVERIFY2(answer.startsWith("failed: ") && answer.contains(failure.toUtf8()), answer);
-    QCOMPARE(testWorker().processId(), 0); // ended and waited for
+    QCOMPARE(pictureDecoder().processId(), 0); // ended and waited for
 
-    QCOMPARE(answerTo("eafter"), QByteArray("after"));
-    const qint64 next = testWorker().processId();
+    QCOMPARE(decodeActing(""), QByteArray("ok"));
+    const qint64 next = pictureDecoder().processId();
     QVERIFY(next > 0 && next != failed);
     QCOMPARE(zombieChildren(), QList<int>());
 }
@@ -870,7 +919,7 @@ void TestFigureReader::decodingGoesOnAfterTheWorkerDied()
 {
     const Sample s = sample(QSize(30, 20), 1, QImage::Format_RGB32, "PNG");
     QVERIFY(decodeGuarded(s.bytes, s.format, "a.png").ok());
-    IsolatedWorker& decoder = IsolatedWorker::forJob("decodePicture");
+    DecoderHost& decoder = pictureDecoder();
     const qint64 worker = decoder.processId();
     QVERIFY(worker > 0);
     QCOMPARE(::kill(pid_t(worker), SIGSEGV), 0);
@@ -926,18 +975,18 @@ void TestFigureReader::twoThreadsDecodeAtOnce()
 
 void TestFigureReader::workerOutlivesTheThreadThatStartedIt()
 {
-    testWorker().stop();
+    pictureDecoder().stop();
     pid_t thread = 0;
     std::thread([&thread] {
         thread = ::gettid();
-        answerTo("estart");
+        decodeActing("");
     }).join();
-    const qint64 worker = testWorker().processId();
+    const qint64 worker = pictureDecoder().processId();
     QVERIFY(worker > 0);
     // Once the thread is gone the worker has been told that its parent thread ended.
     QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/self/task/%1").arg(thread)));
-    QCOMPARE(answerTo("eon"), QByteArray("on"));
-    QCOMPARE(testWorker().processId(), worker);
+    QCOMPARE(decodeActing(""), QByteArray("ok"));
+    QCOMPARE(pictureDecoder().processId(), worker);
 }
 
 void TestFigureReader::workerEndsWithItsProgram_data()
@@ -950,8 +999,6 @@ void TestFigureReader::workerEndsWithItsProgram_data()
 void TestFigureReader::workerEndsWithItsProgram()
 {
     QFETCH(bool, blocked);
-    QTemporaryDir dir;
-    const QString busy = dir.filePath(QStringLiteral("busy"));
     // The worker of a program that ends becomes this process's child, so that it can be seen.
     QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const auto notReaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
@@ -960,11 +1007,11 @@ void TestFigureReader::workerEndsWithItsProgram()
     const pid_t program = ::fork();
     QVERIFY(program >= 0);
     if (program == 0) {
-        const QByteArray started = answerTo("estarted");
-        const qint64 worker = started == "started" ? testWorker().processId() : 0;
+        const QByteArray started = decodeActing("");
+        const qint64 worker = started == "ok" ? pictureDecoder().processId() : 0;
         ::write(report[1], &worker, sizeof worker);
         if (blocked)
-            answerTo('b' + busy.toUtf8(), {TestLimits.extraMemoryBytes, 60, 60000});
+            decodeActing("block", {TestLimits.extraMemoryBytes, 60, 60000});
         ::pause();
     }
     ::close(report[1]);
@@ -972,8 +1019,9 @@ void TestFigureReader::workerEndsWithItsProgram()
     QCOMPARE(::read(report[0], &worker, sizeof worker), qint64(sizeof worker));
     ::close(report[0]);
     QVERIFY(worker > 0);
+    // Busy: waiting in pause() for what never comes, not for the next request.
     if (blocked)
-        QTRY_VERIFY(QFile::exists(busy));
+        QTRY_COMPARE(waitingIn(worker), QByteArray::number(SYS_pause));
     ::kill(program, SIGKILL);
     QCOMPARE(::waitpid(program, nullptr, 0), program);
     bool ended = false;
@@ -986,15 +1034,18 @@ void TestFigureReader::workerEndsWithItsProgram()
 
 void TestFigureReader::workerRunsInProcessForFuzzing()
 {
-    testWorker().stop();
-    setIsolationInProcess(true);
-    const auto back = qScopeGuard([] { setIsolationInProcess(false); });
-    QCOMPARE(answerTo("ehere"), QByteArray("here"));
+    pictureDecoder().stop();
+    setDecodingInProcess(&decodeRequest);
+    const auto back = qScopeGuard([] { setDecodingInProcess(nullptr); });
+    const FigureResult wmf = readFigure(fixture("figure.wmf"));
+    QVERIFY2(wmf.ok(), qPrintable(wmf.error));
+    QCOMPARE(wmf.picture.size(), QSize(96, 48));
     const Sample s = sample(QSize(40, 30), 8, QImage::Format_ARGB32, "PNG");
     const FigureResult r = decodeGuarded(s.bytes, s.format, "a.png");
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(r.picture, s.expected);
-    QCOMPARE(testWorker().processId(), 0);
+    QCOMPARE(pictureDecoder().processId(), 0);
+    QCOMPARE(metafileDecoders(), QList<int>());
 }
 
 void TestFigureReader::refusalsAreWordedInThisProgram_data()
@@ -1013,7 +1064,7 @@ void TestFigureReader::refusalsAreWordedInThisProgram_data()
 
 void TestFigureReader::refusalsAreWordedInThisProgram()
 {
-    // The worker is a fresh start of this program and has no translations installed.
+    // The decoder is another program and has no translations installed.
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, format);
     QFETCH(QString, phrase);

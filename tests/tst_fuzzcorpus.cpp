@@ -1,7 +1,7 @@
 // Replays every input kept from fuzzing through the fuzzers' own checks, with decoding isolated
 // as in the programs, so that a fault found once stays fixed.
 
-#include "decode/isolated.h"
+#include "decode/decoderhost.h"
 #include "fuzz/fuzzchecks.h"
 
 #include <QDir>
@@ -52,7 +52,7 @@ class TestFuzzCorpus : public QObject {
 private slots:
     void initTestCase()
     {
-        setIsolationInProcess(false);
+        setDecodingInProcess(nullptr);
         // A bomb that slipped past the guard into this process fails here instead of swamping
         // the machine: a few pictures at the largest size fit, a runaway does not.
         const qint64 now = addressSpace();

@@ -578,11 +578,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>emf2svg-conv made no progress for %1 seconds and was stopped</source>
+        <source>emf2svg-conv used more than %1 seconds of processor time and was stopped</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>emf2svg-conv used more than %1 seconds of processor time and was stopped</source>
+        <source>the decoder tried something its sandbox forbids (such as opening a file) and was stopped (signal %1: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the decoder could not close its sandbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be run</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

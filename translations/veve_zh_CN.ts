@@ -578,12 +578,20 @@
         <translation>绘制占用了超过 %1 秒的处理器时间</translation>
     </message>
     <message>
-        <source>emf2svg-conv made no progress for %1 seconds and was stopped</source>
-        <translation>emf2svg-conv %1 秒没有进展，已被停止</translation>
-    </message>
-    <message>
         <source>emf2svg-conv used more than %1 seconds of processor time and was stopped</source>
         <translation>emf2svg-conv 占用了超过 %1 秒的处理器时间，已被停止</translation>
+    </message>
+    <message>
+        <source>the decoder tried something its sandbox forbids (such as opening a file) and was stopped (signal %1: %2)</source>
+        <translation>解码程序试图做其沙箱禁止的事（例如打开文件），已被停止（信号 %1：%2）</translation>
+    </message>
+    <message>
+        <source>the decoder could not close its sandbox</source>
+        <translation>解码程序无法启用其沙箱</translation>
+    </message>
+    <message>
+        <source>%1 could not be run</source>
+        <translation>无法运行 %1</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace veve {
+
+/// Closes this process into what decoding needs: memory, the descriptors it already holds,
+/// threads, time, limits on itself, its own end. Anything else (opening a file, a socket,
+/// running a program, starting a process) kills the process with SIGSYS. Returns why it could
+/// not be installed, or an empty string.
+QString installSandbox();
+
+} // namespace veve
