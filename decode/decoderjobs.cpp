@@ -21,6 +21,7 @@
 #include <libwmf/font.h>
 #include <libwmf/gd.h>
 
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -100,6 +101,14 @@ bool writePicture(const QImage& picture, const DecoderWrite& write)
 
 // ---------------------------------------------------------------- raster
 
+// The reader's announced size as it will allocate it: Qt may announce a negative side (a BMP
+// read as stored top-down) and then fill that many rows.
+QSize magnitude(QSize size)
+{
+    const auto side = [](int n) { return int(qMin<qint64>(qAbs(qint64(n)), INT_MAX)); };
+    return QSize(side(size.width()), side(size.height()));
+}
+
 // The size of a picture whose header claims too many pixels (or none), before any pixel is
 // decoded.
 std::optional<QSize> refusedSize(QIODevice& file, QImageReader& reader, const QByteArray& format)
@@ -110,6 +119,9 @@ std::optional<QSize> refusedSize(QIODevice& file, QImageReader& reader, const QB
     const QSize announced = reader.size();
     if (announced.isValid() && sizeRefused(announced))
         return announced;
+    if (!announced.isValid() && !magnitude(announced).isEmpty() &&
+        sizeRefused(magnitude(announced)))
+        return magnitude(announced);
     return std::nullopt;
 }
 
@@ -117,7 +129,8 @@ std::optional<QSize> refusedSize(QIODevice& file, QImageReader& reader, const QB
 // the whole canvas before the first pixel, which costs seconds for a file of a few bytes.
 std::optional<QSize> unfilledSize(QIODevice& file, QImageReader& reader, const QByteArray& format)
 {
-    for (const QSize size : {declaredPictureSize(file.peek(32), format), reader.size()}) {
+    for (const QSize size :
+         {declaredPictureSize(file.peek(32), format), magnitude(reader.size())}) {
         if (size.isValid() && !size.isEmpty() && !fillableBy(size, file.size()))
             return size;
     }

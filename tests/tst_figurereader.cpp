@@ -771,13 +771,22 @@ void TestFigureReader::tinyPicturesCostLittle_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("readable");
     QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("claims");
     // A 16384 x 4096 canvas, at the pixel limit, declared in a few bytes: the readers allocated
     // and cleared all of it before the first pixel (seconds and 256 MiB for nothing).
-    QTest::newRow("GIF canvas in 35 bytes") << "gif_canvas_35b.gif" << false << "35 bytes";
-    QTest::newRow("BMP canvas in 30 bytes") << "bmp_canvas_30b.bmp" << false << "30 bytes";
+    QTest::newRow("GIF canvas in 35 bytes") << "gif_canvas_35b.gif" << false << "35 bytes"
+                                            << "16384 x 4096";
+    QTest::newRow("BMP canvas in 30 bytes") << "bmp_canvas_30b.bmp" << false << "30 bytes"
+                                            << "16384 x 4096";
+    // Found by fuzzing: Qt reads this header as 2048 x -10496 and then fills 2048 x 10496.
+    QTest::newRow("BMP of negative height in 30 bytes")
+        << "bmp_upside_down_30b.bmp" << false << "30 bytes"
+        << "2048 x 10496";
     // A small picture is read as before.
-    QTest::newRow("sound small GIF") << "../figures/animated.gif" << true << "";
-    QTest::newRow("sound small BMP") << "../figures/figure.bmp" << true << "";
+    QTest::newRow("sound small GIF") << "../figures/animated.gif" << true << ""
+                                     << "";
+    QTest::newRow("sound small BMP") << "../figures/figure.bmp" << true << ""
+                                     << "";
 }
 
 void TestFigureReader::tinyPicturesCostLittle()
@@ -787,6 +796,7 @@ void TestFigureReader::tinyPicturesCostLittle()
     QFETCH(QString, file);
     QFETCH(bool, readable);
     QFETCH(QString, says);
+    QFETCH(QString, claims);
     const QString path = QStringLiteral(VEVE_FIGURE_DATA "/../hostile/") + file;
     QVERIFY(readable || QFileInfo(path).size() < 1000);
     const ChildResult r = inChild(
@@ -803,7 +813,7 @@ void TestFigureReader::tinyPicturesCostLittle()
         QVERIFY(r.bytes->startsWith('E'));
         const QString error = QString::fromUtf8(r.bytes->mid(1));
         QVERIFY2(error.contains(QFileInfo(file).fileName()) && error.contains(says) &&
-                     error.contains(QStringLiteral("16384 x 4096")),
+                     error.contains(claims),
                  qPrintable(error));
     }
 }
