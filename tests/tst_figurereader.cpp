@@ -376,10 +376,10 @@ public:
 class TestFigureReader : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(dir_.isValid()); }
 
     void readsEachFormat_data();
     void readsEachFormat();
@@ -596,24 +596,24 @@ void TestFigureReader::undecodableFileGivesTheReadersError_data()
     QTest::newRow("text named .gif") << fixture("text_named.gif") << QByteArray("gif") << "GIF";
     QTest::newRow("empty WMF box") << fixture("empty.wmf") << QByteArray() << "empty";
     QTest::newRow("text named .wmf")
-        << writeFile(m_dir, "notes.wmf", "plain text, no metafile here\n") << QByteArray()
+        << writeFile(dir_, "notes.wmf", "plain text, no metafile here\n") << QByteArray()
         << "Windows metafile";
     QTest::newRow("text named .emf")
-        << writeFile(m_dir, "notes.emf", "plain text, no metafile here\n") << QByteArray()
+        << writeFile(dir_, "notes.emf", "plain text, no metafile here\n") << QByteArray()
         << "enhanced metafile";
     QTest::newRow("empty EMF frame")
-        << writeFile(m_dir, "zero.emf", emfHeaderOnly(0, 0)) << QByteArray() << "empty";
+        << writeFile(dir_, "zero.emf", emfHeaderOnly(0, 0)) << QByteArray() << "empty";
     QTest::newRow("zero-byte .bmp")
-        << writeFile(m_dir, "zero.bmp", QByteArray()) << QByteArray("bmp") << "BMP";
-    QTest::newRow("missing file") << m_dir.filePath("missing.jpg") << QByteArray()
+        << writeFile(dir_, "zero.bmp", QByteArray()) << QByteArray("bmp") << "BMP";
+    QTest::newRow("missing file") << dir_.filePath("missing.jpg") << QByteArray()
                                   << "does not exist";
-    const QString loop = m_dir.filePath("loop.png");
+    const QString loop = dir_.filePath("loop.png");
     QFile::remove(loop);
     QVERIFY(QFile::link("loop.png", loop));
     QTest::newRow("a link to itself")
         << loop << QByteArray() << "Too many levels of symbolic links";
-    QDir(m_dir.path()).mkdir("folder.png");
-    QTest::newRow("a folder") << m_dir.filePath("folder.png") << QByteArray() << "not a file";
+    QDir(dir_.path()).mkdir("folder.png");
+    QTest::newRow("a folder") << dir_.filePath("folder.png") << QByteArray() << "not a file";
 }
 
 void TestFigureReader::undecodableFileGivesTheReadersError()
