@@ -92,6 +92,9 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The history is deleted with the window's children, after this object's own part: its
+    // stack must not call back into a window that is no longer one.
+    QObject::disconnect(&history_->stack(), nullptr, this, nullptr);
     // The controls go while the session they write into still exists: a control losing the
     // focus on the way out may still react.
     delete takeCentralWidget();
