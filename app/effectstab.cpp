@@ -48,7 +48,7 @@ constexpr SliderRow Sliders[] = {
 
 QSlider* makeSlider(const char* name, Effect effect)
 {
-    const EffectSpec& e = effectSpec(effect);
+    const EffectRow& e = effectRow(effect);
     auto* s = new QSlider(Qt::Horizontal);
     s->setObjectName(QString::fromLatin1(name));
     s->setRange(e.lower, e.upper);
@@ -92,7 +92,7 @@ void EffectsTab::addSwitches(QVBoxLayout* column)
     grid->setVerticalSpacing(2);
     static_assert(std::size(Switches) == std::tuple_size_v<decltype(switches_)>);
     for (int i = 0; i < int(switches_.size()); ++i) {
-        auto* box = new QCheckBox(tr(effectSpec(Switches[i].effect).label));
+        auto* box = new QCheckBox(tr(effectRow(Switches[i].effect).label));
         box->setObjectName(QString::fromLatin1(Switches[i].name));
         connect(box, &QCheckBox::clicked, this, &EffectsTab::applyEffects);
         grid->addWidget(box, i / 2, i % 2);
@@ -104,7 +104,7 @@ void EffectsTab::addSwitches(QVBoxLayout* column)
 void EffectsTab::addRotation(QVBoxLayout* column)
 {
     auto* row = new QHBoxLayout;
-    auto* label = makeLabel("Label44", tr(effectSpec(Effect::Rotation).label));
+    auto* label = makeLabel("Label44", tr(effectRow(Effect::Rotation).label));
     rotationLabel_ = label;
     rotation_ = new RotationBox;
     rotation_->setObjectName(QStringLiteral("SP_rotate"));
@@ -122,7 +122,7 @@ void EffectsTab::addSliders(QVBoxLayout* column)
     static_assert(std::size(Sliders) == std::tuple_size_v<decltype(sliders_)>);
     for (size_t i = 0; i < sliders_.size(); ++i) {
         const SliderRow& r = Sliders[i];
-        labels_[i] = makeLabel(r.caption, effectLabel(r.effect, effectSpec(r.effect).initial));
+        labels_[i] = makeLabel(r.caption, effectLabel(r.effect, effectRow(r.effect).initial));
         sliders_[i] = makeSlider(r.slider, r.effect);
         connect(sliders_[i], &QSlider::valueChanged, this, &EffectsTab::applyEffects);
         column->addWidget(labels_[i]);
@@ -133,9 +133,9 @@ void EffectsTab::addSliders(QVBoxLayout* column)
 void EffectsTab::addFrosting(QVBoxLayout* column)
 {
     frostingLabel_ =
-        makeLabel("LB_MS", effectLabel(Effect::Frosting, effectSpec(Effect::Frosting).initial));
+        makeLabel("LB_MS", effectLabel(Effect::Frosting, effectRow(Effect::Frosting).initial));
     blockLabel_ =
-        makeLabel("LB_BLOCK", effectLabel(Effect::Block, effectSpec(Effect::Block).initial));
+        makeLabel("LB_BLOCK", effectLabel(Effect::Block, effectRow(Effect::Block).initial));
     frosting_ = makeSlider("TB_MS", Effect::Frosting);
     block_ = makeSlider("TB_Block", Effect::Block);
     auto* arrow = new QLabel(QStringLiteral("←→"));
@@ -191,8 +191,8 @@ void EffectsTab::showSession()
 void EffectsTab::retranslate()
 {
     for (size_t i = 0; i < switches_.size(); ++i)
-        switches_[i]->setText(tr(effectSpec(Switches[i].effect).label));
-    rotationLabel_->setText(tr(effectSpec(Effect::Rotation).label));
+        switches_[i]->setText(tr(effectRow(Switches[i].effect).label));
+    rotationLabel_->setText(tr(effectRow(Effect::Rotation).label));
     updateLabels();
 }
 

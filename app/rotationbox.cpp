@@ -8,7 +8,7 @@ namespace veve {
 
 RotationBox::RotationBox(QWidget* parent) : QSpinBox(parent)
 {
-    const EffectSpec& rotation = effectSpec(Effect::Rotation);
+    const EffectRow& rotation = effectRow(Effect::Rotation);
     setRange(rotation.lower, rotation.upper);
     setValue(rotation.initial);
     // Every text change, typed or stepped, even one the value does not notice ("360" to

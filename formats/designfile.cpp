@@ -94,7 +94,7 @@ OrderedJson parametersJson(const SealDesign& design)
 OrderedJson effectsJson(const EffectSettings& effects)
 {
     OrderedJson e = OrderedJson::object();
-    for (const EffectSpec& s : EffectTable) {
+    for (const EffectRow& s : EffectTable) {
         if (s.group != EffectGroup::Effects)
             continue;
         if (s.isSwitch)
@@ -295,12 +295,12 @@ void readColour(Reader& r, const Json& root, DesignDocument& d)
 }
 
 // The member of a design file's object that holds a setting, as notices name it.
-QString placeOf(const char* object, const EffectSpec& s)
+QString placeOf(const char* object, const EffectRow& s)
 {
     return QLatin1String(object) + u'.' + QLatin1String(s.fileKey);
 }
 
-int readRanged(Reader& r, const Json& object, const char* name, const EffectSpec& s)
+int readRanged(Reader& r, const Json& object, const char* name, const EffectRow& s)
 {
     return r.ranged(object, s.fileKey, placeOf(name, s), s.lower, s.upper).value_or(s.initial);
 }
@@ -308,14 +308,14 @@ int readRanged(Reader& r, const Json& object, const char* name, const EffectSpec
 void readSettings(Reader& r, const Json& root, DesignDocument& d)
 {
     if (const Json* frost = r.object(root, "frosting", QStringLiteral("frosting"))) {
-        d.frosting = readRanged(r, *frost, "frosting", effectSpec(Effect::Frosting));
-        d.block = readRanged(r, *frost, "frosting", effectSpec(Effect::Block));
+        d.frosting = readRanged(r, *frost, "frosting", effectRow(Effect::Frosting));
+        d.block = readRanged(r, *frost, "frosting", effectRow(Effect::Block));
         d.frostingRandom = r.generatorState(*frost, "random", QStringLiteral("frosting.random"));
     }
     const Json* effects = r.object(root, "effects", QStringLiteral("effects"));
     if (!effects)
         return;
-    for (const EffectSpec& s : EffectTable) {
+    for (const EffectRow& s : EffectTable) {
         if (s.group != EffectGroup::Effects)
             continue;
         if (s.isSwitch)
@@ -381,8 +381,8 @@ QByteArray designJson(const DesignDocument& d)
     root["drawStyle"] = d.drawStyle;
     root["parameters"] = parametersJson(d.design);
     root["colour"] = utf8(d.colour.name(QColor::HexRgb));
-    root["frosting"] = {{effectSpec(Effect::Frosting).fileKey, d.frosting},
-                        {effectSpec(Effect::Block).fileKey, d.block},
+    root["frosting"] = {{effectRow(Effect::Frosting).fileKey, d.frosting},
+                        {effectRow(Effect::Block).fileKey, d.block},
                         {"random", d.frostingRandom}};
     root["effects"] = effectsJson(d.effects);
     root["effects"]["random"] = d.effectsRandom;

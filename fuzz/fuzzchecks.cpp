@@ -67,13 +67,13 @@ QString outside(const char* what, double value)
 // A setting outside its range in the table.
 bool outsideRange(Effect which, int value)
 {
-    const EffectSpec& s = effectSpec(which);
+    const EffectRow& s = effectRow(which);
     return value < s.lower || value > s.upper;
 }
 
 QString effectsBroken(const EffectSettings& e)
 {
-    for (const EffectSpec& s : EffectTable) {
+    for (const EffectRow& s : EffectTable) {
         if (s.group == EffectGroup::Effects && outsideRange(s.effect, e.value(s.effect)))
             return outside(s.key, e.value(s.effect));
     }
@@ -106,9 +106,9 @@ QString optionsBroken(const RenderOptions& o)
     if (!(o.dpi >= MinScreenDpi && o.dpi <= MaxScreenDpi))
         return outside("--dpi", o.dpi);
     if (outsideRange(Effect::Frosting, o.frost))
-        return outside(effectSpec(Effect::Frosting).option, o.frost);
+        return outside(effectRow(Effect::Frosting).option, o.frost);
     if (outsideRange(Effect::Block, o.block))
-        return outside(effectSpec(Effect::Block).option, o.block);
+        return outside(effectRow(Effect::Block).option, o.block);
     if (o.zoom < 1 || o.zoom > 1000)
         return outside("--zoom", o.zoom);
     if (o.exportDpi != 0 && (o.exportDpi < MinExportDpi || o.exportDpi > MaxExportDpi))

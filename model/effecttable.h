@@ -32,7 +32,7 @@ enum class EffectGroup { Effects, Frosting };
 
 /// One setting as the design file, the command line, the window and the checks name and bound
 /// it. A switch is a number from 0 to 1.
-struct EffectSpec {
+struct EffectRow {
     Effect effect;
     EffectGroup group;
     bool isSwitch;
@@ -53,7 +53,7 @@ struct EffectSpec {
 
 /// Every setting, in the order of Effect. The window's captions are written in Chinese (the
 /// ideographic spaces line the numbers up).
-inline constexpr std::array<EffectSpec, 15> EffectTable{{
+inline constexpr std::array<EffectRow, 15> EffectTable{{
     {Effect::Blur, EffectGroup::Effects, false, "blur", "blur", "blur", 0, 20, 0, 0,
      QT_TRANSLATE_NOOP("veve::EffectsTab", "高斯模糊　(%1)"), 0},
     {Effect::Lightness, EffectGroup::Effects, false, "lightness", "lightness", "lightness", 0, 255,
@@ -89,7 +89,7 @@ inline constexpr std::array<EffectSpec, 15> EffectTable{{
      QT_TRANSLATE_NOOP("veve::EffectsTab", "块　(%1)"), 0},
 }};
 
-constexpr const EffectSpec& effectSpec(Effect e)
+constexpr const EffectRow& effectRow(Effect e)
 {
     return EffectTable[static_cast<std::size_t>(e)];
 }

@@ -21,8 +21,8 @@ namespace {
 
 // The frosting's two settings, by their command-line names: --frost is how many times it
 // repeats, --block its grain. Their ranges are the effects table's.
-const EffectSpec& Repeats = effectSpec(Effect::Frosting);
-const EffectSpec& Grain = effectSpec(Effect::Block);
+const EffectRow& Repeats = effectRow(Effect::Frosting);
+const EffectRow& Grain = effectRow(Effect::Block);
 constexpr int MinZoom = 1;
 constexpr int MaxZoom = 1000;
 

@@ -61,7 +61,7 @@ std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
     const std::optional<double> n = eq < 0 ? std::nullopt : parseNumber(arg.mid(eq + 1));
     if (eq < 0 || !n || std::floor(*n) != *n)
         return UsageError{QStringLiteral("--effect needs NAME=WHOLE NUMBER, got \"%1\"").arg(arg)};
-    for (const EffectSpec& s : EffectTable) {
+    for (const EffectRow& s : EffectTable) {
         if (s.group != EffectGroup::Effects || name != QLatin1String(s.option))
             continue;
         if (s.isSwitch) {

@@ -22,8 +22,8 @@ struct RenderSettings {
     double mmPerPixel = 25.4 / 96;
     QColor sealColour = QColor(255, 0, 0);
     QColor backgroundColour = QColor(255, 255, 255);
-    int frosting = effectSpec(Effect::Frosting).initial; ///< repetitions; 0 is off
-    int block = effectSpec(Effect::Block).initial;       ///< grain factor
+    int frosting = effectRow(Effect::Frosting).initial; ///< repetitions; 0 is off
+    int block = effectRow(Effect::Block).initial;       ///< grain factor
     int viewSize = 291;
 };
 

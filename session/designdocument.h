@@ -20,8 +20,8 @@ struct DesignDocument {
     int drawStyle = 0;
     SealDesign design;
     QColor colour{0xff, 0, 0};
-    int frosting = effectSpec(Effect::Frosting).initial;
-    int block = effectSpec(Effect::Block).initial;
+    int frosting = effectRow(Effect::Frosting).initial;
+    int block = effectRow(Effect::Block).initial;
     EffectSettings effects;
     QImage figure; ///< null: none
     /// The generator's states that drew the saved picture (frosting, sponge), so that opening

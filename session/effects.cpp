@@ -26,7 +26,7 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel channel order assumes litt
 
 namespace {
 
-constexpr int NeutralSaturation = effectSpec(Effect::Saturation).initial;
+constexpr int NeutralSaturation = effectRow(Effect::Saturation).initial;
 
 // Blocks of picture memory kept for reuse. Fresh memory for a 2910 x 2910 picture (34 MB)
 // costs more in page faults than any effect (about 100 ms on the 2-core build machine), so
@@ -431,7 +431,7 @@ namespace {
 // Each number clamped to its range.
 EffectSettings clampedEffects(EffectSettings s)
 {
-    for (const EffectSpec& e : EffectTable) {
+    for (const EffectRow& e : EffectTable) {
         if (e.group == EffectGroup::Effects && !e.isSwitch)
             s.setValue(e.effect, std::clamp(s.value(e.effect), e.lower, e.upper));
     }
@@ -500,7 +500,7 @@ QImage applyEffects(const QImage& preview, const EffectSettings& settings, Rando
 QString effectLabel(Effect which, int position)
 {
     // The window's interface texts, written in Chinese and shown in the user's language.
-    const EffectSpec& e = effectSpec(which);
+    const EffectRow& e = effectRow(which);
     return QCoreApplication::translate("veve::EffectsTab", e.label).arg(position + e.shownOffset);
 }
 
@@ -510,7 +510,7 @@ int clampRotationText(const QString& text)
     const QRegularExpressionMatch m = whole.match(text);
     if (!m.hasMatch())
         return 0;
-    const EffectSpec& rotation = effectSpec(Effect::Rotation);
+    const EffectRow& rotation = effectRow(Effect::Rotation);
     const bool negative = m.capturedView(1) == QLatin1String("-");
     const int limit = negative ? -rotation.lower : rotation.upper;
     bool fits = false;

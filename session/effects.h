@@ -11,13 +11,13 @@ namespace veve {
 /// The thirteen controls of the effects tab; their ranges are in EffectTable. Every field at
 /// its initial value is neutral.
 struct EffectSettings {
-    int blur = effectSpec(Effect::Blur).initial;           // the Gaussian sigma in pixels
-    int lightness = effectSpec(Effect::Lightness).initial; // added to each channel
-    int contrast = effectSpec(Effect::Contrast).initial;
-    int saturation = effectSpec(Effect::Saturation).initial; // the slider position
-    int sharpen = effectSpec(Effect::Sharpen).initial;
-    int sponge = effectSpec(Effect::Sponge).initial;     // the scatter radius in pixels
-    int rotation = effectSpec(Effect::Rotation).initial; // degrees
+    int blur = effectRow(Effect::Blur).initial;           // the Gaussian sigma in pixels
+    int lightness = effectRow(Effect::Lightness).initial; // added to each channel
+    int contrast = effectRow(Effect::Contrast).initial;
+    int saturation = effectRow(Effect::Saturation).initial; // the slider position
+    int sharpen = effectRow(Effect::Sharpen).initial;
+    int sponge = effectRow(Effect::Sponge).initial;     // the scatter radius in pixels
+    int rotation = effectRow(Effect::Rotation).initial; // degrees
     bool hflip = false;
     bool vflip = false;
     bool transparent = false; // a drawing option of the preview; never changes pixels

@@ -39,8 +39,8 @@ void SealSession::setSealColour(QColor colour)
 
 void SealSession::setFrosting(int repeats, int block)
 {
-    const EffectSpec& f = effectSpec(Effect::Frosting);
-    const EffectSpec& b = effectSpec(Effect::Block);
+    const EffectRow& f = effectRow(Effect::Frosting);
+    const EffectRow& b = effectRow(Effect::Block);
     settings_.frosting = std::clamp(repeats, f.lower, f.upper);
     settings_.block = std::clamp(block, b.lower, b.upper);
     redrawUnlessBatched();

@@ -582,7 +582,7 @@ void TstEffects::rotationText()
 void TstEffects::tableFields_data()
 {
     QTest::addColumn<Effect>("effect");
-    for (const EffectSpec& s : EffectTable) {
+    for (const EffectRow& s : EffectTable) {
         if (s.group == EffectGroup::Effects)
             QTest::newRow(s.key) << s.effect;
     }
@@ -591,20 +591,20 @@ void TstEffects::tableFields_data()
 void TstEffects::tableFields()
 {
     QFETCH(Effect, effect);
-    const EffectSpec& spec = effectSpec(effect);
+    const EffectRow& row = effectRow(effect);
     const EffectSettings initial;
-    QCOMPARE(initial.value(effect), spec.initial);
-    for (const int v : {spec.lower, spec.upper}) {
+    QCOMPARE(initial.value(effect), row.initial);
+    for (const int v : {row.lower, row.upper}) {
         EffectSettings s;
         s.setValue(effect, v);
         QCOMPARE(s.value(effect), v);
-        for (const EffectSpec& other : EffectTable) {
+        for (const EffectRow& other : EffectTable) {
             if (other.group == EffectGroup::Effects && other.effect != effect)
                 QVERIFY2(s.value(other.effect) == initial.value(other.effect), other.key);
         }
     }
-    QVERIFY(spec.lower <= spec.initial && spec.initial <= spec.upper);
-    QCOMPARE(spec.isSwitch, spec.lower == 0 && spec.upper == 1);
+    QVERIFY(row.lower <= row.initial && row.initial <= row.upper);
+    QCOMPARE(row.isSwitch, row.lower == 0 && row.upper == 1);
 }
 
 // The names users type and files hold are unique within a group; the frosting's two are
@@ -614,7 +614,7 @@ void TstEffects::tableNames()
     QSet<QString> keys;
     QSet<QString> fileKeys;
     QSet<QString> options;
-    for (const EffectSpec& s : EffectTable) {
+    for (const EffectRow& s : EffectTable) {
         const QString group = QString::number(int(s.group));
         QVERIFY2(!keys.contains(QLatin1String(s.key)), s.key);
         QVERIFY2(!fileKeys.contains(group + QLatin1String(s.fileKey)), s.fileKey);
