@@ -30,6 +30,23 @@
 using namespace veve;
 using namespace veve::decoder;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VEVE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEVE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(VEVE_ADDRESS_SANITIZER)
+// A sanitizer build's decoder ends as the shipped one does: past its memory limit malloc gives a
+// null, a crash ends it by its own signal, and no leak check runs at exit (its calls are outside
+// the filter, and the answer has been sent by then).
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1:handle_segv=0:handle_sigbus=0:detect_leaks=0";
+}
+#endif
+
 namespace {
 
 // Sent when the thread that started this decoder ends, which need not be the end of the
@@ -136,9 +153,13 @@ void runTestAction(TestAction action)
     switch (action) {
     case TestAction::None:
         return;
-    case TestAction::Crash:
-        *static_cast<volatile int*>(nullptr) = 1;
+    case TestAction::Crash: {
+        // A write to a page it may not touch, as an overrun meets one; not a null store, which a
+        // sanitizer build would report instead of crashing.
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
         break;
+    }
     case TestAction::Spin: {
         volatile bool spinning = true;
         while (spinning) {

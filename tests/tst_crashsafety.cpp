@@ -500,11 +500,17 @@ PlannedSave planSave(QChar lane, int index, std::mt19937& rng, const SaveSetting
 
 // A save's kill: a tenth are left to finish, half come at a moment of the whole life or past
 // its end, the rest a few milliseconds after the journal shows, inside the transaction or just
-// after it.
-Plan saveKill(std::mt19937& rng, const PlannedSave& save, const Life& life, const QString& journal)
+// after it. Aimed at the transaction, every kill comes just after the journal shows.
+Plan saveKill(std::mt19937& rng, const PlannedSave& save, const Life& life, const QString& journal,
+              bool aimAtTransaction)
 {
     Plan plan{save.args, -1, {}};
     const double r = std::uniform_real_distribution<double>(0, 1)(rng);
+    if (aimAtTransaction) {
+        plan.anchor = journal;
+        plan.killAfterMs = uniform(rng, 0, 3);
+        return plan;
+    }
     if (r < 0.1)
         return plan;
     if (r < 0.6) {
@@ -634,7 +640,11 @@ void TstCrashSafety::cleanupTestCase()
 void TstCrashSafety::killedSaves()
 {
     constexpr int MinKills = 200;
-    constexpr int MaxRounds = 100; // bounds the time: about one run in six ends by itself
+    constexpr int MinInTransaction = MinKills / 20;
+    // Bounds the time: about one run in six ends by itself. Rounds past the kills needed come
+    // only when a loaded machine let too few kills land inside a transaction; those rounds aim
+    // there, so the count does not hang on the machine's timing.
+    constexpr int MaxRounds = 200;
     constexpr int CheckEvery = 40;
     const QList<QChar> lanes = {u'A', u'B', u'C'}; // writers at once, as designers on one file
 
@@ -682,13 +692,14 @@ void TstCrashSafety::killedSaves()
     int finished = 0;
     int inTransaction = 0;
     int round = 0;
-    for (; kills < MinKills && round < MaxRounds; ++round) {
+    for (; (kills < MinKills || inTransaction < MinInTransaction) && round < MaxRounds; ++round) {
+        const bool aim = kills >= MinKills;
         QList<PlannedSave> saves;
         QList<Plan> plans;
         for (QChar lane : lanes) {
             saves.append(planSave(lane, round, rng, setting, expected.names()));
-            plans.append(
-                saveKill(rng, saves.last(), saves.last().large ? largeLife : plainLife, journal));
+            plans.append(saveKill(rng, saves.last(),
+                                  saves.last().large ? largeLife : plainLife, journal, aim));
         }
         const QList<Ending> endings = runAndKill(plans);
         bool killed = false;
@@ -732,7 +743,7 @@ void TstCrashSafety::killedSaves()
           round, static_cast<long long>(lanes.size()), runs, kills, finished, inTransaction,
           static_cast<long long>(expected.names().size()));
     QVERIFY(kills >= MinKills);
-    QVERIFY2(inTransaction >= MinKills / 20, "too few kills landed inside a transaction");
+    QVERIFY2(inTransaction >= MinInTransaction, "too few kills landed inside a transaction");
 }
 
 void TstCrashSafety::killedExports()

@@ -124,9 +124,20 @@ void TstDesignHistory::figuresAreShared()
         s.model().writeNumber(i % 2 ? Param::SPB_L : Param::SPB_T, (i % 50) * 0.1 + 0.1);
     }
     QCOMPARE(w->history().stack().count(), 1001);
-    // A copy of the 4 MB figure per step would take 4 GB.
+#if !defined(__SANITIZE_ADDRESS__)
+    // A copy of the 4 MB figure per step would take 4 GB. (AddressSanitizer holds freed memory
+    // back, so its build measures only the sharing below.)
     QVERIFY2(residentKiB() - before < 20 * 1024,
              qPrintable(QStringLiteral("%1 KiB more").arg(residentKiB() - before)));
+#else
+    Q_UNUSED(before);
+#endif
+    // Every step puts back the very same pixels, not a copy of them.
+    const uchar* const pixels = s.model().figure().constBits();
+    for (int i = 0; i < 20; ++i) {
+        action(*w, "N_Undo")->trigger();
+        QCOMPARE(s.model().figure().constBits(), pixels);
+    }
 }
 
 QTEST_MAIN(TstDesignHistory)
