@@ -174,17 +174,17 @@ bool DesignFileCommands::open()
 
 bool DesignFileCommands::openFile(const QString& path)
 {
-    const auto read = readDesignFile(path);
-    if (const QString* error = std::get_if<QString>(&read)) {
+    const Expected<DesignDocument> read = readDesignFile(path);
+    if (!read) {
         if (!QFileInfo::exists(path) && recentFiles().contains(path)) {
             forget(path);
             Messages::notice(window_, tr("文件“%1”已不存在，已从最近打开的列表中移除。").arg(path));
         } else {
-            Messages::notice(window_, *error);
+            Messages::failure(window_, read.error());
         }
         return false;
     }
-    const DesignDocument& document = std::get<DesignDocument>(read);
+    const DesignDocument& document = *read;
     applyDesignDocument(document, session_);
     current_ = QFileInfo(path).absoluteFilePath();
     markUnchanged();
@@ -208,8 +208,8 @@ bool DesignFileCommands::saveAs()
 
 bool DesignFileCommands::saveTo(const QString& path)
 {
-    if (const std::optional<QString> error = writeDesignFile(documentOf(session_), path)) {
-        Messages::notice(window_, *error);
+    if (const Expected<void> written = writeDesignFile(documentOf(session_), path); !written) {
+        Messages::failure(window_, written.error());
         return false;
     }
     current_ = QFileInfo(path).absoluteFilePath();

@@ -232,8 +232,8 @@ std::optional<QString> ExportDialog::writeWith(const Writer& write)
     }
     if (!ensureFolder() || (QFileInfo::exists(path) && !confirmReplace(path)))
         return std::nullopt;
-    if (const auto error = write(path, *type)) {
-        notify(tr("导出失败：%1").arg(*error));
+    if (const Expected<void> written = write(path, *type); !written) {
+        notify(tr("导出失败：%1").arg(written.error().message));
         return std::nullopt;
     }
     UrlOpener::open(QUrl::fromLocalFile(path));

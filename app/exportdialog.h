@@ -57,7 +57,7 @@ protected:
 
 private:
     void retranslate();
-    using Writer = std::function<std::optional<QString>(const QString& path, ExportType type)>;
+    using Writer = std::function<Expected<void>(const QString& path, ExportType type)>;
     std::optional<QString> writeWith(const Writer& write);
     void updateOk();
     bool ensureFolder();

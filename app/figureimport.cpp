@@ -27,12 +27,12 @@ bool FigureImport::run(QWidget* parent)
 
 bool FigureImport::importFile(QWidget* parent, const QString& path)
 {
-    const FigureResult read = readFigure(path);
-    if (!read.ok()) {
-        Messages::notice(parent, read.error);
+    const Expected<QImage> read = readFigure(path);
+    if (!read) {
+        Messages::failure(parent, read.error());
         return false;
     }
-    model_.setFigure(read.picture);
+    model_.setFigure(*read);
     return true;
 }
 

@@ -40,13 +40,13 @@ QTableWidgetItem* thumbnailItem(const QByteArray& bytes)
 {
     QTableWidgetItem* item = readOnlyItem(QString());
     // A thumbnail that cannot be read leaves its cell empty; the design itself is fine.
-    const FigureResult picture =
+    const Expected<QImage> picture =
         decodeLibraryPicture(bytes, QStringLiteral("BrowPIC"), LibraryPictureUse::Thumbnail);
-    if (!picture.ok())
+    if (!picture)
         return item;
     // A thumbnail is the seal at 100 %, often larger than its cell: shrink it to fit whole.
     const QSize cell(RowHeight - 2, RowHeight - 2);
-    QImage shown = picture.picture;
+    QImage shown = *picture;
     if (shown.width() > cell.width() || shown.height() > cell.height())
         shown = shown.scaled(cell, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     item->setData(Qt::DecorationRole, QPixmap::fromImage(shown));
@@ -200,18 +200,17 @@ void LibraryEditor::exportCurrent()
 {
     if (!selectedId_ || !faces_)
         return;
-    const auto stored = library_.storedDocument(*selectedId_, *faces_);
-    if (const QString* error = std::get_if<QString>(&stored)) {
-        prompts_.notify(DesignLibrary::failureCaption(), *error);
+    const Expected<DesignDocument> stored = library_.storedDocument(*selectedId_, *faces_);
+    if (!stored) {
+        prompts_.notify(DesignLibrary::failureCaption(), stored.error().message);
         return;
     }
     const QString name = grid_->item(grid_->currentRow(), 1)->text();
     const QString path = chooseFiles(this, true, suggestedFile(name)).value(0);
     if (path.isEmpty())
         return;
-    if (const std::optional<QString> error =
-            writeDesignFile(std::get<DesignDocument>(stored), path))
-        prompts_.notify(DesignLibrary::failureCaption(), *error);
+    if (const Expected<void> written = writeDesignFile(*stored, path); !written)
+        prompts_.notify(DesignLibrary::failureCaption(), written.error().message);
 }
 
 void LibraryEditor::importFiles()
@@ -220,14 +219,14 @@ void LibraryEditor::importFiles()
         return;
     std::optional<qint64> last;
     for (const QString& path : chooseFiles(this, false, suggestedFile(QString()))) {
-        const auto read = readDesignFile(path);
-        if (const QString* error = std::get_if<QString>(&read)) {
-            prompts_.notify(DesignLibrary::failureCaption(), *error);
+        const Expected<DesignDocument> read = readDesignFile(path);
+        if (!read) {
+            prompts_.notify(DesignLibrary::failureCaption(), read.error().message);
             continue;
         }
         if (!scratch_)
             scratch_ = std::make_unique<SealSession>(*faces_, *random_);
-        const DesignDocument& document = std::get<DesignDocument>(read);
+        const DesignDocument& document = *read;
         applyDesignDocument(document, *scratch_); // draws the thumbnail
         const StoreResult r =
             library_.importDocument(document, scratch_->outputBitmap(OutputSizeRule::Thumbnail),
@@ -260,10 +259,10 @@ qint64 LibraryEditor::idAt(int row) const
 
 void LibraryEditor::reload(int row)
 {
-    QString error;
-    const QList<LibraryEntry> entries = library_.store().entries(true, &error);
-    if (!error.isEmpty())
-        prompts_.notify(DesignLibrary::failureCaption(), error);
+    Expected<QList<LibraryEntry>> listed = library_.store().entries(true);
+    if (!listed)
+        prompts_.notify(DesignLibrary::failureCaption(), listed.error().message);
+    const QList<LibraryEntry> entries = listed ? std::move(*listed) : QList<LibraryEntry>();
     const QSignalBlocker block(grid_);
     grid_->setRowCount(0);
     grid_->setRowCount(int(entries.size()));

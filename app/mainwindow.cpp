@@ -450,16 +450,16 @@ void MainWindow::saveToLibrary()
 void MainWindow::copyToClipboard()
 {
     // A picture too large to hold is refused before it is made.
-    if (const QString refusal = outputSizeRefusal(session_); !refusal.isEmpty())
-        Messages::notice(this, refusal);
+    if (const Expected<void> fits = outputSizeFits(session_); !fits)
+        Messages::failure(this, fits.error());
     else
         copySealToClipboard(session_);
 }
 
 void MainWindow::printPreview()
 {
-    if (const QString refusal = outputSizeRefusal(session_); !refusal.isEmpty())
-        Messages::notice(this, refusal);
+    if (const Expected<void> fits = outputSizeFits(session_); !fits)
+        Messages::failure(this, fits.error());
     else
         showPrintPreview(session_, this);
 }

@@ -27,6 +27,11 @@ void Messages::notice(QWidget* parent, const QString& text)
     show(parent, {QMessageBox::Warning, Text::tr("提示"), text});
 }
 
+void Messages::failure(QWidget* parent, const Failure& failure)
+{
+    notice(parent, failure.message);
+}
+
 void Messages::warning(QWidget* parent, const QString& text)
 {
     show(parent, {QMessageBox::Warning, Text::tr("警告"), text});

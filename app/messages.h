@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/failure.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -27,6 +29,8 @@ public:
     static void notice(QWidget* parent, const QString& text);
     /// A failed save: caption "警告", warning icon, OK.
     static void warning(QWidget* parent, const QString& text);
+    /// What the core reports as failed, as a notice: the one way a Failure reaches the user.
+    static void failure(QWidget* parent, const Failure& failure);
     /// A command ended by an error: its text in a box, the window stays usable.
     static void errorReport(QWidget* parent, const QString& text);
 

@@ -61,10 +61,10 @@ void PictureFileDialog::showPreview(const QString& path)
     if (!QFileInfo(path).isFile())
         return;
     // Read as the import will read it, behind the same limits.
-    const FigureResult read = readFigure(path);
-    if (!read.ok())
+    const Expected<QImage> read = readFigure(path);
+    if (!read)
         return;
-    const QImage& picture = read.picture;
+    const QImage& picture = *read;
     const QSize room = preview_->isVisible() ? preview_->contentsRect().size() : PreviewSize;
     // Filling the pane either way; a small picture grows in whole pixels, sharp as drawn.
     const bool grows = picture.width() < room.width() && picture.height() < room.height();

@@ -110,9 +110,9 @@ void BM_PlanMemoryPerRow(benchmark::State& state)
     for (auto _ : state) {
         const qint64 before = residentBytes();
         auto parsed = CsvTable::parse(bytes);
-        const CsvTable& table = std::get<CsvTable>(parsed);
+        const CsvTable& table = (*parsed);
         auto made = BatchPlan::make(o, table);
-        BatchPlan& plan = std::get<BatchPlan>(made);
+        BatchPlan& plan = (*made);
         plan.planRows([](const BatchPlan::Refusal&) {});
         if (int(plan.jobs().size()) != rows)
             state.SkipWithError("rows were refused");
@@ -140,7 +140,7 @@ void BM_BatchToPng(benchmark::State& state)
     int run = 0;
     for (auto _ : state) {
         o.outDir = dir.filePath(QStringLiteral("out%1").arg(run++));
-        if (runBatch(o) != 0)
+        if (const Expected<int> status = runBatch(o); !status || *status != 0)
             state.SkipWithError("the batch failed");
         state.PauseTiming();
         QDir(o.outDir).removeRecursively();

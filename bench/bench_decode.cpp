@@ -69,8 +69,8 @@ void guarded(benchmark::State& state, const QByteArray& format)
 {
     const QByteArray& bytes = bytesFor(format);
     for (auto _ : state) {
-        const FigureResult r = decodeGuarded(bytes, format, QStringLiteral("a"));
-        if (!r.ok())
+        const Expected<QImage> r = decodeGuarded(bytes, format, QStringLiteral("a"));
+        if (!r.has_value())
             state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(r);
     }
@@ -85,8 +85,8 @@ void guardedCold(benchmark::State& state, const QByteArray& format)
         state.PauseTiming();
         worker.stop();
         state.ResumeTiming();
-        const FigureResult r = decodeGuarded(bytes, format, QStringLiteral("a"));
-        if (!r.ok() || worker.processId() == 0)
+        const Expected<QImage> r = decodeGuarded(bytes, format, QStringLiteral("a"));
+        if (!r.has_value() || worker.processId() == 0)
             state.SkipWithError("not decoded by a decoder");
         benchmark::DoNotOptimize(r);
     }
@@ -123,8 +123,8 @@ void tiny(benchmark::State& state, const QByteArray& format)
 {
     const QByteArray bytes = tinyCanvas(format);
     for (auto _ : state) {
-        const FigureResult r = decodeGuarded(bytes, format, QStringLiteral("a"));
-        if (r.ok())
+        const Expected<QImage> r = decodeGuarded(bytes, format, QStringLiteral("a"));
+        if (r.has_value())
             state.SkipWithError("read, not refused");
         benchmark::DoNotOptimize(r);
     }
@@ -163,9 +163,9 @@ void metafile(benchmark::State& state, const QString& file)
         return state.SkipWithError("no fixture");
     const QByteArray bytes = f.readAll();
     for (auto _ : state) {
-        const FigureResult r =
+        const Expected<QImage> r =
             file.endsWith(u"wmf") ? readWmfFigure(bytes, file) : readEmfFigure(bytes, file);
-        if (!r.ok())
+        if (!r.has_value())
             state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(r);
     }

@@ -56,7 +56,7 @@ void BM_PassCutWritePng(benchmark::State& state)
     const QString& path = target("seal.png");
     for (auto _ : state) {
         session->redraw();
-        if (exportSeal(*session, path, ExportType::Png))
+        if (!exportSeal(*session, path, ExportType::Png))
             state.SkipWithError("the export failed");
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
@@ -73,7 +73,7 @@ void BM_WriteType(benchmark::State& state)
     const QString& path = target(names[i]);
     state.SetLabel(names[i]);
     for (auto _ : state) {
-        if (exportSeal(*session, path, types[i]))
+        if (!exportSeal(*session, path, types[i]))
             state.SkipWithError("the export failed");
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());

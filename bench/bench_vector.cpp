@@ -82,7 +82,7 @@ void BM_Png1200DpiOf42mmSeal(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("seal.png"));
     for (auto _ : state) {
-        if (exportSeal(*s, path, ExportType::Png, 1200))
+        if (!exportSeal(*s, path, ExportType::Png, 1200))
             state.SkipWithError("export failed");
     }
 }

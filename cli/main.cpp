@@ -15,58 +15,87 @@
 #include "store/designlibrary.h"
 
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <cstdio>
-#include <optional>
 
 using namespace veve;
 
 namespace {
 
-bool writeFile(const QString& name, const QByteArray& data)
+Expected<void> writeFile(const QString& name, const QByteArray& data)
 {
     if (name == QLatin1String("-")) {
         std::fwrite(data.constData(), 1, static_cast<size_t>(data.size()), stdout);
-        return std::fflush(stdout) == 0;
+        if (std::fflush(stdout) != 0)
+            return fail(QStringLiteral("cannot write to standard output"));
+        return {};
     }
-    if (const auto error = writeWholeFile(data, name)) {
-        say(*error);
-        return false;
-    }
-    return true;
+    return writeWholeFile(data, name);
 }
 
-bool writePng(const QString& name, const QImage& image)
+Expected<void> writePng(const QString& name, const QImage& image)
 {
-    const auto error = saveFile(name, [&](QIODevice& device) -> std::optional<QString> {
+    return saveFile(name, [&](QIODevice& device) -> Expected<void> {
         if (!image.save(&device, "PNG"))
-            return QStringLiteral("the PNG writer failed");
-        return std::nullopt;
+            return fail(QStringLiteral("the PNG writer failed"));
+        return {};
     });
-    if (error) {
-        say(*error);
-        return false;
-    }
-    return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The outputs of one seal, in the order the contract gives.
+Expected<void> writeOutputs(SealSession& session, DesignLibrary& library, const RenderOptions& o)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-
-    const auto parsed = parseRenderOptions(args);
-    if (const auto* e = std::get_if<UsageError>(&parsed)) {
-        say(e->message);
-        return 2;
+    if (!o.saveName.isEmpty()) {
+        const StoreResult saved = library.save(
+            documentOf(session), session.outputBitmap(OutputSizeRule::Thumbnail), o.saveName, true);
+        if (!saved.ok())
+            return fail(QStringLiteral("cannot save \"%1\": %2").arg(o.saveName, saved.message),
+                        o.libraryFile);
     }
-    const RenderOptions& o = std::get<RenderOptions>(parsed);
+    if (!o.saveDesignFile.isEmpty()) {
+        if (Expected<void> w = writeDesignFile(documentOf(session), o.saveDesignFile); !w)
+            return w;
+    }
+    if (!o.traceFile.isEmpty()) {
+        if (Expected<void> w = writeFile(o.traceFile, traceToJson(session.result().trace)); !w)
+            return w;
+    }
+    if (!o.canvasFile.isEmpty()) {
+        if (Expected<void> w = writePng(o.canvasFile, session.canvas()); !w)
+            return w;
+    }
+    if (!o.previewFile.isEmpty()) {
+        if (Expected<void> w = writePng(o.previewFile, session.processed()); !w)
+            return w;
+    }
+    if (Expected<void> w = SealWriter().writePicture(session, o); !w)
+        return w;
+    if (!o.printPdfFile.isEmpty()) {
+        if (const Expected<void> fits = outputSizeFits(session); !fits)
+            return cannotWrite(o.printPdfFile, fits.error().message);
+        if (Expected<void> w =
+                writePrintPdf(session.outputBitmap(OutputSizeRule::Export), o.printPdfFile);
+            !w)
+            return w;
+    }
+    if (o.list) {
+        Expected<QList<LibraryEntry>> entries = library.list();
+        if (!entries)
+            return fail(std::move(entries).error());
+        for (const LibraryEntry& e : *entries)
+            std::printf("%lld\t%s\n", static_cast<long long>(e.id),
+                        listedName(e.name).toUtf8().constData());
+    }
+    return {};
+}
+
+// One run: its exit status, or the failure that ended it.
+Expected<int> run(const QStringList& args)
+{
+    Expected<RenderOptions> parsed = parseRenderOptions(args);
+    if (!parsed)
+        return fail(std::move(parsed).error());
+    const RenderOptions& o = *parsed;
     if (o.version) {
         std::printf("veve-render %s\n", VEVE_VERSION);
         return 0;
@@ -79,80 +108,43 @@ int main(int argc, char** argv)
         std::fputs(optionMarkdown().toUtf8().constData(), stdout);
         return 0;
     }
-
     if (!o.batchFile.isEmpty())
         return runBatch(o);
 
     DesignLibrary library;
     if (!o.libraryFile.isEmpty()) {
         // Only a save may create or change the file.
-        if (!library.open(o.libraryFile, StoreOptions{o.saveName.isEmpty()})) {
-            say(QStringLiteral("cannot open the library %1: %2")
-                    .arg(o.libraryFile, library.errorString()));
-            return 1;
-        }
+        if (Expected<void> opened = library.open(o.libraryFile, StoreOptions{o.saveName.isEmpty()});
+            !opened)
+            return fail(QStringLiteral("cannot open the library %1: %2")
+                            .arg(o.libraryFile, opened.error().message),
+                        o.libraryFile);
     }
-    const auto inputs = readBuildInputsSaying(o);
+    Expected<BuildInputs> inputs = readBuildInputsSaying(o);
     if (!inputs)
-        return 1;
+        return fail(std::move(inputs).error());
     SealSession session(systemFaceCatalogue());
     QStringList warnings;
-    const auto failed = buildSeal(session, &library, o, *inputs, warnings);
+    Expected<void> built = buildSeal(session, &library, o, *inputs, warnings);
     for (const QString& w : warnings)
         say(w);
-    if (failed) {
-        say(*failed);
-        return 1;
-    }
+    if (!built)
+        return fail(std::move(built).error());
     Q_ASSERT(session.passCount() == 1);
-
-    if (!o.saveName.isEmpty()) {
-        const StoreResult saved = library.save(
-            documentOf(session), session.outputBitmap(OutputSizeRule::Thumbnail), o.saveName, true);
-        if (!saved.ok()) {
-            say(QStringLiteral("cannot save \"%1\": %2").arg(o.saveName, saved.message));
-            return 1;
-        }
-    }
-
-    if (!o.saveDesignFile.isEmpty()) {
-        if (const auto error = writeDesignFile(documentOf(session), o.saveDesignFile)) {
-            say(*error);
-            return 1;
-        }
-    }
-
-    if (!o.traceFile.isEmpty() && !writeFile(o.traceFile, traceToJson(session.result().trace)))
-        return 1;
-    if (!o.canvasFile.isEmpty() && !writePng(o.canvasFile, session.canvas()))
-        return 1;
-    if (!o.previewFile.isEmpty() && !writePng(o.previewFile, session.processed()))
-        return 1;
-    if (const auto error = SealWriter().writePicture(session, o)) {
-        say(*error);
-        return 1;
-    }
-    if (!o.printPdfFile.isEmpty()) {
-        if (const QString refusal = outputSizeRefusal(session); !refusal.isEmpty()) {
-            say(cannotWrite(o.printPdfFile, refusal));
-            return 1;
-        }
-        if (const auto error =
-                writePrintPdf(session.outputBitmap(OutputSizeRule::Export), o.printPdfFile)) {
-            say(*error);
-            return 1;
-        }
-    }
-    if (o.list) {
-        QString error;
-        const QList<LibraryEntry> entries = library.list(&error);
-        if (!error.isEmpty()) {
-            say(error);
-            return 1;
-        }
-        for (const LibraryEntry& e : entries)
-            std::printf("%lld\t%s\n", static_cast<long long>(e.id),
-                        listedName(e.name).toUtf8().constData());
-    }
+    if (Expected<void> written = writeOutputs(session, library, o); !written)
+        return fail(std::move(written).error());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    const Expected<int> status = run(args);
+    return status ? *status : exitStatusFor(status.error());
 }

@@ -44,9 +44,9 @@ QByteArray rasterFormatFor(const QString& suffix)
     return "bmp";
 }
 
-FigureResult failure(const QString& message)
+Unexpected failure(const QString& message)
 {
-    return {QImage(), message};
+    return fail(message);
 }
 
 bool sizeRefused(QSize size)
@@ -131,7 +131,8 @@ std::optional<QString> refusalIn(const QByteArray& answer, const QByteArray& for
 }
 
 // The figure from the decoder's answer; it owns its pixels, as the answer is gone afterwards.
-FigureResult figureFrom(const QByteArray& answer, const QByteArray& format, const QString& fileName)
+Expected<QImage> figureFrom(const QByteArray& answer, const QByteArray& format,
+                            const QString& fileName)
 {
     if (answer.startsWith('E')) {
         if (const std::optional<QString> refusal = refusalIn(answer, format, fileName))
@@ -141,14 +142,14 @@ FigureResult figureFrom(const QByteArray& answer, const QByteArray& format, cons
         const auto* bits = reinterpret_cast<const char*>(figure.constBits());
         if (bits >= answer.constData() && bits < answer.constData() + answer.size())
             figure = figure.copy(); // already in its final format: nothing copied it yet
-        return {figure, QString()};
+        return figure;
     }
     return failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
                        .arg(fileName, QString::fromLatin1(format).toUpper(),
                             Text::tr("the decoder gave no picture")));
 }
 
-FigureResult readRaster(QFile& file, const QByteArray& format, const QString& fileName)
+Expected<QImage> readRaster(QFile& file, const QByteArray& format, const QString& fileName)
 {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -158,7 +159,7 @@ FigureResult readRaster(QFile& file, const QByteArray& format, const QString& fi
 }
 
 // Reads the whole file for the metafile readers, which work on memory.
-FigureResult readMetafile(QFile& file, const QString& suffix, const QString& fileName)
+Expected<QImage> readMetafile(QFile& file, const QString& suffix, const QString& fileName)
 {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -169,19 +170,19 @@ FigureResult readMetafile(QFile& file, const QString& suffix, const QString& fil
 
 } // namespace
 
-FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
-                           const QString& fileName)
+Expected<QImage> decodeGuarded(const QByteArray& bytes, const QByteArray& format,
+                               const QString& fileName)
 {
     return decodeGuarded(bytes, format, fileName, PictureLimits);
 }
 
-FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
-                           const QString& fileName, const DecodeLimits& limits)
+Expected<QImage> decodeGuarded(const QByteArray& bytes, const QByteArray& format,
+                               const QString& fileName, const DecodeLimits& limits)
 {
     const char kind = Picture;
     const quint32 length = quint32(format.size());
     const QByteArrayView head(reinterpret_cast<const char*>(&length), sizeof length);
-    FigureResult result;
+    Expected<QImage> result = fail(Text::tr("the decoder gave no answer"));
     const QString failed = DecoderHost::pictures().run(
         {QByteArrayView(&kind, 1), head, format, bytes}, limits,
         [&](const QByteArray& answer) { result = figureFrom(answer, format, fileName); });
@@ -255,14 +256,9 @@ bool fillableBy(QSize size, qint64 fileBytes)
     return pixels <= qMax(FreePicturePixels, fileBytes * MaxPixelsPerByte);
 }
 
-QStringList figureSuffixes()
-{
-    return {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-            QStringLiteral("gif"), QStringLiteral("ico"), QStringLiteral("emf"),
-            QStringLiteral("wmf"), QStringLiteral("png")};
-}
+namespace {
 
-FigureResult readFigure(const QString& path)
+Expected<QImage> readFigureFile(const QString& path)
 {
     const QFileInfo info(path);
     const QString fileName = info.fileName();
@@ -292,6 +288,23 @@ FigureResult readFigure(const QString& path)
     if (suffix == u"wmf" || suffix == u"emf")
         return readMetafile(file, suffix, fileName);
     return readRaster(file, rasterFormatFor(suffix), fileName);
+}
+
+} // namespace
+
+QStringList figureSuffixes()
+{
+    return {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+            QStringLiteral("gif"), QStringLiteral("ico"), QStringLiteral("emf"),
+            QStringLiteral("wmf"), QStringLiteral("png")};
+}
+
+Expected<QImage> readFigure(const QString& path)
+{
+    Expected<QImage> read = readFigureFile(path);
+    if (!read)
+        read.error().file = path;
+    return read;
 }
 
 } // namespace veve

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/failure.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -8,13 +10,6 @@
 namespace veve {
 
 struct DecodeLimits;
-
-/// A figure picture read from a file, or the message to show the user instead.
-struct FigureResult {
-    QImage picture; ///< Format_RGB32, device pixel ratio 1; null when error is set
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
 
 /// Largest picture accepted on each side and in all; 64 Mpx is 256 MiB as RGB32, far more than
 /// a figure box can show, and small enough to decode without exhausting memory.
@@ -34,9 +29,9 @@ inline constexpr int MaxJpegScans = 200;
 /// Reads a picture file as the figure. The reader is chosen by the file's extension
 /// (case-insensitive, after the last dot), never by its content: JPG/JPEG, GIF (first frame),
 /// ICO, WMF, EMF and PNG by their own readers, anything else as BMP. Transparent parts come
-/// out white. Returns the picture or a message that names the file and carries the reader's
-/// own error text where there is one.
-FigureResult readFigure(const QString& path);
+/// out white. Gives the picture (Format_RGB32, device pixel ratio 1) or a failure whose message
+/// names the file and carries the reader's own error text where there is one.
+Expected<QImage> readFigure(const QString& path);
 
 /// The extensions readFigure has a reader for (lower case, without the dot), for file filters.
 QStringList figureSuffixes();
@@ -44,11 +39,11 @@ QStringList figureSuffixes();
 /// Decodes a BMP, JPEG, GIF, ICO or PNG picture (Qt's format name) in veve-decoder with
 /// memory, processor and time limits: the one guard every picture from outside passes. Text
 /// chunks of PNG files are dropped unread; a JPEG with too many scans is refused unread.
-FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
-                           const QString& fileName);
+Expected<QImage> decodeGuarded(const QByteArray& bytes, const QByteArray& format,
+                               const QString& fileName);
 /// The same under other limits (the tests' tighter ones).
-FigureResult decodeGuarded(const QByteArray& bytes, const QByteArray& format,
-                           const QString& fileName, const DecodeLimits& limits);
+Expected<QImage> decodeGuarded(const QByteArray& bytes, const QByteArray& format,
+                               const QString& fileName, const DecodeLimits& limits);
 
 /// The size a BMP, PNG or GIF header claims (Qt's format name), read without decoding; invalid
 /// when the header is too short or of another format. Qt's readers reject absurd sizes

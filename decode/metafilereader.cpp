@@ -23,17 +23,17 @@ struct Text {
 // second beyond.
 const DecodeLimits MetafileLimits{qint64(1) << 30, MetafileCpuSeconds + 1, MetafileStallMs};
 
-FigureResult failure(const QString& message)
+Unexpected failure(const QString& message)
 {
-    return {QImage(), message};
+    return fail(message);
 }
 
-FigureResult wmfFailure(const QString& fileName, const QString& reason)
+Unexpected wmfFailure(const QString& fileName, const QString& reason)
 {
     return failure(Text::tr("Cannot read the Windows metafile \"%1\": %2").arg(fileName, reason));
 }
 
-FigureResult emfFailure(const QString& fileName, const QString& reason)
+Unexpected emfFailure(const QString& fileName, const QString& reason)
 {
     return failure(Text::tr("Cannot read the enhanced metafile \"%1\": %2").arg(fileName, reason));
 }
@@ -95,15 +95,15 @@ QString emfReason(EmfError error, const QString& detail, qint32 number)
 
 // The decoder's answer for a metafile: the picture, a size refused, or libwmf's or the
 // converter's refusal, worded here where the translations are.
-FigureResult metafileFrom(const QByteArray& answer, const QString& fileName, bool wmf)
+Expected<QImage> metafileFrom(const QByteArray& answer, const QString& fileName, bool wmf)
 {
-    const auto fail = [&](const QString& reason) {
+    const auto refuse = [&](const QString& reason) {
         return wmf ? wmfFailure(fileName, reason) : emfFailure(fileName, reason);
     };
     if (answer.startsWith('I')) {
         const std::optional<QImage> picture = pictureIn(answer);
         if (!picture)
-            return fail(Text::tr("the decoder gave no picture"));
+            return refuse(Text::tr("the decoder gave no picture"));
         const QString refusal = figureSizeError(picture->size(), fileName);
         if (!refusal.isEmpty())
             return failure(refusal);
@@ -111,7 +111,7 @@ FigureResult metafileFrom(const QByteArray& answer, const QString& fileName, boo
         const auto* bits = reinterpret_cast<const char*>(figure.constBits());
         if (bits >= answer.constData() && bits < answer.constData() + answer.size())
             figure = figure.copy(); // already in its final format: nothing copied it yet
-        return {figure, QString()};
+        return figure;
     }
     if (answer.size() >= 2 && answer[0] == 'E') {
         QDataStream ds(QByteArray::fromRawData(answer.constData() + 2, answer.size() - 2));
@@ -132,17 +132,17 @@ FigureResult metafileFrom(const QByteArray& answer, const QString& fileName, boo
             return emfFailure(fileName, emfReason(EmfError(code), detail, number));
         }
     }
-    return fail(Text::tr("the decoder gave no picture"));
+    return refuse(Text::tr("the decoder gave no picture"));
 }
 
-FigureResult readMetafile(char kind, const QByteArray& bytes, const QString& fileName,
-                          const DecodeLimits& limits)
+Expected<QImage> readMetafile(char kind, const QByteArray& bytes, const QString& fileName,
+                              const DecodeLimits& limits)
 {
     // libwmf and the converter are not safe against hostile files: they run in a decoder of
     // their own, so that a crash or a runaway costs the picture, never the designer with its
     // unsaved design.
     const bool wmf = kind == Wmf;
-    FigureResult result;
+    Expected<QImage> result = fail(Text::tr("the decoder gave no answer"));
     const QString failed = DecoderHost::metafiles().run(
         {QByteArrayView(&kind, 1), bytes}, limits,
         [&](const QByteArray& answer) { result = metafileFrom(answer, fileName, wmf); });
@@ -153,24 +153,24 @@ FigureResult readMetafile(char kind, const QByteArray& bytes, const QString& fil
 
 } // namespace
 
-FigureResult readWmfFigure(const QByteArray& bytes, const QString& fileName)
+Expected<QImage> readWmfFigure(const QByteArray& bytes, const QString& fileName)
 {
     return readMetafile(Wmf, bytes, fileName, MetafileLimits);
 }
 
-FigureResult readEmfFigure(const QByteArray& bytes, const QString& fileName)
+Expected<QImage> readEmfFigure(const QByteArray& bytes, const QString& fileName)
 {
     return readMetafile(Emf, bytes, fileName, MetafileLimits);
 }
 
-FigureResult readWmfFigure(const QByteArray& bytes, const QString& fileName,
-                           const DecodeLimits& limits)
+Expected<QImage> readWmfFigure(const QByteArray& bytes, const QString& fileName,
+                               const DecodeLimits& limits)
 {
     return readMetafile(Wmf, bytes, fileName, limits);
 }
 
-FigureResult readEmfFigure(const QByteArray& bytes, const QString& fileName,
-                           const DecodeLimits& limits)
+Expected<QImage> readEmfFigure(const QByteArray& bytes, const QString& fileName,
+                               const DecodeLimits& limits)
 {
     return readMetafile(Emf, bytes, fileName, limits);
 }

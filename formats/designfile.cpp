@@ -111,6 +111,8 @@ public:
     explicit Reader(const QString& fileName) : fileName_(fileName) {}
 
     const QString& error() const { return error_; }
+    /// The key the first error is about.
+    const QString& errorKey() const { return errorKey_; }
     const QStringList& notices() const { return notices_; }
 
     const Json* member(const Json& object, const char* key, const QString& where)
@@ -120,15 +122,18 @@ public:
         const auto it = object.find(key);
         if (it == object.end()) {
             error_ = Text::tr("The design file \"%1\" lacks \"%2\".").arg(fileName_, where);
+            errorKey_ = where;
             return nullptr;
         }
         return &*it;
     }
     bool wrongType(const QString& where, const QString& expected)
     {
-        if (error_.isEmpty())
+        if (error_.isEmpty()) {
             error_ = Text::tr("In the design file \"%1\", \"%2\" must be %3.")
                          .arg(fileName_, where, expected);
+            errorKey_ = where;
+        }
         return false;
     }
     const Json* object(const Json& parent, const char* key, const QString& where)
@@ -214,6 +219,7 @@ public:
 private:
     QString fileName_;
     QString error_;
+    QString errorKey_;
     QStringList notices_;
 };
 
@@ -345,30 +351,33 @@ void readFigure(Reader& r, const Json& root, DesignDocument& d)
                    .arg(r.fileName()));
         return;
     }
-    const FigureResult figure = decodeGuarded(*decoded, "png", what);
-    if (!figure.ok()) {
+    const Expected<QImage> figure = decodeGuarded(*decoded, "png", what);
+    if (!figure) {
         r.note(Text::tr("The figure picture of the design file \"%1\" is left out: %2")
-                   .arg(r.fileName(), figure.error));
+                   .arg(r.fileName(), figure.error().message));
         return;
     }
-    d.figure = figure.picture;
+    d.figure = *figure;
 }
 
-std::optional<QString> checkHeader(Reader& r, const Json& root)
+Expected<void> checkHeader(Reader& r, const Json& root)
 {
     const QString name = r.fileName();
     const auto format = root.is_object() ? root.find("format") : root.end();
     if (format == root.end() || *format != DesignFormatName)
-        return Text::tr("The file \"%1\" is not a veve design file.").arg(name);
+        return fail(Text::tr("The file \"%1\" is not a veve design file.").arg(name), name,
+                    QStringLiteral("format"));
     const std::optional<qint64> version = r.whole(root, "version", QStringLiteral("version"));
     if (!version)
-        return r.error();
+        return fail(r.error(), name, r.errorKey());
     if (*version < 1 || *version > DesignFormatVersion)
-        return Text::tr("The design file \"%1\" has format version %2; this veve reads version %3.")
-            .arg(name)
-            .arg(*version)
-            .arg(DesignFormatVersion);
-    return std::nullopt;
+        return fail(
+            Text::tr("The design file \"%1\" has format version %2; this veve reads version %3.")
+                .arg(name)
+                .arg(*version)
+                .arg(DesignFormatVersion),
+            name, QStringLiteral("version"));
+    return {};
 }
 
 } // namespace
@@ -392,28 +401,31 @@ QByteArray designJson(const DesignDocument& d)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-std::variant<DesignDocument, QString> readDesignJson(const QByteArray& bytes,
-                                                     const QString& fileName)
+Expected<DesignDocument> readDesignJson(const QByteArray& bytes, const QString& fileName)
 {
     if (nestedTooDeep(bytes))
-        return Text::tr("The file \"%1\" is not a design file: it is nested too deeply.")
-            .arg(fileName);
+        return fail(Text::tr("The file \"%1\" is not a design file: it is nested too deeply.")
+                        .arg(fileName),
+                    fileName);
     Json root;
     try {
         root = Json::parse(bytes.constBegin(), bytes.constEnd());
     } catch (const Json::parse_error& e) {
-        return Text::tr("The file \"%1\" is not a design file: it is not JSON (error at byte %2).")
-            .arg(fileName)
-            .arg(e.byte);
+        return fail(
+            Text::tr("The file \"%1\" is not a design file: it is not JSON (error at byte %2).")
+                .arg(fileName)
+                .arg(e.byte),
+            fileName);
     } catch (const Json::exception&) {
         // A number beyond what a double holds ("1e400") is the one other way parsing fails.
-        return Text::tr("The file \"%1\" is not a design file: it holds a number too large to "
-                        "read.")
-            .arg(fileName);
+        return fail(Text::tr("The file \"%1\" is not a design file: it holds a number too large "
+                             "to read.")
+                        .arg(fileName),
+                    fileName);
     }
     Reader r(fileName);
-    if (const std::optional<QString> refused = checkHeader(r, root))
-        return *refused;
+    if (Expected<void> header = checkHeader(r, root); !header)
+        return fail(std::move(header).error());
     DesignDocument d;
     // A kind the renderer does not know would draw no frame at all.
     d.drawStyle = r.ranged(root, "drawStyle", QStringLiteral("drawStyle"), int(SealKind::Round),
@@ -423,36 +435,43 @@ std::variant<DesignDocument, QString> readDesignJson(const QByteArray& bytes,
     readColour(r, root, d);
     readSettings(r, root, d);
     if (!r.error().isEmpty())
-        return r.error();
+        return fail(r.error(), fileName, r.errorKey());
     readFigure(r, root, d);
     d.notices = r.notices();
     return d;
 }
 
-std::variant<DesignDocument, QString> readDesignFile(const QString& path)
+Expected<DesignDocument> readDesignFile(const QString& path)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
+    const auto cannotRead = [&](const QString& why) {
+        return fail(Text::tr("Cannot read the design file \"%1\": %2").arg(path, why), path);
+    };
     // Never opened when it exists and is no file: a pipe would block the open.
     if (info.exists() && !info.isFile())
-        return Text::tr("Cannot read the design file \"%1\": %2")
-            .arg(path, Text::tr("it is not a file"));
+        return cannotRead(Text::tr("it is not a file"));
     // What does not exist is still opened: the system says why (missing, a loop of links).
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Text::tr("Cannot read the design file \"%1\": %2").arg(path, file.errorString());
+        return cannotRead(file.errorString());
     if (file.size() > MaxDesignFileBytes)
-        return Text::tr("The design file \"%1\" is too large (%2 MiB); at most %3 MiB is read.")
-            .arg(name)
-            .arg(file.size() / (1024 * 1024))
-            .arg(MaxDesignFileBytes / (1024 * 1024));
+        return fail(
+            Text::tr("The design file \"%1\" is too large (%2 MiB); at most %3 MiB is read.")
+                .arg(name)
+                .arg(file.size() / (1024 * 1024))
+                .arg(MaxDesignFileBytes / (1024 * 1024)),
+            path);
     const QByteArray bytes = file.read(MaxDesignFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return Text::tr("Cannot read the design file \"%1\": %2").arg(path, file.errorString());
-    return readDesignJson(bytes, name);
+        return cannotRead(file.errorString());
+    Expected<DesignDocument> read = readDesignJson(bytes, name);
+    if (!read) // the message names the file as the user knows it; the failure points at it
+        return fail(Failure{read.error().message, path, read.error().key});
+    return read;
 }
 
-std::optional<QString> writeDesignFile(const DesignDocument& document, const QString& path)
+Expected<void> writeDesignFile(const DesignDocument& document, const QString& path)
 {
     return writeWholeFile(designJson(document), path);
 }

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "model/failure.h"
 #include "session/designdocument.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <optional>
-#include <variant>
 
 namespace veve {
 
@@ -24,14 +22,12 @@ QByteArray designJson(const DesignDocument& document);
 /// key or a value of the wrong type is a message naming the file and the key. Values out of
 /// range are clamped as the window's boxes clamp them, and a notice says so. `fileName`
 /// names the file in messages.
-std::variant<DesignDocument, QString> readDesignJson(const QByteArray& bytes,
-                                                     const QString& fileName);
+Expected<DesignDocument> readDesignJson(const QByteArray& bytes, const QString& fileName);
 
 /// Reads a design file from disk (at most MaxDesignFileBytes).
-std::variant<DesignDocument, QString> readDesignFile(const QString& path);
+Expected<DesignDocument> readDesignFile(const QString& path);
 
-/// Writes the document through a temporary file renamed into place; the error message, or
-/// nothing when it was written.
-std::optional<QString> writeDesignFile(const DesignDocument& document, const QString& path);
+/// Writes the document through a temporary file renamed into place.
+Expected<void> writeDesignFile(const DesignDocument& document, const QString& path);
 
 } // namespace veve

@@ -381,9 +381,9 @@ private:
 
 } // namespace
 
-QString cannotWrite(const QString& path, const QString& why)
+Unexpected cannotWrite(const QString& path, const QString& why)
 {
-    return Text::tr("Cannot write %1: %2").arg(path, why);
+    return fail(Text::tr("Cannot write %1: %2").arg(path, why), path);
 }
 
 std::optional<ExportType> exportTypeFor(const QString& fileName)
@@ -404,7 +404,7 @@ std::optional<ExportType> exportTypeFor(const QString& fileName)
     return std::nullopt;
 }
 
-std::optional<QString> saveFile(const QString& path, const FileWriter& write)
+Expected<void> saveFile(const QString& path, const FileWriter& write)
 {
     // The folder is named as written ("a/b" gives "a", a bare name the current folder), so a
     // name such as ":x" stays a file and never becomes a Qt resource.
@@ -435,11 +435,11 @@ std::optional<QString> saveFile(const QString& path, const FileWriter& write)
     // here, so a full disk fails the whole file instead of committing a cut one.
     CheckedDevice checked(file);
     checked.open(QIODevice::WriteOnly);
-    std::optional<QString> error = write(checked);
+    const Expected<void> written = write(checked);
     if (checked.failure()) // the system's reason says more than the writer's
-        error = checked.failure();
-    if (error)
-        return cannotWrite(path, *error);
+        return cannotWrite(path, *checked.failure());
+    if (!written)
+        return cannotWrite(path, written.error().message);
     file.close();
     if (::fdatasync(temporary.fd()) != 0)
         return cannotWrite(path, systemError(errno));
@@ -452,28 +452,32 @@ std::optional<QString> saveFile(const QString& path, const FileWriter& write)
         return cannotWrite(path, *refusal);
     if (!temporary.commit(name))
         return cannotWrite(path, systemError(errno));
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
-                                   ExportType type)
+Expected<void> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
+                           ExportType type)
 {
     if (bitmap.isNull())
         return cannotWrite(path, Text::tr("the picture is empty"));
     if (isVectorType(type))
         return cannotWrite(path, Text::tr("a picture is not a vector document"));
-    return saveFile(path, [&](QIODevice& device) {
-        return type == ExportType::Gif ? writeGif(bitmap, transparent, device)
-                                       : writeWithQt(bitmap, transparent, device, type);
+    return saveFile(path, [&](QIODevice& device) -> Expected<void> {
+        const std::optional<QString> why = type == ExportType::Gif
+                                               ? writeGif(bitmap, transparent, device)
+                                               : writeWithQt(bitmap, transparent, device, type);
+        if (why)
+            return fail(*why);
+        return {};
     });
 }
 
-std::optional<QString> writeWholeFile(const QByteArray& bytes, const QString& path)
+Expected<void> writeWholeFile(const QByteArray& bytes, const QString& path)
 {
-    return saveFile(path, [&](QIODevice& device) -> std::optional<QString> {
+    return saveFile(path, [&](QIODevice& device) -> Expected<void> {
         if (device.write(bytes) != bytes.size())
-            return device.errorString();
-        return std::nullopt;
+            return fail(device.errorString());
+        return {};
     });
 }
 

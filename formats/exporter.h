@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/failure.h"
+
 #include <QIODevice>
 #include <QImage>
 #include <QString>
@@ -25,28 +27,27 @@ std::optional<ExportType> exportTypeFor(const QString& fileName);
 /// Writes the output bitmap of a picture type. BMP and JPG (quality 90, baseline, 24-bit) carry
 /// plain pixels; GIF (a palette of at most 256 colours) and PNG make the pixels of the transparent
 /// colour fully transparent. The file is replaced only when the whole picture is written, so a
-/// failure leaves an older file as it was and no partial one. Returns an error message for
-/// the user, or none.
-std::optional<QString> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
-                                   ExportType type);
+/// failure leaves an older file as it was and no partial one.
+Expected<void> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
+                           ExportType type);
 
 /// Largest side of a picture an export writes; larger ones are refused before they are made.
 inline constexpr int MaxExportSide = 16384;
 
-/// "Cannot write PATH: why", the message of every failed output.
-QString cannotWrite(const QString& path, const QString& why);
+/// "Cannot write PATH: why", the failure of every output.
+Unexpected cannotWrite(const QString& path, const QString& why);
 
-/// Writes a file's content onto a device; returns the reason it failed, or none.
-using FileWriter = std::function<std::optional<QString>(QIODevice&)>;
+/// Writes a file's content onto a device; fails with the reason alone (saveFile names the file).
+using FileWriter = std::function<Expected<void>(QIODevice&)>;
 
 /// Writes a file so that the target is replaced only when all of it is written: every step
 /// (each write, the flush, the rename) is checked, and on failure the old file, or none, stays
 /// under the name. The file is made new in the target's folder and renamed over the name; a
 /// symbolic link or anything but a file at the name is refused and left alone, so a write
-/// never lands outside the folder the path names. Returns "Cannot write PATH: reason", or none.
-std::optional<QString> saveFile(const QString& path, const FileWriter& write);
+/// never lands outside the folder the path names. Fails with "Cannot write PATH: reason".
+Expected<void> saveFile(const QString& path, const FileWriter& write);
 
 /// Writes bytes as a whole file: the target is replaced only when everything is written.
-std::optional<QString> writeWholeFile(const QByteArray& bytes, const QString& path);
+Expected<void> writeWholeFile(const QByteArray& bytes, const QString& path);
 
 } // namespace veve

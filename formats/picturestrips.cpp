@@ -36,8 +36,8 @@ QString stripPath(const QString& path, int index)
     return suffix.isEmpty() ? numbered : numbered + QLatin1Char('.') + suffix;
 }
 
-std::optional<QString> writeStrips(const QImage& picture, QRgb transparent, const QString& path,
-                                   ExportType type, int n)
+Expected<void> writeStrips(const QImage& picture, QRgb transparent, const QString& path,
+                           ExportType type, int n)
 {
     const std::vector<QRect> strips = stripRects(picture.size(), n);
     if (strips.empty())
@@ -48,10 +48,11 @@ std::optional<QString> writeStrips(const QImage& picture, QRgb transparent, cons
     for (size_t i = 0; i < strips.size(); ++i) {
         QImage strip = picture.copy(strips[i]);
         // copy() keeps the resolution, so every strip prints at the seal's size.
-        if (auto error = writeExport(strip, transparent, stripPath(path, int(i) + 1), type))
-            return error;
+        if (auto written = writeExport(strip, transparent, stripPath(path, int(i) + 1), type);
+            !written)
+            return written;
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace veve

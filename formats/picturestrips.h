@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace veve {
@@ -23,8 +22,8 @@ std::vector<QRect> stripRects(QSize picture, int n);
 QString stripPath(const QString& path, int index);
 
 /// Writes each strip as its own file of the type (see writeExport); each file is written
-/// whole or not at all. Returns the message of the first failure, or none.
-std::optional<QString> writeStrips(const QImage& picture, QRgb transparent, const QString& path,
-                                   ExportType type, int n);
+/// whole or not at all. Stops at the first failure.
+Expected<void> writeStrips(const QImage& picture, QRgb transparent, const QString& path,
+                           ExportType type, int n);
 
 } // namespace veve

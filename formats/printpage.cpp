@@ -121,15 +121,15 @@ bool paintPrintPage(QPagedPaintDevice& device, const QImage& seal)
     return painter.end();
 }
 
-std::optional<QString> writePrintPdf(const QImage& seal, const QString& path)
+Expected<void> writePrintPdf(const QImage& seal, const QString& path)
 {
-    return saveFile(path, [&](QIODevice& device) -> std::optional<QString> {
+    return saveFile(path, [&](QIODevice& device) -> Expected<void> {
         QPdfWriter pdf(&device);
         pdf.setCreator(QStringLiteral("veve"));
         pdf.setTitle(QStringLiteral("veve"));
         if (!paintPrintPage(pdf, seal))
-            return Text::tr("the page cannot be drawn");
-        return std::nullopt;
+            return fail(Text::tr("the page cannot be drawn"));
+        return {};
     });
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/failure.h"
+
 #include <QImage>
 #include <QPageLayout>
 #include <QRect>
 #include <QString>
-
-#include <optional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -37,6 +37,6 @@ bool paintPrintPage(QPagedPaintDevice& device, const QImage& seal);
 
 /// The print page as a one-page PDF file, replaced only when complete. Returns an error
 /// message for the user, or none.
-std::optional<QString> writePrintPdf(const QImage& seal, const QString& path);
+Expected<void> writePrintPdf(const QImage& seal, const QString& path);
 
 } // namespace veve

@@ -27,8 +27,7 @@ QImage onPaper(const QImage& seal)
     return out;
 }
 
-std::optional<QString> writeAtDpi(const VectorSeal& seal, const QString& path, ExportType type,
-                                  int dpi)
+Expected<void> writeAtDpi(const VectorSeal& seal, const QString& path, ExportType type, int dpi)
 {
     const QImage smooth = renderAtDpi(seal, dpi);
     if (smooth.isNull()) {
@@ -47,20 +46,20 @@ std::optional<QString> writeAtDpi(const VectorSeal& seal, const QString& path, E
 
 } // namespace
 
-QString outputSizeRefusal(const SealSession& session)
+Expected<void> outputSizeFits(const SealSession& session)
 {
     const QSize size = session.outputBitmapSize(OutputSizeRule::Export);
     if (size.width() <= MaxExportSide && size.height() <= MaxExportSide)
         return {};
-    return Text::tr("The picture would be %1 x %2 pixels; at most %3 pixels a side are written. "
-                    "Lower the zoom or the seal's size.")
-        .arg(size.width())
-        .arg(size.height())
-        .arg(MaxExportSide);
+    return fail(
+        Text::tr("The picture would be %1 x %2 pixels; at most %3 pixels a side are written. "
+                 "Lower the zoom or the seal's size.")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(MaxExportSide));
 }
 
-std::optional<QString> exportSeal(const SealSession& session, const QString& path, ExportType type,
-                                  int dpi)
+Expected<void> exportSeal(const SealSession& session, const QString& path, ExportType type, int dpi)
 {
     switch (type) {
     case ExportType::Svg:
@@ -72,8 +71,8 @@ std::optional<QString> exportSeal(const SealSession& session, const QString& pat
     }
     if (dpi > 0)
         return writeAtDpi(session.vectorSeal(), path, type, dpi);
-    if (const QString refusal = outputSizeRefusal(session); !refusal.isEmpty())
-        return cannotWrite(path, refusal);
+    if (const Expected<void> fits = outputSizeFits(session); !fits)
+        return cannotWrite(path, fits.error().message);
     return writeExport(session.outputBitmap(OutputSizeRule::Export), session.backgroundColour(),
                        path, type);
 }

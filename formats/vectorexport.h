@@ -1,12 +1,11 @@
 #pragma once
 
+#include "model/failure.h"
 #include "render/vectorseal.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-
-#include <optional>
 
 namespace veve {
 
@@ -23,9 +22,9 @@ QByteArray pdfDocument(const VectorSeal& seal);
 QByteArray decimal(qreal v, int decimals);
 
 /// Writes the SVG document or a PDF page of the seal's size. The file is replaced only when
-/// it is written whole. Returns a message for the user, or none.
-std::optional<QString> writeSvg(const VectorSeal& seal, const QString& path);
-std::optional<QString> writeVectorPdf(const VectorSeal& seal, const QString& path);
+/// it is written whole.
+Expected<void> writeSvg(const VectorSeal& seal, const QString& path);
+Expected<void> writeVectorPdf(const VectorSeal& seal, const QString& path);
 
 /// The seal at a resolution in dots per inch and its true size, drawn smooth from the
 /// shapes: ARGB32 premultiplied on transparent paper, its resolution recorded. Each side is

@@ -282,7 +282,7 @@ QByteArray pdfDocument(const VectorSeal& seal)
     return pdf.document(catalog, info);
 }
 
-std::optional<QString> writeVectorPdf(const VectorSeal& seal, const QString& path)
+Expected<void> writeVectorPdf(const VectorSeal& seal, const QString& path)
 {
     return writeWholeFile(pdfDocument(seal), path);
 }

@@ -147,7 +147,7 @@ QByteArray svgDocument(const VectorSeal& seal)
     return svg;
 }
 
-std::optional<QString> writeSvg(const VectorSeal& seal, const QString& path)
+Expected<void> writeSvg(const VectorSeal& seal, const QString& path)
 {
     return writeWholeFile(svgDocument(seal), path);
 }

@@ -38,23 +38,21 @@ std::pair<uchar, QByteArray> split(const QByteArray& input)
 }
 
 // Either a picture within the figure limits, or a message naming the file.
-QString pictureOrMessage(const FigureResult& r, const QString& fileName)
+QString pictureOrMessage(const Expected<QImage>& r, const QString& fileName)
 {
-    if (!r.ok()) {
-        if (!r.picture.isNull())
-            return QStringLiteral("a picture came back with the message: %1").arg(r.error);
-        if (!r.error.contains(fileName))
-            return QStringLiteral("the message does not name \"%1\": %2").arg(fileName, r.error);
+    if (!r) {
+        if (!r.error().message.contains(fileName))
+            return QStringLiteral("the message does not name \"%1\": %2")
+                .arg(fileName, r.error().message);
         return {};
     }
-    if (r.picture.isNull())
+    if (r->isNull())
         return QStringLiteral("neither a picture nor a message");
-    if (r.picture.format() != QImage::Format_RGB32)
-        return QStringLiteral("the picture has format %1, not RGB32").arg(int(r.picture.format()));
-    if (r.picture.devicePixelRatio() != 1.0)
-        return QStringLiteral("the picture has device pixel ratio %1")
-            .arg(r.picture.devicePixelRatio());
-    if (const QString tooLarge = figureSizeError(r.picture.size(), fileName); !tooLarge.isEmpty())
+    if (r->format() != QImage::Format_RGB32)
+        return QStringLiteral("the picture has format %1, not RGB32").arg(int(r->format()));
+    if (r->devicePixelRatio() != 1.0)
+        return QStringLiteral("the picture has device pixel ratio %1").arg(r->devicePixelRatio());
+    if (const QString tooLarge = figureSizeError(r->size(), fileName); !tooLarge.isEmpty())
         return QStringLiteral("a picture beyond the limits came back: %1").arg(tooLarge);
     return {};
 }
@@ -218,10 +216,13 @@ QString checkStoredPicture(const QByteArray& input)
     if (QString broken = pictureOrMessage(decodeLibraryPicture(input, what), what);
         !broken.isEmpty())
         return broken;
-    const FigureResult thumbnail = decodeLibraryPicture(input, what, LibraryPictureUse::Thumbnail);
+    const Expected<QImage> thumbnail =
+        decodeLibraryPicture(input, what, LibraryPictureUse::Thumbnail);
     if (const QString broken = pictureOrMessage(thumbnail, what); !broken.isEmpty())
         return QStringLiteral("as a thumbnail: ") + broken;
-    const QSize size = thumbnail.picture.size();
+    if (!thumbnail)
+        return {};
+    const QSize size = thumbnail->size();
     if (size.width() > MaxThumbnailSide || size.height() > MaxThumbnailSide)
         return QStringLiteral("a thumbnail of %1 x %2 pixels came back")
             .arg(size.width())
@@ -236,13 +237,15 @@ QString checkCommandLine(const QByteArray& input)
         for (const QByteArray& arg : input.split('\0'))
             args += QString::fromUtf8(arg);
     }
-    const std::variant<RenderOptions, UsageError> parsed = parseRenderOptions(args);
+    const Expected<RenderOptions> parsed = parseRenderOptions(args);
     QString broken;
-    if (const auto* e = std::get_if<UsageError>(&parsed)) {
-        if (e->message.isEmpty())
+    if (!parsed) {
+        if (parsed.error().message.isEmpty())
             broken = QStringLiteral("a usage error without a message");
+        else if (parsed.error().kind != Failure::Kind::Usage)
+            broken = QStringLiteral("a command line refused as other than a usage error");
     } else {
-        broken = optionsBroken(std::get<RenderOptions>(parsed));
+        broken = optionsBroken(*parsed);
     }
     return broken.isEmpty() ? listedNameBroken(QString::fromUtf8(input)) : broken;
 }
@@ -286,17 +289,19 @@ QString documentBroken(const DesignDocument& d)
 
 QString checkDesignFile(const QByteArray& input)
 {
-    const auto read = readDesignJson(input, QStringLiteral("fuzz.veve"));
-    if (const QString* error = std::get_if<QString>(&read))
-        return error->isEmpty() ? QStringLiteral("a refusal without a message") : QString();
-    const DesignDocument& d = std::get<DesignDocument>(read);
+    const Expected<DesignDocument> read = readDesignJson(input, QStringLiteral("fuzz.veve"));
+    if (!read)
+        return read.error().message.isEmpty() ? QStringLiteral("a refusal without a message")
+                                              : QString();
+    const DesignDocument& d = *read;
     if (const QString broken = documentBroken(d); !broken.isEmpty())
         return broken;
     // What was read is written back and read again as the same design.
-    const auto again = readDesignJson(designJson(d), QStringLiteral("again.veve"));
-    if (!std::holds_alternative<DesignDocument>(again))
-        return QStringLiteral("a design read cannot be read back: ") + std::get<QString>(again);
-    if (!sameContent(std::get<DesignDocument>(again), d))
+    const Expected<DesignDocument> again =
+        readDesignJson(designJson(d), QStringLiteral("again.veve"));
+    if (!again)
+        return QStringLiteral("a design read cannot be read back: ") + again.error().message;
+    if (!sameContent(*again, d))
         return QStringLiteral("a design read back differs");
     return {};
 }
@@ -312,14 +317,17 @@ QString checkBatchPlan(const QByteArray& input)
     base.strips = (pick & 2) != 0 ? 3 : 0;
     if ((pick & 4) != 0)
         base.traceFile = QStringLiteral(".trace.json");
-    const auto parsed = CsvTable::parse(bytes);
-    if (const QString* error = std::get_if<QString>(&parsed))
-        return error->isEmpty() ? QStringLiteral("a table refused without a message") : QString();
-    const CsvTable& table = std::get<CsvTable>(parsed);
-    auto made = BatchPlan::make(base, table);
-    if (const QString* error = std::get_if<QString>(&made))
-        return error->isEmpty() ? QStringLiteral("a plan refused without a message") : QString();
-    BatchPlan& plan = std::get<BatchPlan>(made);
+    const Expected<CsvTable> parsed = CsvTable::parse(bytes);
+    if (!parsed)
+        return parsed.error().message.isEmpty()
+                   ? QStringLiteral("a table refused without a message")
+                   : QString();
+    const CsvTable& table = *parsed;
+    Expected<BatchPlan> made = BatchPlan::make(base, table);
+    if (!made)
+        return made.error().message.isEmpty() ? QStringLiteral("a plan refused without a message")
+                                              : QString();
+    BatchPlan& plan = *made;
     QString broken;
     plan.planRows([&](const BatchPlan::Refusal& r) {
         if (r.reason.isEmpty() && broken.isEmpty())

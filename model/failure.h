@@ -33,25 +33,35 @@ struct Unexpected {
     Failure failure;
 };
 
+/// A usage failure written as a value where one is returned: `return UsageError{"..."};`.
+struct UsageError {
+    QString message;
+};
+
 inline Unexpected fail(QString message, QString file = {}, QString key = {})
 {
     return {Failure{std::move(message), std::move(file), std::move(key)}};
 }
-inline Unexpected fail(Failure failure) { return {std::move(failure)}; }
+inline Unexpected fail(Failure failure)
+{
+    return {std::move(failure)};
+}
 
 /// A value or the failure that kept it from being made: the core's one result shape. Its
 /// members are those of std::expected, so that it can become one.
-template <typename T>
-class Expected {
+template <typename T> class Expected {
 public:
+    using value_type = T;
+
     Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Expected(Unexpected u) : state_(std::in_place_index<1>, std::move(u.failure)) {}
-    template <typename U,
-              std::enable_if_t<std::is_constructible_v<T, U&&> &&
-                                   !std::is_same_v<std::decay_t<U>, Expected> &&
-                                   !std::is_same_v<std::decay_t<U>, Unexpected> &&
-                                   !std::is_same_v<std::decay_t<U>, T>,
-                               int> = 0>
+    Expected(UsageError u) : state_(std::in_place_index<1>, Failure::usage(std::move(u.message))) {}
+    template <typename U, std::enable_if_t<std::is_constructible_v<T, U&&> &&
+                                               !std::is_same_v<std::decay_t<U>, Expected> &&
+                                               !std::is_same_v<std::decay_t<U>, Unexpected> &&
+                                               !std::is_same_v<std::decay_t<U>, UsageError> &&
+                                               !std::is_same_v<std::decay_t<U>, T>,
+                                           int> = 0>
     Expected(U&& value) : state_(std::in_place_index<0>, T(std::forward<U>(value)))
     {
     }
@@ -85,6 +95,11 @@ public:
         assert(!has_value());
         return std::get<1>(state_);
     }
+    Failure& error() &
+    {
+        assert(!has_value());
+        return std::get<1>(state_);
+    }
     Failure&& error() &&
     {
         assert(!has_value());
@@ -96,15 +111,20 @@ private:
 };
 
 /// Done, or the failure that kept it from being done.
-template <>
-class Expected<void> {
+template <> class Expected<void> {
 public:
     Expected() = default;
     Expected(Unexpected u) : failure_(std::move(u.failure)), failed_(true) {}
+    Expected(UsageError u) : failure_(Failure::usage(std::move(u.message))), failed_(true) {}
 
     bool has_value() const { return !failed_; }
     explicit operator bool() const { return has_value(); }
     const Failure& error() const&
+    {
+        assert(failed_);
+        return failure_;
+    }
+    Failure& error() &
     {
         assert(failed_);
         return failure_;
@@ -119,5 +139,12 @@ private:
     Failure failure_;
     bool failed_ = false;
 };
+
+/// The failure's message, or an empty text when there is a value: for logs and checks that
+/// read the message whatever the outcome.
+template <typename T> QString messageOf(const Expected<T>& e)
+{
+    return e ? QString() : e.error().message;
+}
 
 } // namespace veve

@@ -67,7 +67,7 @@ QString nameRefusal(const QString& name)
     return {};
 }
 
-std::variant<BatchPlan, QString> BatchPlan::make(const RenderOptions& base, const CsvTable& table)
+Expected<BatchPlan> BatchPlan::make(const RenderOptions& base, const CsvTable& table)
 {
     BatchPlan plan(base, table);
     QSet<QString> seen;
@@ -88,10 +88,10 @@ std::variant<BatchPlan, QString> BatchPlan::make(const RenderOptions& base, cons
         plan.columns_.push_back({role, name});
         const QString folded = name.toCaseFolded();
         if (!folded.isEmpty() && seen.contains(folded))
-            return QStringLiteral("the column %1 is named twice").arg(name);
+            return fail(QStringLiteral("the column %1 is named twice").arg(name), {}, name);
         seen.insert(folded);
         if (role == Role::Kind && !base.designFile.isEmpty())
-            return QStringLiteral("a kind column needs --kind, not --design");
+            return fail(QStringLiteral("a kind column needs --kind, not --design"), {}, name);
     }
     // A name such as ":x" is a resource to Qt; behind "./" it is the folder it says.
     plan.folder_ = base.outDir.startsWith(u':') ? QStringLiteral("./") + base.outDir : base.outDir;
@@ -133,10 +133,10 @@ QString BatchPlan::applyCell(const Column& c, const CsvTable::Field& cell, Rende
         return {};
     }
     case Role::Key: {
-        auto set = parseSet(c.name + QLatin1Char('=') + value);
-        if (const auto* e = std::get_if<UsageError>(&set))
-            return e->message;
-        SetOption& s = std::get<SetOption>(set);
+        Expected<SetOption> set = parseSet(c.name + QLatin1Char('=') + value);
+        if (!set)
+            return set.error().message;
+        SetOption& s = *set;
         if (cut) // said when the row is drawn
             s.notice = cutTextNotice(c.name, cell.length);
         o.sets.push_back(std::move(s));

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <variant>
 #include <vector>
 
 namespace veve {
@@ -34,7 +33,7 @@ public:
 
     /// The plan of the table's header; the message when the table as a whole cannot be run (a
     /// column named twice, a kind column over a design file).
-    static std::variant<BatchPlan, QString> make(const RenderOptions& base, const CsvTable& table);
+    static Expected<BatchPlan> make(const RenderOptions& base, const CsvTable& table);
 
     /// Plans every row, handing each refused one to `refused` as it is found.
     void planRows(const Refused& refused);

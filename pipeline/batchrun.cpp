@@ -34,21 +34,23 @@ struct Shared {
 };
 
 // One row, from the generator's state at the start of a process, as a run of its own starts.
-std::optional<QString> renderRow(const BatchJob& job, Shared& shared, Renderer& renderer,
-                                 Random& random, SealWriter& writer)
+Expected<void> renderRow(const BatchJob& job, Shared& shared, Renderer& renderer, Random& random,
+                         SealWriter& writer)
 {
     random.setState(0);
     SealSession session(shared.faces, renderer, random);
     QStringList warnings;
     const RenderOptions o = shared.plan.options(job);
-    const auto failed = buildSeal(session, nullptr, o, shared.inputs, warnings);
+    Expected<void> built = buildSeal(session, nullptr, o, shared.inputs, warnings);
     for (const QString& w : warnings)
         shared.progress.say(QStringLiteral("row %1: %2").arg(job.row).arg(w));
-    if (failed)
-        return failed;
+    if (!built)
+        return built;
     if (!o.traceFile.isEmpty()) {
-        if (auto error = writeWholeFile(traceToJson(session.result().trace), o.traceFile))
-            return error;
+        if (Expected<void> written =
+                writeWholeFile(traceToJson(session.result().trace), o.traceFile);
+            !written)
+            return written;
     }
     return writer.writePicture(session, o);
 }
@@ -62,9 +64,11 @@ void work(Shared& shared)
     SealWriter writer;
     const std::vector<BatchJob>& jobs = shared.plan.jobs();
     for (size_t i = shared.next++; i < jobs.size(); i = shared.next++) {
-        if (const auto error = renderRow(jobs[i], shared, renderer, random, writer)) {
+        if (const Expected<void> done = renderRow(jobs[i], shared, renderer, random, writer);
+            !done) {
             ++shared.failed;
-            shared.progress.say(QStringLiteral("row %1: %2").arg(jobs[i].row).arg(*error));
+            shared.progress.say(
+                QStringLiteral("row %1: %2").arg(jobs[i].row).arg(done.error().message));
         }
         shared.progress.rowDone();
     }
@@ -82,34 +86,32 @@ QString summary(const BatchPlan& plan, int failed)
 
 } // namespace
 
-int runBatch(const RenderOptions& o)
+Expected<int> runBatch(const RenderOptions& o)
 {
     const QString tableName =
         o.batchFile == QLatin1String("-") ? QStringLiteral("standard input") : o.batchFile;
-    auto read = readTableFile(o.batchFile);
-    if (const QString* error = std::get_if<QString>(&read)) {
-        say(*error);
-        return 1;
-    }
-    auto parsed = CsvTable::parse(std::move(std::get<QByteArray>(read)));
-    if (const QString* error = std::get_if<QString>(&parsed)) {
-        say(QStringLiteral("%1: %2").arg(tableName, *error));
-        return 1;
-    }
-    const CsvTable& table = std::get<CsvTable>(parsed);
-    auto made = BatchPlan::make(o, table);
-    if (const QString* error = std::get_if<QString>(&made)) {
-        say(QStringLiteral("%1: %2").arg(tableName, *error));
-        return 1;
-    }
-    BatchPlan& plan = std::get<BatchPlan>(made);
-    if (!QDir().mkpath(plan.folder())) {
-        say(QStringLiteral("cannot make the folder %1").arg(o.outDir));
-        return 1;
-    }
-    const auto inputs = readBuildInputsSaying(o);
+    // What is wrong with the table is said with its name.
+    const auto inTable = [&](Failure f) {
+        f.message = QStringLiteral("%1: %2").arg(tableName, f.message);
+        f.file = o.batchFile;
+        return fail(std::move(f));
+    };
+    Expected<QByteArray> read = readTableFile(o.batchFile);
+    if (!read)
+        return fail(std::move(read).error());
+    Expected<CsvTable> parsed = CsvTable::parse(std::move(*read));
+    if (!parsed)
+        return inTable(std::move(parsed).error());
+    const CsvTable& table = *parsed;
+    Expected<BatchPlan> made = BatchPlan::make(o, table);
+    if (!made)
+        return inTable(std::move(made).error());
+    BatchPlan& plan = *made;
+    if (!QDir().mkpath(plan.folder()))
+        return fail(QStringLiteral("cannot make the folder %1").arg(o.outDir), o.outDir);
+    Expected<BuildInputs> inputs = readBuildInputsSaying(o);
     if (!inputs)
-        return 1;
+        return fail(std::move(inputs).error());
     plan.planRows([](const BatchPlan::Refusal& r) {
         say(QStringLiteral("row %1: %2").arg(r.row).arg(r.reason));
     });

@@ -138,10 +138,10 @@ bool isUtf8(const QByteArray& bytes)
 
 } // namespace
 
-std::variant<CsvTable, QString> CsvTable::parse(QByteArray input)
+Expected<CsvTable> CsvTable::parse(QByteArray input)
 {
     if (!isUtf8(input))
-        return QStringLiteral("the table is not UTF-8 text");
+        return fail(QStringLiteral("the table is not UTF-8 text"));
     CsvTable table;
     table.bytes_ = std::move(input);
     const QByteArray& bytes = table.bytes_;
@@ -161,25 +161,25 @@ std::variant<CsvTable, QString> CsvTable::parse(QByteArray input)
             return true;
         });
         if (error)
-            return *error;
+            return fail(*error);
         if (count == 1 && first.begin == first.end)
             continue; // blank
         if (!haveHeader) {
             if (count > MaxColumns)
-                return QStringLiteral("the header has %1 columns; at most %2 are read")
-                    .arg(count)
-                    .arg(MaxColumns);
+                return fail(QStringLiteral("the header has %1 columns; at most %2 are read")
+                                .arg(count)
+                                .arg(MaxColumns));
             for (const Span& s : header)
                 table.header_ << decode(bytes, s, MaxColumnName).text;
             haveHeader = true;
             continue;
         }
         if (table.rowCount() >= MaxRows)
-            return QStringLiteral("the table has more than %1 rows").arg(MaxRows);
+            return fail(QStringLiteral("the table has more than %1 rows").arg(MaxRows));
         table.rows_.push_back({std::uint32_t(offset), std::uint32_t(line)});
     }
     if (!haveHeader)
-        return QStringLiteral("the table has no header");
+        return fail(QStringLiteral("the table has no header"));
     return table;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "model/failure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <variant>
 #include <vector>
 
 namespace veve {
@@ -31,7 +32,7 @@ public:
 
     /// Reads a whole table; the message for the user when it is not UTF-8, a quote is never
     /// closed, text follows a closing quote, or it has too many columns or rows.
-    static std::variant<CsvTable, QString> parse(QByteArray bytes);
+    static Expected<CsvTable> parse(QByteArray bytes);
 
     /// The first record.
     const QStringList& header() const { return header_; }

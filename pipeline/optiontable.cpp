@@ -26,7 +26,7 @@ const EffectRow& Grain = effectRow(Effect::Block);
 constexpr int MinZoom = 1;
 constexpr int MaxZoom = 1000;
 
-template <typename T> using Checked = std::variant<T, UsageError>;
+template <typename T> using Checked = Expected<T>;
 
 OptionRow described(QStringList names, QString valueName, OptionGroup group, QString help)
 {
@@ -44,15 +44,14 @@ OptionRow valued(QStringList names, QString valueName, OptionGroup group, QStrin
                  Apply apply)
 {
     using Result = std::invoke_result_t<Check, const QString&, const QString&>;
-    using T = std::variant_alternative_t<0, Result>;
+    using T = typename Result::value_type;
     static_assert(std::is_invocable_v<Apply, RenderOptions&, const T&>);
     OptionRow row = described(std::move(names), std::move(valueName), group, std::move(help));
-    row.check = [check](const QString& spelled,
-                        const QString& value) -> std::variant<OptionValue, UsageError> {
+    row.check = [check](const QString& spelled, const QString& value) -> Expected<OptionValue> {
         Result r = check(spelled, value);
-        if (auto* e = std::get_if<UsageError>(&r))
-            return *e;
-        return OptionValue(std::in_place_type<T>, std::move(std::get<T>(r)));
+        if (!r)
+            return fail(std::move(r).error());
+        return OptionValue(std::in_place_type<T>, std::move(*r));
     };
     row.apply = [apply](RenderOptions& o, const OptionValue& v) { apply(o, std::get<T>(v)); };
     return row;
@@ -136,10 +135,7 @@ Checked<KindItem> kindItem(const QString& opt, const QString& v)
 
 Checked<SetOption> setting(const QString&, const QString& v)
 {
-    auto s = parseSet(v);
-    if (auto* e = std::get_if<UsageError>(&s))
-        return *e;
-    return std::get<SetOption>(std::move(s));
+    return parseSet(v);
 }
 
 Checked<QColor> colour(const QString& opt, const QString& v)
@@ -155,8 +151,8 @@ Checked<QColor> colour(const QString& opt, const QString& v)
 Checked<QString> effect(const QString&, const QString& v)
 {
     EffectSettings scratch;
-    if (const std::optional<UsageError> e = parseEffect(v, scratch))
-        return *e;
+    if (Expected<void> parsed = parseEffect(v, scratch); !parsed)
+        return fail(std::move(parsed).error());
     return v;
 }
 

@@ -28,9 +28,7 @@ struct OptionRow {
     QString help;        ///< one paragraph; `code` in backquotes, dropped in --help
     bool hidden = false; ///< accepted, but left out of --help and the README
     /// Reads the value as spelled after `spelled`, touching nothing; a usage error, or the value.
-    std::function<std::variant<OptionValue, UsageError>(const QString& spelled,
-                                                        const QString& value)>
-        check;
+    std::function<Expected<OptionValue>(const QString& spelled, const QString& value)> check;
     /// Writes a checked value into the options.
     std::function<void(RenderOptions& o, const OptionValue& value)> apply;
 

@@ -7,14 +7,14 @@ namespace veve {
 namespace {
 
 // The options that make no sense once per row, or that write one file for the whole run.
-std::optional<UsageError> checkBatch(const RenderOptions& o)
+Expected<void> checkBatch(const RenderOptions& o)
 {
     if (o.batchFile.isEmpty() != o.outDir.isEmpty())
         return UsageError{QStringLiteral("--batch and --out-dir go together")};
     if (o.batchFile.isEmpty()) {
         if (o.jobs != 0 || o.resume || o.quiet)
             return UsageError{QStringLiteral("--jobs, --resume and --quiet need --batch")};
-        return std::nullopt;
+        return {};
     }
     if (!o.libraryFile.isEmpty() || !o.canvasFile.isEmpty() || !o.previewFile.isEmpty() ||
         !o.printPdfFile.isEmpty() || !o.saveDesignFile.isEmpty())
@@ -27,17 +27,17 @@ std::optional<UsageError> checkBatch(const RenderOptions& o)
                               .arg(o.traceFile)};
     if (o.labels && o.traceFile == QLatin1String(".json"))
         return UsageError{QStringLiteral("--trace .json would take the labels' names")};
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-std::optional<UsageError> checkPipelineOptions(const RenderOptions& o)
+Expected<void> checkPipelineOptions(const RenderOptions& o)
 {
-    if (auto error = checkBatch(o))
-        return error;
+    if (Expected<void> batch = checkBatch(o); !batch)
+        return batch;
     if (!o.labels && !o.impression && o.strips == 0)
-        return std::nullopt;
+        return {};
     // They work on the zoom's picture, the one the effects are laid on.
     const std::optional<ExportType> type = exportTypeFor(o.outputFile);
     const bool picture =
@@ -46,7 +46,7 @@ std::optional<UsageError> checkPipelineOptions(const RenderOptions& o)
         return UsageError{QStringLiteral("--labels, --impression and --strips need -o with a "
                                          ".bmp, .jpg, .jpeg, .gif or .png picture of the zoom, "
                                          "without --export-dpi")};
-    return std::nullopt;
+    return {};
 }
 
 QString labelsPath(const QString& picture)

@@ -10,7 +10,7 @@ namespace veve {
 inline constexpr int MaxJobs = 256;
 
 /// What the pipeline's options ask of the others, once all are read.
-std::optional<UsageError> checkPipelineOptions(const RenderOptions& o);
+Expected<void> checkPipelineOptions(const RenderOptions& o);
 
 /// The files a picture's name also brings: the labels beside it.
 QString labelsPath(const QString& picture);

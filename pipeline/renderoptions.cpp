@@ -20,7 +20,7 @@ std::optional<double> parseNumber(const QString& text)
     return v;
 }
 
-std::variant<SetOption, UsageError> parseSet(const QString& arg)
+Expected<SetOption> parseSet(const QString& arg)
 {
     const qsizetype eq = arg.indexOf(u'=');
     if (eq < 0)
@@ -54,7 +54,7 @@ std::variant<SetOption, UsageError> parseSet(const QString& arg)
     return s;
 }
 
-std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
+Expected<void> parseEffect(const QString& arg, EffectSettings& e)
 {
     const qsizetype eq = arg.indexOf(u'=');
     const QString name = arg.left(eq).toLower();
@@ -69,18 +69,18 @@ std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& e)
                 return UsageError{QStringLiteral("--effect %1 takes 1 or 0, got \"%2\"")
                                       .arg(name, arg.mid(eq + 1))};
             e.setValue(s.effect, *n == 1);
-            return std::nullopt;
+            return {};
         }
         // The number the label shows; a slider may sit below it (the saturation).
         const double lo = s.lower + s.shownOffset;
         const double hi = s.upper + s.shownOffset;
         e.setValue(s.effect, static_cast<int>(std::clamp(*n, lo, hi)) - s.shownOffset);
-        return std::nullopt;
+        return {};
     }
     return UsageError{QStringLiteral("unknown effect: %1").arg(arg.left(eq))};
 }
 
-std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& args)
+Expected<RenderOptions> parseRenderOptions(const QStringList& args)
 {
     RenderOptions o;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -92,17 +92,17 @@ std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& ar
         if (row->takesValue()) {
             if (i + 1 >= args.size())
                 return UsageError{QStringLiteral("%1 needs a value").arg(spelled)};
-            auto checked = row->check(spelled, args.at(++i));
-            if (auto* e = std::get_if<UsageError>(&checked))
-                return *e;
-            value = std::get<OptionValue>(std::move(checked));
+            Expected<OptionValue> checked = row->check(spelled, args.at(++i));
+            if (!checked)
+                return fail(std::move(checked).error());
+            value = std::move(*checked);
         }
         row->apply(o, value);
     }
     if (o.libraryFile.isEmpty() && (o.loadId || !o.saveName.isEmpty() || o.list))
         return UsageError{QStringLiteral("--load, --save and --list need --library FILE")};
-    if (auto e = checkPipelineOptions(o))
-        return *e;
+    if (Expected<void> checked = checkPipelineOptions(o); !checked)
+        return fail(std::move(checked).error());
     return o;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/failure.h"
 #include "model/paramtable.h"
 #include "model/sealkind.h"
 #include "session/effects.h"
@@ -75,22 +76,18 @@ struct RenderOptions {
     bool version = false;
 };
 
-struct UsageError {
-    QString message;
-};
-
 /// Reads one --set KEY=VALUE, checking the key and the value against the parameter's kind.
-std::variant<SetOption, UsageError> parseSet(const QString& arg);
+Expected<SetOption> parseSet(const QString& arg);
 
 /// Reads the command line (without the program name) through the option table. Nothing is
-/// applied to a design here.
-std::variant<RenderOptions, UsageError> parseRenderOptions(const QStringList& args);
+/// applied to a design here; every failure is a usage failure.
+Expected<RenderOptions> parseRenderOptions(const QStringList& args);
 
 /// A finite number as the options write it, blanks around it allowed.
 std::optional<double> parseNumber(const QString& text);
 
 /// Applies one --effect NAME=VALUE to `effects`, clamping numbers like the sliders.
-std::optional<UsageError> parseEffect(const QString& arg, EffectSettings& effects);
+Expected<void> parseEffect(const QString& arg, EffectSettings& effects);
 
 /// A design name as --list prints it, and any text a message quotes (say() passes every
 /// message through it): one line, nothing a terminal would act on. Controls,

@@ -71,29 +71,28 @@ void applyImpression(SealSession& session, const Impression& imp)
 
 } // namespace
 
-std::variant<BuildInputs, QString> readBuildInputs(const RenderOptions& o, QStringList& warnings)
+Expected<BuildInputs> readBuildInputs(const RenderOptions& o, QStringList& warnings)
 {
     BuildInputs inputs;
     if (!o.designFile.isEmpty()) {
-        auto read = readDesignFile(o.designFile);
-        if (QString* error = std::get_if<QString>(&read))
-            return *error;
-        inputs.document = std::move(std::get<DesignDocument>(read));
+        Expected<DesignDocument> read = readDesignFile(o.designFile);
+        if (!read)
+            return fail(std::move(read).error());
+        inputs.document = std::move(*read);
         for (const QString& notice : inputs.document->notices)
             warnings << QStringLiteral("warning: ") + notice;
     }
     if (!o.figureFile.isEmpty()) {
-        const FigureResult figure = readFigure(o.figureFile);
-        if (!figure.ok())
-            return figure.error;
-        inputs.figure = figure.picture;
+        Expected<QImage> figure = readFigure(o.figureFile);
+        if (!figure)
+            return fail(std::move(figure).error());
+        inputs.figure = std::move(*figure);
     }
     return inputs;
 }
 
-std::optional<QString> buildSeal(SealSession& session, DesignLibrary* library,
-                                 const RenderOptions& o, const BuildInputs& inputs,
-                                 QStringList& warnings)
+Expected<void> buildSeal(SealSession& session, DesignLibrary* library, const RenderOptions& o,
+                         const BuildInputs& inputs, QStringList& warnings)
 {
     DesignModel& model = session.model();
     DesignBatch batch(model);
@@ -102,7 +101,7 @@ std::optional<QString> buildSeal(SealSession& session, DesignLibrary* library,
     if (o.loadId && library) {
         const StoreResult loaded = library->load(model, *o.loadId);
         if (!loaded.ok())
-            return loaded.message;
+            return fail(loaded.message, o.libraryFile);
         if (!loaded.message.isEmpty())
             warnings << QStringLiteral("warning: ") + loaded.message;
     }
@@ -115,7 +114,7 @@ std::optional<QString> buildSeal(SealSession& session, DesignLibrary* library,
     applySettings(session, o, inputs.document.has_value());
     if (o.impression)
         applyImpression(session, Impression::fromSeed(*o.impression));
-    return std::nullopt;
+    return {};
 }
 
 void say(const QString& message)
@@ -124,17 +123,19 @@ void say(const QString& message)
     std::fprintf(stderr, "veve-render: %s\n", listedName(message).toLocal8Bit().constData());
 }
 
-std::optional<BuildInputs> readBuildInputsSaying(const RenderOptions& o)
+int exitStatusFor(const Failure& failure)
+{
+    say(failure.message);
+    return failure.kind == Failure::Kind::Usage ? 2 : 1;
+}
+
+Expected<BuildInputs> readBuildInputsSaying(const RenderOptions& o)
 {
     QStringList warnings;
-    auto inputs = readBuildInputs(o, warnings);
+    Expected<BuildInputs> inputs = readBuildInputs(o, warnings);
     for (const QString& w : warnings)
         say(w);
-    if (const QString* error = std::get_if<QString>(&inputs)) {
-        say(*error);
-        return std::nullopt;
-    }
-    return std::get<BuildInputs>(std::move(inputs));
+    return inputs;
 }
 
 } // namespace veve

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/failure.h"
 #include "pipeline/renderoptions.h"
 #include "session/designdocument.h"
 
@@ -8,7 +9,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <variant>
 
 namespace veve {
 
@@ -22,21 +22,24 @@ struct BuildInputs {
     std::optional<QImage> figure;
 };
 
-/// Reads --design and --figure; the message for the user when one cannot be read. Notices
-/// of the design file go to `warnings`.
-std::variant<BuildInputs, QString> readBuildInputs(const RenderOptions& o, QStringList& warnings);
+/// Reads --design and --figure; fails when one cannot be read. Notices of the design file go
+/// to `warnings`.
+Expected<BuildInputs> readBuildInputs(const RenderOptions& o, QStringList& warnings);
 
 /// Prints "veve-render: MESSAGE" on standard error, its controls escaped as listedName does.
 void say(const QString& message);
 
-/// readBuildInputs with its notices and its failure said on standard error; none on failure.
-std::optional<BuildInputs> readBuildInputsSaying(const RenderOptions& o);
+/// Says a failure on standard error and gives veve-render's exit status for it: 2 for a
+/// command line that could never work, 1 for anything else. The one place a failure ends a run.
+int exitStatusFor(const Failure& failure);
+
+/// readBuildInputs with its notices said on standard error.
+Expected<BuildInputs> readBuildInputsSaying(const RenderOptions& o);
 
 /// Builds the design in one batch, in a fixed order whatever the command line's order, so that
 /// exactly one pass runs at its end. The library may be null when no --load is asked for.
-/// Returns the message of a failure; warnings go to `warnings`.
-std::optional<QString> buildSeal(SealSession& session, DesignLibrary* library,
-                                 const RenderOptions& o, const BuildInputs& inputs,
-                                 QStringList& warnings);
+/// Warnings go to `warnings`.
+Expected<void> buildSeal(SealSession& session, DesignLibrary* library, const RenderOptions& o,
+                         const BuildInputs& inputs, QStringList& warnings);
 
 } // namespace veve

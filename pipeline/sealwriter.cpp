@@ -30,30 +30,31 @@ QImage shifted(const QImage& picture, QPoint offset, QRgb background)
 
 } // namespace
 
-std::optional<QString> SealWriter::writePicture(const SealSession& session, const RenderOptions& o)
+Expected<void> SealWriter::writePicture(const SealSession& session, const RenderOptions& o)
 {
     if (o.outputFile.isEmpty())
-        return std::nullopt;
+        return {};
     // Without the pipeline's options the picture is exactly what the export writes.
     if (!o.labels && !o.impression && o.strips == 0)
         return exportSeal(session, o.outputFile, *exportTypeFor(o.outputFile), o.exportDpi);
     return writeVaried(session, o);
 }
 
-std::optional<QString> SealWriter::writeVaried(const SealSession& session, const RenderOptions& o)
+Expected<void> SealWriter::writeVaried(const SealSession& session, const RenderOptions& o)
 {
-    if (const QString refusal = outputSizeRefusal(session); !refusal.isEmpty())
-        return cannotWrite(o.outputFile, refusal);
+    if (const Expected<void> fits = outputSizeFits(session); !fits)
+        return cannotWrite(o.outputFile, fits.error().message);
     const ExportType type = *exportTypeFor(o.outputFile);
     const QRgb background = session.backgroundColour();
     QImage picture = session.outputBitmap(OutputSizeRule::Export);
     const QPoint offset =
         o.impression ? Impression::fromSeed(*o.impression).offsetFor(picture.size()) : QPoint();
     picture = shifted(picture, offset, background);
-    const auto error = o.strips > 0 ? writeStrips(picture, background, o.outputFile, type, o.strips)
-                                    : writeExport(picture, background, o.outputFile, type);
-    if (error || !o.labels)
-        return error;
+    Expected<void> written = o.strips > 0
+                                 ? writeStrips(picture, background, o.outputFile, type, o.strips)
+                                 : writeExport(picture, background, o.outputFile, type);
+    if (!written || !o.labels)
+        return written;
     return writeWholeFile(sealLabelsJson(session, picture.size(), offset, text(session)),
                           labelsPath(o.outputFile));
 }

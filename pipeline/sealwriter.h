@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/failure.h"
 #include "pipeline/renderoptions.h"
 #include "render/textengine.h"
 
@@ -17,14 +18,14 @@ class SealSession;
 /// faces it measures labels with from one seal to the next; one per thread.
 class SealWriter {
 public:
-    /// Writes -o; the message for the user, or none.
-    std::optional<QString> writePicture(const SealSession& session, const RenderOptions& o);
+    /// Writes -o.
+    Expected<void> writePicture(const SealSession& session, const RenderOptions& o);
 
     /// The files writePicture makes for these options.
     static QStringList pictureFiles(const RenderOptions& o);
 
 private:
-    std::optional<QString> writeVaried(const SealSession& session, const RenderOptions& o);
+    Expected<void> writeVaried(const SealSession& session, const RenderOptions& o);
     TextEngine& text(const SealSession& session);
 
     std::optional<TextEngine> text_;

@@ -21,8 +21,7 @@ QString systemError(int error)
 
 // Reads to the end, or one byte past maxBytes; the buffer grows with what arrives, not with
 // what the file says.
-std::variant<QByteArray, QString> readBounded(int fd, const QString& name, qint64 expected,
-                                              qint64 maxBytes)
+Expected<QByteArray> readBounded(int fd, const QString& name, qint64 expected, qint64 maxBytes)
 {
     QByteArray bytes;
     qsizetype used = 0;
@@ -37,13 +36,13 @@ std::variant<QByteArray, QString> readBounded(int fd, const QString& name, qint6
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return QStringLiteral("cannot read %1: %2").arg(name, systemError(errno));
+            return fail(QStringLiteral("cannot read %1: %2").arg(name, systemError(errno)), name);
         if (n == 0)
             break;
         used += n;
     }
     if (used > maxBytes)
-        return QStringLiteral("%1 is larger than %2 MiB").arg(name).arg(maxBytes >> 20);
+        return fail(QStringLiteral("%1 is larger than %2 MiB").arg(name).arg(maxBytes >> 20), name);
     bytes.truncate(used);
     bytes.squeeze();
     return bytes;
@@ -51,7 +50,7 @@ std::variant<QByteArray, QString> readBounded(int fd, const QString& name, qint6
 
 } // namespace
 
-std::variant<QByteArray, QString> readTableFile(const QString& path, qint64 maxBytes)
+Expected<QByteArray> readTableFile(const QString& path, qint64 maxBytes)
 {
     if (path == QLatin1String("-"))
         return readBounded(STDIN_FILENO, QStringLiteral("standard input"), 0, maxBytes);
@@ -59,14 +58,15 @@ std::variant<QByteArray, QString> readTableFile(const QString& path, qint64 maxB
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("cannot read %1: %2").arg(path, systemError(errno));
+        return fail(QStringLiteral("cannot read %1: %2").arg(path, systemError(errno)), path);
     struct stat st {};
-    std::variant<QByteArray, QString> result;
+    Expected<QByteArray> result = QByteArray();
     if (::fstat(fd, &st) != 0)
-        result = QStringLiteral("cannot read %1: %2").arg(path, systemError(errno));
+        result = fail(QStringLiteral("cannot read %1: %2").arg(path, systemError(errno)), path);
     else if (!S_ISREG(st.st_mode))
-        result =
-            QStringLiteral("%1 is not a regular file; give - to read standard input").arg(path);
+        result = fail(
+            QStringLiteral("%1 is not a regular file; give - to read standard input").arg(path),
+            path);
     else
         result = readBounded(fd, path, qint64(st.st_size), maxBytes);
     ::close(fd);

@@ -48,27 +48,26 @@ QString DesignLibrary::removedMessage()
     return Text::tr("此图章方案已先移除!");
 }
 
-bool DesignLibrary::open(const QString& path, const StoreOptions& options)
+Expected<void> DesignLibrary::open(const QString& path, const StoreOptions& options)
 {
     return store_.open(path, options);
 }
 
 bool DesignLibrary::openAtStartup(LibraryPrompts& prompts, const QString& path)
 {
-    if (open(path))
+    const Expected<void> opened = open(path);
+    if (opened)
         return true;
-    prompts.notify(noticeCaption(), startupWarning() + QStringLiteral("\n\n") + errorString());
+    prompts.notify(noticeCaption(),
+                   startupWarning() + QStringLiteral("\n\n") + opened.error().message);
     return false;
 }
 
-QList<LibraryEntry> DesignLibrary::list(QString* error) const
+Expected<QList<LibraryEntry>> DesignLibrary::list() const
 {
-    if (!isReady()) {
-        if (error)
-            *error = Text::tr("No library is open.");
-        return {};
-    }
-    return store_.entries(false, error);
+    if (!isReady())
+        return fail(Text::tr("No library is open."));
+    return store_.entries(false);
 }
 
 StampRow DesignLibrary::rowFor(const DesignDocument& design, const QImage& thumbnail,
@@ -109,18 +108,19 @@ StoreResult DesignLibrary::load(DesignModel& model, qint64 id)
     if (!r.ok())
         return r;
     // Decoded first: a picture that cannot be read must not leave a half-loaded design.
-    FigureResult figure;
+    QImage figure;
     const QString name = briefName(r.row.value(QStringLiteral("名称")).toString());
     QStringList notes;
     if (!r.notice.isEmpty())
         notes.append(Text::tr("The design \"%1\" is loaded, but %2.").arg(name, r.notice));
     const QByteArray picture = r.row.value(QStringLiteral("PLAN_PIC")).toByteArray();
     if (!picture.isEmpty()) {
-        figure = decodeLibraryPicture(picture, QStringLiteral("PLAN_PIC"));
-        if (!figure.ok()) {
+        const Expected<QImage> decoded = decodeLibraryPicture(picture, QStringLiteral("PLAN_PIC"));
+        if (decoded)
+            figure = *decoded;
+        else
             notes.append(Text::tr("The design \"%1\" is loaded without its figure picture. %2")
-                             .arg(name, figure.error));
-        }
+                             .arg(name, decoded.error().message));
     }
     r.message = notes.join(u'\n');
     DesignBatch batch(model);
@@ -128,17 +128,16 @@ StoreResult DesignLibrary::load(DesignModel& model, qint64 id)
     model.setDrawStyle(style);
     model.checkKindOfLoadedDesign(style);
     readDesignColumns(r.row, model);
-    model.setFigure(figure.picture);
+    model.setFigure(figure);
     return r;
 }
 
-std::variant<DesignDocument, QString> DesignLibrary::storedDocument(qint64 id,
-                                                                    const FaceCatalogue& faces)
+Expected<DesignDocument> DesignLibrary::storedDocument(qint64 id, const FaceCatalogue& faces)
 {
     DesignModel model(faces);
     const StoreResult r = load(model, id);
     if (!r.ok())
-        return r.message;
+        return fail(r.message, store_.path());
     DesignDocument d;
     d.drawStyle = model.drawStyle();
     d.design = model.design();

@@ -4,8 +4,6 @@
 #include "store/libraryprompts.h"
 #include "store/librarystore.h"
 
-#include <variant>
-
 namespace veve {
 
 class DesignModel;
@@ -16,18 +14,17 @@ class DesignLibrary {
 public:
     DesignLibrary() = default;
 
-    /// Opens (or creates) a library file; on failure errorString() says why.
-    bool open(const QString& path, const StoreOptions& options = {});
+    /// Opens (or creates) a library file.
+    Expected<void> open(const QString& path, const StoreOptions& options = {});
     /// The designer's start-up: opens the library and, when that fails, shows the warning
     /// that the program runs without one.
     bool openAtStartup(LibraryPrompts& prompts, const QString& path = LibraryStore::defaultPath());
     bool isReady() const { return store_.isOpen(); }
-    const QString& errorString() const { return store_.errorString(); }
     LibraryStore& store() { return store_; }
     const LibraryStore& store() const { return store_; }
 
     /// Every design as (ID, name), in ID order.
-    QList<LibraryEntry> list(QString* error = nullptr) const;
+    Expected<QList<LibraryEntry>> list() const;
     /// Stores a design (kind, parameters, figure) with the thumbnail drawn of it under the
     /// trimmed name. With `replace` unset a name already there (letter case ignored) gives
     /// NameTaken.
@@ -45,7 +42,7 @@ public:
     /// A stored design as a design document, for a design file; the settings a library does
     /// not keep (colour, frosting, effects) are at their start values. A notice of the load
     /// goes into the document's notices.
-    std::variant<DesignDocument, QString> storedDocument(qint64 id, const FaceCatalogue& faces);
+    Expected<DesignDocument> storedDocument(qint64 id, const FaceCatalogue& faces);
     /// Stores a design file's design as a new design under `name`, or under "name (2)",
     /// "name (3)", … when that is taken. The result's id is the new design's.
     StoreResult importDocument(const DesignDocument& document, const QImage& thumbnail,

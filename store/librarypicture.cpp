@@ -41,18 +41,17 @@ QByteArray encodeLibraryPicture(const QImage& picture)
     return bytes;
 }
 
-FigureResult decodeLibraryPicture(const QByteArray& bytes, const QString& what,
-                                  LibraryPictureUse use)
+Expected<QImage> decodeLibraryPicture(const QByteArray& bytes, const QString& what,
+                                      LibraryPictureUse use)
 {
     // The header's claim refuses most oversized thumbnails before any decoding; headers that
     // the decoder reads otherwise are caught by the decoded size.
     const QSize claimed = declaredPictureSize(bytes.left(32), "bmp");
     if (use == LibraryPictureUse::Thumbnail && claimed.isValid() && tooLargeForThumbnail(claimed))
-        return {QImage(), thumbnailRefusal(claimed, what)};
-    FigureResult decoded = decodeGuarded(bytes, "bmp", what);
-    if (decoded.ok() && use == LibraryPictureUse::Thumbnail &&
-        tooLargeForThumbnail(decoded.picture.size()))
-        return {QImage(), thumbnailRefusal(decoded.picture.size(), what)};
+        return fail(thumbnailRefusal(claimed, what));
+    Expected<QImage> decoded = decodeGuarded(bytes, "bmp", what);
+    if (decoded && use == LibraryPictureUse::Thumbnail && tooLargeForThumbnail(decoded->size()))
+        return fail(thumbnailRefusal(decoded->size(), what));
     return decoded;
 }
 

@@ -22,7 +22,7 @@ enum class LibraryPictureUse { Figure, Thumbnail };
 /// Reads a picture column back behind the guard every outside picture passes. The size the
 /// header claims is checked before any pixel is decoded: the limits of figure pictures, or
 /// MaxThumbnailSide for thumbnails. `what` names the picture in the message.
-FigureResult decodeLibraryPicture(const QByteArray& bytes, const QString& what,
-                                  LibraryPictureUse use = LibraryPictureUse::Figure);
+Expected<QImage> decodeLibraryPicture(const QByteArray& bytes, const QString& what,
+                                      LibraryPictureUse use = LibraryPictureUse::Figure);
 
 } // namespace veve

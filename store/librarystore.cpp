@@ -378,33 +378,31 @@ QSqlDatabase LibraryStore::database() const
     return QSqlDatabase::database(connection_, false);
 }
 
-bool LibraryStore::fail(const QString& message)
+Unexpected LibraryStore::refuse(const QString& message)
 {
     close();
-    error_ = message;
-    return false;
+    return fail(message, path_);
 }
 
-bool LibraryStore::open(const QString& path, const StoreOptions& options)
+Expected<void> LibraryStore::open(const QString& path, const StoreOptions& options)
 {
     close();
     path_ = path;
-    error_.clear();
     if (!QSqlDatabase::isDriverAvailable(Driver))
-        return fail(Text::tr("The SQLite driver of Qt is not installed."));
+        return refuse(Text::tr("The SQLite driver of Qt is not installed."));
     const QFileInfo info(path);
+    QString error;
     if (!info.exists()) {
-        QString error;
         if (options.readOnly)
-            return fail(Text::tr("The library \"%1\" does not exist.").arg(path));
+            return refuse(Text::tr("The library \"%1\" does not exist.").arg(path));
         if (!createLibrary(path, connection_, &error))
-            return fail(error);
+            return refuse(error);
     } else if (!info.isFile()) {
-        return fail(Text::tr("\"%1\" is not a file.").arg(path));
+        return refuse(Text::tr("\"%1\" is not a file.").arg(path));
     }
     if (options.readOnly &&
-        !recoverInterruptedWrite(path, connection_, options.busyTimeoutMs, &error_))
-        return fail(error_);
+        !recoverInterruptedWrite(path, connection_, options.busyTimeoutMs, &error))
+        return refuse(error);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(Driver, connection_);
         db.setDatabaseName(path);
@@ -412,14 +410,16 @@ bool LibraryStore::open(const QString& path, const StoreOptions& options)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         open_ = db.open();
         if (!open_)
-            return fail(db.lastError().text());
+            return refuse(db.lastError().text());
     }
     budget_->limitMs = options.queryLimitMs;
     budget_->busyTimeoutMs = options.busyTimeoutMs;
     watchQueries();
     const Clock clock(*budget_);
     const QString schema = checked(schemaError());
-    return schema.isEmpty() || fail(schema);
+    if (!schema.isEmpty())
+        return refuse(schema);
+    return {};
 }
 
 void LibraryStore::watchQueries()
@@ -525,7 +525,7 @@ QString LibraryStore::schemaError() const
     return {};
 }
 
-QList<LibraryEntry> LibraryStore::entries(bool withThumbnails, QString* error) const
+Expected<QList<LibraryEntry>> LibraryStore::entries(bool withThumbnails) const
 {
     const Clock clock(*budget_);
     QList<LibraryEntry> list;
@@ -541,8 +541,9 @@ QList<LibraryEntry> LibraryStore::entries(bool withThumbnails, QString* error) c
                          withThumbnails ? q.value(2).toByteArray() : QByteArray()});
         }
     }
-    if (error)
-        *error = checked(q.lastError().isValid() ? q.lastError().text() : QString());
+    if (const QString error = checked(q.lastError().isValid() ? q.lastError().text() : QString());
+        !error.isEmpty())
+        return fail(error, path_);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/failure.h"
 #include "store/designmapping.h"
 
 #include <QByteArray>
@@ -68,15 +69,14 @@ public:
 
     /// Opens a library; a missing file is created with both tables. An existing file is never
     /// changed by opening it: one that is not a library (not SQLite, no stamp table, columns
-    /// missing) is refused. On failure errorString() says why.
-    bool open(const QString& path, const StoreOptions& options = {});
+    /// missing) is refused.
+    Expected<void> open(const QString& path, const StoreOptions& options = {});
     void close();
     bool isOpen() const { return open_; }
     const QString& path() const { return path_; }
-    const QString& errorString() const { return error_; }
 
     /// Every design in ID order; thumbnails only when asked for.
-    QList<LibraryEntry> entries(bool withThumbnails, QString* error = nullptr) const;
+    Expected<QList<LibraryEntry>> entries(bool withThumbnails) const;
     /// The first design whose name equals `name`, letter case ignored: Done with its id, or
     /// Missing.
     StoreResult findName(const QString& name) const;
@@ -108,7 +108,7 @@ private:
     void watchQueries();
     StoreResult checked(StoreResult r) const;
     QString checked(const QString& error) const;
-    bool fail(const QString& message);
+    Unexpected refuse(const QString& message);
     QString schemaError() const;
     StoreResult findNameNow(const QString& name) const;
     StoreResult writeNow(const StampRow& row, bool replace);
@@ -116,7 +116,6 @@ private:
 
     QString connection_;
     QString path_;
-    QString error_;
     bool open_ = false;
     std::unique_ptr<Budget> budget_;
 };

@@ -13,7 +13,7 @@
 #include <QStringList>
 
 inline const QString Notice = QStringLiteral("提示");
-inline const QString Failure = QStringLiteral("警告");
+inline const QString FailureCaption = QStringLiteral("警告");
 
 inline QImage testPicture()
 {
@@ -34,7 +34,7 @@ inline QByteArray fileBytes(const QString& path)
 inline QStringList names(const veve::DesignLibrary& library)
 {
     QStringList list;
-    for (const veve::LibraryEntry& e : library.list())
+    for (const veve::LibraryEntry& e : library.list().value())
         list.append(e.name);
     return list;
 }

@@ -435,8 +435,8 @@ QList<Figure> figures(const QStringList& paths)
 {
     QList<Figure> list;
     for (const QString& path : paths) {
-        const veve::FigureResult f = veve::readFigure(path);
-        list.append({path, f.ok() ? veve::encodeLibraryPicture(f.picture) : QByteArray()});
+        const veve::Expected<QImage> f = veve::readFigure(path);
+        list.append({path, f.has_value() ? veve::encodeLibraryPicture((*f)) : QByteArray()});
     }
     return list;
 }
@@ -698,8 +698,8 @@ void TstCrashSafety::killedSaves()
         QList<Plan> plans;
         for (QChar lane : lanes) {
             saves.append(planSave(lane, round, rng, setting, expected.names()));
-            plans.append(saveKill(rng, saves.last(),
-                                  saves.last().large ? largeLife : plainLife, journal, aim));
+            plans.append(saveKill(rng, saves.last(), saves.last().large ? largeLife : plainLife,
+                                  journal, aim));
         }
         const QList<Ending> endings = runAndKill(plans);
         bool killed = false;

@@ -29,7 +29,7 @@ QByteArray fixtureBytes(const QString& name)
 // Tight limits, so that a spinning or hungry decoder is stopped soon.
 const DecodeLimits Limits{qint64(64) << 20, 1, 60000};
 
-FigureResult decode(const QByteArray& format, const QByteArray& bytes, const QString& name)
+Expected<QImage> decode(const QByteArray& format, const QByteArray& bytes, const QString& name)
 {
     if (format == "wmf")
         return readWmfFigure(bytes, name, Limits);
@@ -115,22 +115,21 @@ void TestDecoder::eachFormatIsBounded()
 
     qputenv("VEVE_DECODER_TEST_ACTION", action);
     const auto calm = qScopeGuard([] { qunsetenv("VEVE_DECODER_TEST_ACTION"); });
-    const FigureResult r = decode(format, bytes, file);
+    const Expected<QImage> r = decode(format, bytes, file);
     if (size.isValid()) {
-        QVERIFY2(r.ok(), qPrintable(r.error));
-        QCOMPARE(r.picture.size(), size);
-        QCOMPARE(r.picture.format(), QImage::Format_RGB32);
+        QVERIFY2(r.has_value(), qPrintable(messageOf(r)));
+        QCOMPARE(r->size(), size);
+        QCOMPARE(r->format(), QImage::Format_RGB32);
     } else {
-        QVERIFY(!r.ok());
-        QVERIFY(r.picture.isNull());
-        QVERIFY2(r.error.contains(file), qPrintable(r.error));
+        QVERIFY(!r.has_value());
+        QVERIFY2(messageOf(r).contains(file), qPrintable(messageOf(r)));
         for (const QString& phrase : says)
-            QVERIFY2(r.error.contains(phrase), qPrintable(r.error));
+            QVERIFY2(messageOf(r).contains(phrase), qPrintable(messageOf(r)));
     }
     // The program goes on: the same file decodes again, and every decoder was waited for.
     qunsetenv("VEVE_DECODER_TEST_ACTION");
-    const FigureResult again = decode(format, bytes, file);
-    QVERIFY2(again.ok(), qPrintable(again.error));
+    const Expected<QImage> again = decode(format, bytes, file);
+    QVERIFY2(again.has_value(), qPrintable(messageOf(again)));
     QCOMPARE(zombieChildren(), 0);
 }
 
@@ -142,11 +141,11 @@ void TestDecoder::aMissingDecoderIsNamed()
         qunsetenv("VEVE_DECODER");
         DecoderHost::pictures().stop();
     });
-    const FigureResult r = decode("png", fixtureBytes("figure.png"), "figure.png");
-    QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains("cannot start a decoder") &&
-                 r.error.contains("/nonexistent/veve-decoder"),
-             qPrintable(r.error));
+    const Expected<QImage> r = decode("png", fixtureBytes("figure.png"), "figure.png");
+    QVERIFY(!r.has_value());
+    QVERIFY2(messageOf(r).contains("cannot start a decoder") &&
+                 messageOf(r).contains("/nonexistent/veve-decoder"),
+             qPrintable(messageOf(r)));
 }
 
 QTEST_MAIN(TestDecoder)

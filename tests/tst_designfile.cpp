@@ -59,12 +59,6 @@ QJsonObject validJson()
     return QJsonDocument::fromJson(designJson(documentOf(s))).object();
 }
 
-QString errorOf(const std::variant<DesignDocument, QString>& read)
-{
-    const QString* error = std::get_if<QString>(&read);
-    return error ? *error : QString();
-}
-
 // Sets or removes (an undefined value) the member at a path such as "parameters/PLAN_H".
 void change(QJsonObject& root, const QStringList& path, const QJsonValue& value)
 {
@@ -115,16 +109,16 @@ void TstDesignFile::roundTrip()
     saved.model().chooseKind(item);
     decorate(saved);
     saved.redraw(); // the generator moves on; the file keeps where it stood for this picture
-    QCOMPARE(writeDesignFile(documentOf(saved), path), std::nullopt);
+    QVERIFY(writeDesignFile(documentOf(saved), path));
 
     SealSession opened(testFaces());
     opened.model().chooseKind(KindItem::N7);
     opened.redraw();
     const auto read = readDesignFile(path);
-    QVERIFY2(std::holds_alternative<DesignDocument>(read), qPrintable(errorOf(read)));
-    QCOMPARE(std::get<DesignDocument>(read).notices, QStringList());
+    QVERIFY2(read.has_value(), qPrintable(messageOf(read)));
+    QCOMPARE((*read).notices, QStringList());
     const int passes = opened.passCount();
-    applyDesignDocument(std::get<DesignDocument>(read), opened);
+    applyDesignDocument((*read), opened);
 
     QCOMPARE(opened.passCount(), passes + 1);
     QCOMPARE(opened.model().design(), saved.model().design());
@@ -196,8 +190,8 @@ void TstDesignFile::badFiles()
         bytes = QJsonDocument(root).toJson();
     }
     const auto read = readDesignJson(bytes, QStringLiteral("bad.veve"));
-    QVERIFY(std::holds_alternative<QString>(read));
-    const QString error = std::get<QString>(read);
+    QVERIFY(!read.has_value());
+    const QString error = messageOf(read);
     QVERIFY2(error.contains(QStringLiteral("\"bad.veve\"")) && error.contains(message),
              qPrintable(error));
 }
@@ -245,8 +239,8 @@ void TstDesignFile::clamped()
     QJsonObject root = validJson();
     change(root, path, value);
     const auto read = readDesignJson(QJsonDocument(root).toJson(), QStringLiteral("wide.veve"));
-    QVERIFY2(std::holds_alternative<DesignDocument>(read), qPrintable(errorOf(read)));
-    const DesignDocument& d = std::get<DesignDocument>(read);
+    QVERIFY2(read.has_value(), qPrintable(messageOf(read)));
+    const DesignDocument& d = (*read);
     QCOMPARE(d.notices.size(), 1);
     QVERIFY2(d.notices[0].contains(notice), qPrintable(d.notices[0]));
     const QString text = d.design.string(Param::LE_TXT);
@@ -273,8 +267,8 @@ void TstDesignFile::undecodableFigure()
     QJsonObject root = validJson();
     root[QStringLiteral("figure")] = figure;
     const auto read = readDesignJson(QJsonDocument(root).toJson(), QStringLiteral("f.veve"));
-    QVERIFY(std::holds_alternative<DesignDocument>(read));
-    const DesignDocument& d = std::get<DesignDocument>(read);
+    QVERIFY(read.has_value());
+    const DesignDocument& d = (*read);
     QVERIFY(d.figure.isNull());
     QCOMPARE(d.notices.size(), 1);
     QVERIFY2(d.notices[0].contains(notice), qPrintable(d.notices[0]));
@@ -290,14 +284,13 @@ void TstDesignFile::fileLimits()
         QVERIFY(f.resize(MaxDesignFileBytes + 1)); // sparse: nothing is written
     }
     auto read = readDesignFile(large);
-    QVERIFY(std::holds_alternative<QString>(read));
-    QVERIFY2(std::get<QString>(read).contains(QStringLiteral("too large")),
-             qPrintable(std::get<QString>(read)));
+    QVERIFY(!read.has_value());
+    QVERIFY2(messageOf(read).contains(QStringLiteral("too large")), qPrintable(messageOf(read)));
     read = readDesignFile(dir.path());
-    QVERIFY(std::holds_alternative<QString>(read));
+    QVERIFY(!read.has_value());
     read = readDesignFile(dir.filePath(QStringLiteral("missing.veve")));
-    QVERIFY(std::holds_alternative<QString>(read));
-    QVERIFY(std::get<QString>(read).contains(QStringLiteral("missing.veve")));
+    QVERIFY(!read.has_value());
+    QVERIFY(messageOf(read).contains(QStringLiteral("missing.veve")));
 }
 
 void TstDesignFile::unreadablePaths_data()
@@ -331,8 +324,8 @@ void TstDesignFile::unreadablePaths()
     else if (kind == u"fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     const auto read = readDesignFile(path);
-    QVERIFY(std::holds_alternative<QString>(read));
-    const QString error = std::get<QString>(read);
+    QVERIFY(!read.has_value());
+    const QString error = messageOf(read);
     QVERIFY2(error.contains(path) && error.contains(says), qPrintable(error));
     QVERIFY2(!error.contains(QStringLiteral("Unknown error")), qPrintable(error));
 }
@@ -346,9 +339,10 @@ void TstDesignFile::failedWrite()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString path = dir.filePath(QStringLiteral("file/seal.veve"));
-    const std::optional<QString> error = writeDesignFile(documentOf(s), path);
-    QVERIFY(error.has_value());
-    QVERIFY2(error->contains(path), qPrintable(*error));
+    const Expected<void> written = writeDesignFile(documentOf(s), path);
+    QVERIFY(!written);
+    QVERIFY2(written.error().message.contains(path), qPrintable(written.error().message));
+    QCOMPARE(written.error().file, path);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("file")});
 }
 

@@ -191,7 +191,7 @@ void TstDesignFileCommands::dropped()
     SealSession other(testFaces());
     other.model().chooseKind(KindItem::C4);
     if (designOpened) {
-        QCOMPARE(writeDesignFile(documentOf(other), path), std::nullopt);
+        QVERIFY(writeDesignFile(documentOf(other), path));
     } else {
         QImage picture(20, 10, QImage::Format_RGB32);
         picture.fill(Qt::blue);

@@ -202,8 +202,8 @@ void TstExport::roundTrip()
     QFETCH(QByteArray, format);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    const auto error = writeExport(sealFixture(), White, path, *exportTypeFor(name));
-    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    const Expected<void> written = writeExport(sealFixture(), White, path, *exportTypeFor(name));
+    QVERIFY2(written, qPrintable(messageOf(written)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -214,7 +214,7 @@ void TstExport::roundTrip()
 void TstExport::bmpKeepsPixels()
 {
     const QString path = dir_.filePath(QStringLiteral("plain.bmp"));
-    QVERIFY(!writeExport(sealFixture(), White, path, ExportType::Bmp));
+    QVERIFY(writeExport(sealFixture(), White, path, ExportType::Bmp));
     const QImage back = readBack(path);
     QCOMPARE(back, sealFixture().convertToFormat(QImage::Format_ARGB32)); // white stays white
 }
@@ -222,7 +222,7 @@ void TstExport::bmpKeepsPixels()
 void TstExport::jpgIsBaseline24BitQuality90()
 {
     const QString path = dir_.filePath(QStringLiteral("seal.jpg"));
-    QVERIFY(!writeExport(sealFixture(), White, path, ExportType::Jpg));
+    QVERIFY(writeExport(sealFixture(), White, path, ExportType::Jpg));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const JpegFacts facts = jpegFacts(f.readAll());
@@ -255,7 +255,7 @@ void TstExport::transparency()
     QFETCH(QRgb, key);
     QFETCH(int, tolerance);
     const QString path = dir_.filePath(QStringLiteral("key%1.img").arg(QTest::currentDataTag()));
-    QVERIFY(!writeExport(sealFixture(), key, path, ExportType(type)));
+    QVERIFY(writeExport(sealFixture(), key, path, ExportType(type)));
     checkKeyTransparency(readBack(path), sealFixture(), key, tolerance);
 }
 
@@ -270,7 +270,7 @@ void TstExport::gifManyColours()
         for (int x = 100; x < 200; ++x)
             image.setPixel(x, y, White);
     const QString path = dir_.filePath(QStringLiteral("gradient.gif"));
-    QVERIFY(!writeExport(image, White, path, ExportType::Gif));
+    QVERIFY(writeExport(image, White, path, ExportType::Gif));
     QImageReader reader(path);
     const QImage indexed = reader.read();
     QVERIFY(indexed.colorCount() <= 256);
@@ -315,7 +315,7 @@ void TstExport::fewColoursExact()
     image.setDotsPerMeterX(37795);
     image.setDotsPerMeterY(37795);
     const QString png = dir_.filePath(QStringLiteral("few%1.png").arg(colours));
-    QVERIFY(!writeExport(image, White, png, ExportType::Png));
+    QVERIFY(writeExport(image, White, png, ExportType::Png));
     QImageReader reader(png);
     const QImage raw = reader.read();
     QCOMPARE(raw.depth(), pngDepth);
@@ -323,7 +323,7 @@ void TstExport::fewColoursExact()
     checkKeyTransparency(raw.convertToFormat(QImage::Format_ARGB32), image, White, 0);
     if (colours <= 256) {
         const QString gif = dir_.filePath(QStringLiteral("few%1.gif").arg(colours));
-        QVERIFY(!writeExport(image, White, gif, ExportType::Gif));
+        QVERIFY(writeExport(image, White, gif, ExportType::Gif));
         checkKeyTransparency(readBack(gif), image, White, 0);
     }
 }
@@ -333,7 +333,7 @@ void TstExport::gifWithoutKeyColour()
     // No pixel has the key colour: every pixel stays opaque.
     const QRgb blue = qRgb(0, 0, 255);
     const QString path = dir_.filePath(QStringLiteral("nokey.gif"));
-    QVERIFY(!writeExport(sealFixture(), blue, path, ExportType::Gif));
+    QVERIFY(writeExport(sealFixture(), blue, path, ExportType::Gif));
     checkKeyTransparency(readBack(path), sealFixture(), blue, 8);
 }
 
@@ -342,7 +342,7 @@ void TstExport::gifAllBackground()
     QImage blank(20, 10, QImage::Format_RGB32);
     blank.fill(White);
     const QString path = dir_.filePath(QStringLiteral("blank.gif"));
-    QVERIFY(!writeExport(blank, White, path, ExportType::Gif));
+    QVERIFY(writeExport(blank, White, path, ExportType::Gif));
     checkKeyTransparency(readBack(path), blank, White, 0);
 }
 
@@ -368,9 +368,9 @@ void TstExport::failedWriteLeavesNothing()
     const QString path = dir.filePath(relative);
     const QImage picture = emptyPicture ? QImage() : sealFixture();
     const auto type = exportTypeFor(path).value_or(ExportType::Bmp);
-    const auto error = writeExport(picture, White, path, type);
-    QVERIFY(error);
-    QVERIFY(error->contains(path));
+    const Expected<void> written = writeExport(picture, White, path, type);
+    QVERIFY(!written);
+    QVERIFY(written.error().message.contains(path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("file.txt")});
     QVERIFY(old.open(QIODevice::ReadOnly));
@@ -402,7 +402,7 @@ void TstExport::sessionExportFollowsZoom()
         const QSize nominal = nominalOutputSize(
             session.result().outputRect, session.result().trace.viewSize, OutputSizeRule::Export);
         const QString path = dir_.filePath(QStringLiteral("zoom%1-%2.img").arg(i).arg(type));
-        QVERIFY(!writeExport(bitmap, session.backgroundColour(), path, ExportType(type)));
+        QVERIFY(writeExport(bitmap, session.backgroundColour(), path, ExportType(type)));
         const QImage back = readBack(path);
         QCOMPARE(back.size(), nominal + QSize(1, 1));
         sizes[i] = back.size();
@@ -435,8 +435,8 @@ void TstExport::printPage()
     QPainter(&seal).fillRect(0, 0, 10, 10, QColor(255, 0, 0)); // marks the top-left corner
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("印章 page.pdf"));
-    const auto error = writePrintPdf(seal, pdf);
-    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    const Expected<void> written = writePrintPdf(seal, pdf);
+    QVERIFY2(written, qPrintable(messageOf(written)));
     const QImage page = renderPdfPage(pdf, dir.path());
     QVERIFY2(!page.isNull(), "pdftoppm could not render the page");
     // A4 portrait: 210 x 297 mm at 3.6 pixels per millimetre.

@@ -348,10 +348,10 @@ QByteArray decodeActing(const char* action, const DecodeLimits& limits = TestLim
 {
     const Sample s = sample(size, 1, QImage::Format_RGB32, "PNG");
     const ActingDecoder acting(action);
-    const FigureResult r = decodeGuarded(s.bytes, s.format, "a.png", limits);
-    if (!r.ok())
-        return "failed: " + r.error.toUtf8();
-    return r.picture == s.expected ? "ok" : "a wrong picture";
+    const Expected<QImage> r = decodeGuarded(s.bytes, s.format, "a.png", limits);
+    if (!r.has_value())
+        return "failed: " + messageOf(r).toUtf8();
+    return (*r) == s.expected ? "ok" : "a wrong picture";
 }
 
 // The system call a process waits in (the first field of /proc/PID/syscall).
@@ -464,13 +464,13 @@ void TestFigureReader::readsEachFormat()
     QFETCH(QRgb, colourB);
     QFETCH(int, tolerance);
 
-    const FigureResult r = readFigure(fixture(file));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.picture.size(), size);
-    QCOMPARE(r.picture.format(), QImage::Format_RGB32);
-    QCOMPARE(r.picture.devicePixelRatio(), 1.0);
+    const Expected<QImage> r = readFigure(fixture(file));
+    QVERIFY2(r.has_value(), qPrintable(messageOf(r)));
+    QCOMPARE(r->size(), size);
+    QCOMPARE(r->format(), QImage::Format_RGB32);
+    QCOMPARE(r->devicePixelRatio(), 1.0);
     for (const auto& [point, colour] : {std::pair{pointA, colourA}, std::pair{pointB, colourB}}) {
-        const QRgb got = r.picture.pixel(point);
+        const QRgb got = r->pixel(point);
         QVERIFY2(channelDistance(got, colour) <= tolerance,
                  qPrintable(QStringLiteral("at (%1,%2): %3, expected %4")
                                 .arg(point.x())
@@ -495,23 +495,23 @@ void TestFigureReader::metafileColoursAreExact()
     QFETCH(QString, file);
     QFETCH(QRgb, fill);
     QFETCH(QRect, filled);
-    const FigureResult r = readFigure(fixture(file));
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.picture.size(), QSize(96, 48));
+    const Expected<QImage> r = readFigure(fixture(file));
+    QVERIFY2(r.has_value(), qPrintable(messageOf(r)));
+    QCOMPARE(r->size(), QSize(96, 48));
     // Edges may be smoothed; everything two pixels or more away from one must be exact.
-    const QRect inside = filled.adjusted(2, 2, -2, -2).intersected(r.picture.rect());
+    const QRect inside = filled.adjusted(2, 2, -2, -2).intersected(r->rect());
     const QRect near = filled.adjusted(-2, -2, 2, 2);
-    for (int y = 0; y < r.picture.height(); ++y) {
-        for (int x = 0; x < r.picture.width(); ++x) {
+    for (int y = 0; y < r->height(); ++y) {
+        for (int x = 0; x < r->width(); ++x) {
             const QPoint p(x, y);
             if (near.contains(p) && !inside.contains(p))
                 continue;
             const QRgb expected = inside.contains(p) ? fill : kWhite;
-            if (r.picture.pixel(p) != expected) {
+            if (r->pixel(p) != expected) {
                 QFAIL(qPrintable(QStringLiteral("at (%1,%2): %3, expected %4")
                                      .arg(x)
                                      .arg(y)
-                                     .arg(hex(r.picture.pixel(p)), hex(expected))));
+                                     .arg(hex(r->pixel(p)), hex(expected))));
             }
         }
     }
@@ -573,15 +573,14 @@ void TestFigureReader::extensionChoosesTheReader()
 
     QTemporaryDir dir;
     const QString path = writeFile(dir, name, fixtureBytes(source));
-    const FigureResult r = readFigure(path);
-    QVERIFY2(r.ok() == ok, qPrintable(r.error));
+    const Expected<QImage> r = readFigure(path);
+    QVERIFY2(r.has_value() == ok, qPrintable(messageOf(r)));
     if (ok) {
-        QCOMPARE(r.picture.size(), size);
-        QCOMPARE(r.picture.devicePixelRatio(), 1.0);
-        QVERIFY(r.picture == readFigure(fixture(source)).picture); // the name changes nothing
+        QCOMPARE(r->size(), size);
+        QCOMPARE(r->devicePixelRatio(), 1.0);
+        QVERIFY(*r == *readFigure(fixture(source))); // the name changes nothing
     } else {
-        QVERIFY(r.picture.isNull());
-        QVERIFY2(r.error.contains(name), qPrintable(r.error));
+        QVERIFY2(messageOf(r).contains(name), qPrintable(messageOf(r)));
     }
 }
 
@@ -622,15 +621,14 @@ void TestFigureReader::undecodableFileGivesTheReadersError()
     QFETCH(QByteArray, qtFormat);
     QFETCH(QString, phrase);
 
-    const FigureResult r = readFigure(path);
-    QVERIFY(!r.ok());
-    QVERIFY(r.picture.isNull());
-    QVERIFY2(r.error.contains(QFileInfo(path).fileName()), qPrintable(r.error));
-    QVERIFY2(r.error.contains(phrase), qPrintable(r.error));
+    const Expected<QImage> r = readFigure(path);
+    QVERIFY(!r.has_value());
+    QVERIFY2(messageOf(r).contains(QFileInfo(path).fileName()), qPrintable(messageOf(r)));
+    QVERIFY2(messageOf(r).contains(phrase), qPrintable(messageOf(r)));
     if (!qtFormat.isEmpty()) {
         const QString own = qtReaderError(path, qtFormat);
         QVERIFY(!own.isEmpty());
-        QVERIFY2(r.error.contains(own), qPrintable(r.error + " / " + own));
+        QVERIFY2(messageOf(r).contains(own), qPrintable(messageOf(r) + " / " + own));
     }
 }
 
@@ -660,14 +658,13 @@ void TestFigureReader::refusesBeforeDecoding()
     QFETCH(bool, tooLarge);
 
     QTemporaryDir dir;
-    const FigureResult r = readFigure(writeFile(dir, name, bytes));
-    QCOMPARE(r.ok(), !tooLarge);
+    const Expected<QImage> r = readFigure(writeFile(dir, name, bytes));
+    QCOMPARE(r.has_value(), !tooLarge);
     if (tooLarge) {
-        QVERIFY(r.picture.isNull());
-        QVERIFY2(r.error.contains(QLatin1String("too large")) && r.error.contains(name),
-                 qPrintable(r.error));
+        QVERIFY2(messageOf(r).contains(QLatin1String("too large")) && messageOf(r).contains(name),
+                 qPrintable(messageOf(r)));
     } else {
-        QCOMPARE(r.picture.size(), QSize(MaxFigureSide, 1));
+        QCOMPARE(r->size(), QSize(MaxFigureSide, 1));
     }
 }
 
@@ -681,9 +678,10 @@ void TestFigureReader::refusesAFileTooLargeToRead()
     QVERIFY(f.resize(MaxFigureFileBytes + 1)); // sparse: costs no disk
     f.close();
 
-    const FigureResult r = readFigure(path);
-    QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains("too large") && r.error.contains("big.png"), qPrintable(r.error));
+    const Expected<QImage> r = readFigure(path);
+    QVERIFY(!r.has_value());
+    QVERIFY2(messageOf(r).contains("too large") && messageOf(r).contains("big.png"),
+             qPrintable(messageOf(r)));
 }
 
 void TestFigureReader::emfFileNameNeverReachesTheConverter_data()
@@ -702,9 +700,9 @@ void TestFigureReader::emfFileNameNeverReachesTheConverter()
     QFETCH(QString, name);
     QTemporaryDir dir;
     const QString path = writeFile(dir, name, fixtureBytes("figure.emf"));
-    const FigureResult r = readFigure(path);
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.picture.pixel(10, 10), kEmfGreen | 0xFF000000);
+    const Expected<QImage> r = readFigure(path);
+    QVERIFY2(r.has_value(), qPrintable(messageOf(r)));
+    QCOMPARE(r->pixel(10, 10), kEmfGreen | 0xFF000000);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{name});
     QVERIFY(!QFile::exists(QDir::current().filePath("injected")));
 }
@@ -716,21 +714,21 @@ void TestFigureReader::emfWithoutTheConverterSaysWhatIsMissing()
     const auto restore = qScopeGuard([&] { qputenv("PATH", savedPath); });
     qputenv("PATH", QFile::encodeName(emptyBin.path()));
 
-    const FigureResult r = readFigure(fixture("figure.emf"));
-    QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains("emf2svg-conv") && r.error.contains("figure.emf"),
-             qPrintable(r.error));
+    const Expected<QImage> r = readFigure(fixture("figure.emf"));
+    QVERIFY(!r.has_value());
+    QVERIFY2(messageOf(r).contains("emf2svg-conv") && messageOf(r).contains("figure.emf"),
+             qPrintable(messageOf(r)));
 }
 
 void TestFigureReader::crashingMetafileIsRefused()
 {
     // A font of width -32768 crashes libwmf: the picture is refused, the program lives on.
-    const FigureResult r =
+    const Expected<QImage> r =
         readFigure(QStringLiteral(VEVE_FIGURE_DATA "/../hostile/wmf_font_width_segv.wmf"));
-    QVERIFY(!r.ok());
-    QVERIFY(r.picture.isNull());
-    QVERIFY2(r.error.contains(QStringLiteral("wmf_font_width_segv.wmf")), qPrintable(r.error));
-    QVERIFY2(r.error.contains(QStringLiteral("crashed")), qPrintable(r.error));
+    QVERIFY(!r.has_value());
+    QVERIFY2(messageOf(r).contains(QStringLiteral("wmf_font_width_segv.wmf")),
+             qPrintable(messageOf(r)));
+    QVERIFY2(messageOf(r).contains(QStringLiteral("crashed")), qPrintable(messageOf(r)));
 }
 
 void TestFigureReader::hostilePicturesAreBounded_data()
@@ -752,8 +750,8 @@ void TestFigureReader::hostilePicturesAreBounded()
     const QString path = QStringLiteral(VEVE_FIGURE_DATA "/../hostile/") + file;
     const ChildResult r = inChild(
         [&] {
-            const FigureResult read = readFigure(path);
-            return read.ok() ? QByteArray("ok") : 'E' + read.error.toUtf8();
+            const Expected<QImage> read = readFigure(path);
+            return read.has_value() ? QByteArray("ok") : 'E' + messageOf(read).toUtf8();
         },
         qint64(3) << 29, 20, 30000);
     QVERIFY2(r.bytes, qPrintable(r.failure));
@@ -802,8 +800,8 @@ void TestFigureReader::tinyPicturesCostLittle()
     const ChildResult r = inChild(
         [&] {
             setDecodingInProcess(&decodeRequest); // the decoding counts against this child's limits
-            const FigureResult read = readFigure(path);
-            return read.ok() ? QByteArray("ok") : 'E' + read.error.toUtf8();
+            const Expected<QImage> read = readFigure(path);
+            return read.has_value() ? QByteArray("ok") : 'E' + messageOf(read).toUtf8();
         },
         qint64(64) << 20, 1, 60000);
     QVERIFY2(r.bytes, qPrintable(r.failure));
@@ -849,15 +847,15 @@ void TestFigureReader::metafileDecoderIsContained()
     QFETCH(QString, failure);
     QFETCH(int, timeoutMs);
     const ActingDecoder acting(action.constData());
-    const FigureResult r =
+    const Expected<QImage> r =
         readWmfFigure(fixtureBytes("figure.wmf"), QStringLiteral("a.wmf"), testLimits(timeoutMs));
     if (failure.isEmpty()) {
-        QVERIFY2(r.ok(), qPrintable(r.error));
-        QCOMPARE(r.picture.size(), QSize(96, 48));
+        QVERIFY2(r.has_value(), qPrintable(messageOf(r)));
+        QCOMPARE(r->size(), QSize(96, 48));
     } else {
-        QVERIFY(!r.ok());
-        QVERIFY2(r.error.contains(failure) && r.error.contains(QStringLiteral("a.wmf")),
-                 qPrintable(r.error));
+        QVERIFY(!r.has_value());
+        QVERIFY2(messageOf(r).contains(failure) && messageOf(r).contains(QStringLiteral("a.wmf")),
+                 qPrintable(messageOf(r)));
     }
     QCOMPARE(metafileDecoders(), QList<int>()); // ended with its metafile
     QCOMPARE(zombieChildren(), QList<int>());
@@ -928,7 +926,7 @@ void TestFigureReader::workerRecoversFromAFailedRequest()
 void TestFigureReader::decodingGoesOnAfterTheWorkerDied()
 {
     const Sample s = sample(QSize(30, 20), 1, QImage::Format_RGB32, "PNG");
-    QVERIFY(decodeGuarded(s.bytes, s.format, "a.png").ok());
+    QVERIFY(decodeGuarded(s.bytes, s.format, "a.png").has_value());
     DecoderHost& decoder = pictureDecoder();
     const qint64 worker = decoder.processId();
     QVERIFY(worker > 0);
@@ -936,9 +934,9 @@ void TestFigureReader::decodingGoesOnAfterTheWorkerDied()
     siginfo_t info{};
     QCOMPARE(::waitid(P_PID, id_t(worker), &info, WEXITED | WNOWAIT), 0); // dead, not waited for
 
-    const FigureResult r = decodeGuarded(s.bytes, s.format, "a.png");
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.picture, s.expected);
+    const Expected<QImage> r = decodeGuarded(s.bytes, s.format, "a.png");
+    QVERIFY2(r.has_value(), qPrintable(messageOf(r)));
+    QCOMPARE((*r), s.expected);
     QVERIFY(decoder.processId() != worker);
     QCOMPARE(zombieChildren(), QList<int>());
 }
@@ -956,9 +954,9 @@ void TestFigureReader::decodedPicturesStayIntact()
     };
     QList<QImage> decoded;
     for (const Sample& s : samples) {
-        const FigureResult r = decodeGuarded(s.bytes, s.format, "a");
-        QVERIFY2(r.ok(), qPrintable(r.error));
-        decoded << r.picture;
+        const Expected<QImage> r = decodeGuarded(s.bytes, s.format, "a");
+        QVERIFY2(r.has_value(), qPrintable(messageOf(r)));
+        decoded << (*r);
     }
     for (qsizetype i = 0; i < samples.size(); ++i)
         QVERIFY2(decoded[i] == samples[i].expected, qPrintable(QString::number(i)));
@@ -971,8 +969,8 @@ void TestFigureReader::twoThreadsDecodeAtOnce()
     std::atomic<int> wrong{0};
     const auto decodeMany = [&](const Sample& s) {
         for (int i = 0; i < 25; ++i) {
-            const FigureResult r = decodeGuarded(s.bytes, s.format, "a");
-            if (!r.ok() || r.picture != s.expected)
+            const Expected<QImage> r = decodeGuarded(s.bytes, s.format, "a");
+            if (!r.has_value() || (*r) != s.expected)
                 ++wrong;
         }
     };
@@ -1047,13 +1045,13 @@ void TestFigureReader::workerRunsInProcessForFuzzing()
     pictureDecoder().stop();
     setDecodingInProcess(&decodeRequest);
     const auto back = qScopeGuard([] { setDecodingInProcess(nullptr); });
-    const FigureResult wmf = readFigure(fixture("figure.wmf"));
-    QVERIFY2(wmf.ok(), qPrintable(wmf.error));
-    QCOMPARE(wmf.picture.size(), QSize(96, 48));
+    const Expected<QImage> wmf = readFigure(fixture("figure.wmf"));
+    QVERIFY2(wmf.has_value(), qPrintable(messageOf(wmf)));
+    QCOMPARE(wmf->size(), QSize(96, 48));
     const Sample s = sample(QSize(40, 30), 8, QImage::Format_ARGB32, "PNG");
-    const FigureResult r = decodeGuarded(s.bytes, s.format, "a.png");
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.picture, s.expected);
+    const Expected<QImage> r = decodeGuarded(s.bytes, s.format, "a.png");
+    QVERIFY2(r.has_value(), qPrintable(messageOf(r)));
+    QCOMPARE((*r), s.expected);
     QCOMPARE(pictureDecoder().processId(), 0);
     QCOMPARE(metafileDecoders(), QList<int>());
 }
@@ -1082,16 +1080,16 @@ void TestFigureReader::refusalsAreWordedInThisProgram()
     MarkingTranslator marking;
     QVERIFY(QCoreApplication::installTranslator(&marking));
     const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&marking); });
-    const FigureResult r = decodeGuarded(bytes, format, QStringLiteral("x"));
-    QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains(phrase), qPrintable(r.error));
+    const Expected<QImage> r = decodeGuarded(bytes, format, QStringLiteral("x"));
+    QVERIFY(!r.has_value());
+    QVERIFY2(messageOf(r).contains(phrase), qPrintable(messageOf(r)));
     if (format == "gif") { // Qt's own words, too
         QByteArray data = bytes;
         QBuffer buffer(&data);
         QImageReader reader(&buffer, format);
         reader.read();
         QVERIFY2(reader.errorString().startsWith('<'), qPrintable(reader.errorString()));
-        QVERIFY2(r.error.contains(reader.errorString()), qPrintable(r.error));
+        QVERIFY2(messageOf(r).contains(reader.errorString()), qPrintable(messageOf(r)));
     }
 }
 

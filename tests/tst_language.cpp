@@ -210,13 +210,14 @@ void TestLanguage::coreMessagesSpeakChinese()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("BM this is no bitmap");
     file.close();
-    const FigureResult read = readFigure(path);
-    QVERIFY(!read.ok());
+    const Expected<QImage> read = readFigure(path);
+    QVERIFY(!read.has_value());
     // Ours and Qt's reason, both translated.
-    QCOMPARE(read.error, QStringLiteral("无法以 BMP 格式读取图片“fake.bmp”：无法读取图像数据"));
+    QCOMPARE(messageOf(read),
+             QStringLiteral("无法以 BMP 格式读取图片“fake.bmp”：无法读取图像数据"));
 
-    const FigureResult missing = readFigure(dir.filePath(QStringLiteral("none.png")));
-    QVERIFY2(missing.error.contains(QStringLiteral("不存在")), qPrintable(missing.error));
+    const Expected<QImage> missing = readFigure(dir.filePath(QStringLiteral("none.png")));
+    QVERIFY2(messageOf(missing).contains(QStringLiteral("不存在")), qPrintable(messageOf(missing)));
 }
 
 void TestLanguage::everyEnglishTextIsTranslated()
@@ -366,9 +367,10 @@ void TestLanguage::coreMessagesStayEnglish()
 {
     applyLanguage(Language::English);
     QTemporaryDir dir;
-    const FigureResult missing = readFigure(dir.filePath(QStringLiteral("none.png")));
-    QVERIFY(!missing.ok());
-    QVERIFY2(missing.error.contains(QStringLiteral("does not exist")), qPrintable(missing.error));
+    const Expected<QImage> missing = readFigure(dir.filePath(QStringLiteral("none.png")));
+    QVERIFY(!missing.has_value());
+    QVERIFY2(messageOf(missing).contains(QStringLiteral("does not exist")),
+             qPrintable(messageOf(missing)));
 }
 
 QTEST_MAIN(TestLanguage)

@@ -21,7 +21,7 @@ const std::map<QString, QStringList>& allowed()
         {"model", {}},
         {"render", {"model"}},
         {"session", {"model", "render"}},
-        {"decode", {}},
+        {"decode", {"model"}},
         {"formats", {"model", "render", "session", "decode"}},
         {"store", {"model", "render", "session", "decode"}},
         {"pipeline", {"model", "render", "session", "decode", "formats", "store"}},

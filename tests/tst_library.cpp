@@ -214,12 +214,12 @@ void TstLibrary::thumbnail()
         library.store().read(saved.id).row.value(QStringLiteral("BrowPIC")).toByteArray();
     QVERIFY(bytes.startsWith("BM"));
     QCOMPARE(int(quint8(bytes.at(28))), 24); // bits per pixel: plain opaque pixels
-    const FigureResult picture = decodeLibraryPicture(bytes, QStringLiteral("BrowPIC"));
-    QVERIFY(picture.ok());
+    const Expected<QImage> picture = decodeLibraryPicture(bytes, QStringLiteral("BrowPIC"));
+    QVERIFY(picture.has_value());
     const QImage expected = session.outputBitmap(OutputSizeRule::Thumbnail);
     const IntRect r = session.result().outputRect;
-    QCOMPARE(picture.picture.size(), QSize(r.width() / 10 + 1, r.height() / 10 + 1));
-    QCOMPARE(picture.picture, expected.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(picture->size(), QSize(r.width() / 10 + 1, r.height() / 10 + 1));
+    QCOMPARE((*picture), expected.convertToFormat(QImage::Format_RGB32));
 }
 
 void TstLibrary::nullColumnsLeaveValues()
@@ -473,7 +473,7 @@ void TstLibrary::headless()
     const qint64 a = saveSession(library, session, QStringLiteral("a")).id;
     QVERIFY(a > b);
     QCOMPARE(names(library), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
-    QCOMPARE(library.list().at(1).id, a);
+    QCOMPARE(library.list()->at(1).id, a);
 
     const StoreResult taken = saveSession(library, session, QStringLiteral("B"), false);
     QCOMPARE(taken.status, StoreResult::Status::NameTaken);
@@ -481,7 +481,7 @@ void TstLibrary::headless()
     QVERIFY(!taken.message.isEmpty());
     QCOMPARE(saveSession(library, session, QStringLiteral("  "), true).status,
              StoreResult::Status::Failed);
-    QCOMPARE(library.list().size(), 2);
+    QCOMPARE(library.list()->size(), 2);
 }
 
 QTEST_MAIN(TstLibrary)

@@ -205,7 +205,7 @@ void TstLibraryEditor::deleteOne()
         yes ? QStringList{QStringLiteral("a"), QStringLiteral("c")}
             : QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     QCOMPARE(gridNames(*e), left);
-    QCOMPARE(library_->list().size(), left.size());
+    QCOMPARE(library_->list()->size(), left.size());
     // The row after the deleted one becomes current.
     QCOMPARE(e->selectedId(), yes ? ids[2] : ids[1]);
     QCOMPARE(e->windowTitle(), ::caption(2, int(left.size())));
@@ -220,7 +220,7 @@ void TstLibraryEditor::deleteOnly()
     button(*e, QStringLiteral("删除(&D)"))->click();
     QCOMPARE(e->windowTitle(), ::caption(-1, 0));
     QVERIFY(!e->selectedId());
-    QVERIFY(library_->list().isEmpty());
+    QVERIFY(library_->list()->isEmpty());
 }
 
 void TstLibraryEditor::deleteAll_data()
@@ -240,7 +240,7 @@ void TstLibraryEditor::deleteAll()
     button(*e, QStringLiteral("全部删除"))->click();
     QCOMPARE(prompts_.questions,
              (QList<QPair<QString, QString>>{{Notice, QStringLiteral("确定全部删除?")}}));
-    QCOMPARE(library_->list().size(), yes ? 0 : 2);
+    QCOMPARE(library_->list()->size(), yes ? 0 : 2);
     if (yes) {
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][0].toInt(), int(QDialog::Rejected)); // nothing is opened
@@ -277,7 +277,7 @@ void TstLibraryEditor::closing()
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), result);
     QCOMPARE(e->selectedId(), ids[1]);
-    QCOMPARE(library_->list().size(), 2);
+    QCOMPARE(library_->list()->size(), 2);
 }
 
 void TstLibraryEditor::rename_data()
@@ -330,7 +330,7 @@ void TstLibraryEditor::rename()
                                   QStringLiteral("请输入新名称　　"), QStringLiteral("Beta")}}));
     QCOMPARE(gridNames(*e), names);
     QStringList stored;
-    for (const LibraryEntry& entry : library_->list())
+    for (const LibraryEntry& entry : library_->list().value())
         stored.append(entry.name);
     QCOMPARE(stored, names);
     if (taken)
@@ -435,9 +435,9 @@ void TstLibraryEditor::designFilesOutAndIn()
     child<QAction>(*e->grid(), "ExportDesign")->trigger();
     QVERIFY(suggested.endsWith(QStringLiteral("/菱形.veve")));
     const auto read = readDesignFile(file);
-    QVERIFY(std::holds_alternative<DesignDocument>(read));
-    QCOMPARE(std::get<DesignDocument>(read).design, stored.design());
-    QCOMPARE(std::get<DesignDocument>(read).drawStyle, 4);
+    QVERIFY(read.has_value());
+    QCOMPARE((*read).design, stored.design());
+    QCOMPARE((*read).drawStyle, 4);
 
     // Imported twice beside the original: the names stay apart.
     const QString bad = dir_->filePath(QStringLiteral("bad.veve"));
@@ -470,7 +470,7 @@ void TstLibraryEditor::importDrawsFromGivenGenerator()
     d.frostingRandom = 1234;
     d.effectsRandom = 5678;
     const QString file = dir_->filePath(QStringLiteral("frosted.veve"));
-    QCOMPARE(writeDesignFile(d, file), std::nullopt);
+    QVERIFY(writeDesignFile(d, file));
 
     Random expected;
     SealSession reference(testFaces(), expected);

@@ -126,15 +126,18 @@ void TstLibraryStore::openRefused()
         QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     DesignLibrary library;
+    const Expected<void> opened = library.open(path);
+    QVERIFY(!opened);
+    QVERIFY2(opened.error().message.contains(reason), qPrintable(opened.error().message));
+    QCOMPARE(opened.error().file, path);
     FakePrompts prompts;
     QVERIFY(!library.openAtStartup(prompts, path));
     QVERIFY(!library.isReady());
-    QVERIFY2(library.errorString().contains(reason), qPrintable(library.errorString()));
     // The fixed warning first, then what was wrong.
     QCOMPARE(prompts.notices,
              (QList<QPair<QString, QString>>{
                  {Notice, QStringLiteral("连接图章库错误,程序将无法保存和提取图章方案!\n\n") +
-                              library.errorString()}}));
+                              opened.error().message}}));
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
 
@@ -167,9 +170,10 @@ void TstLibraryStore::slowLibraryStopped()
     for (bool readOnly : {true, false}) {
         LibraryStore store;
         QVERIFY(store.open(path_, {readOnly, 10000, 1}));
-        QString error;
-        store.entries(true, &error);
-        QVERIFY2(error.contains(QStringLiteral("was stopped")), qPrintable(error));
+        const Expected<QList<LibraryEntry>> listed = store.entries(true);
+        QVERIFY(!listed);
+        QVERIFY2(listed.error().message.contains(QStringLiteral("was stopped")),
+                 qPrintable(listed.error().message));
         // Looking for the name goes through every row.
         const StoreResult written = store.write(plainRow(QStringLiteral("new")), false);
         QCOMPARE(written.status, StoreResult::Status::Failed);
@@ -203,12 +207,13 @@ void TstLibraryStore::costlyRowsBounded()
         q.addBindValue(claim);
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
     }
-    const QList<LibraryEntry> entries = library.store().entries(true);
+    const QList<LibraryEntry> entries = library.store().entries(true).value();
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries[0].name, QString(MaxStoredTextLength, u'名') + QChar(0x2026));
-    const FigureResult thumbnail = decodeLibraryPicture(
+    const Expected<QImage> thumbnail = decodeLibraryPicture(
         entries[0].thumbnail, QStringLiteral("BrowPIC"), LibraryPictureUse::Thumbnail);
-    QVERIFY2(thumbnail.error.contains(QStringLiteral("8000 x 8000")), qPrintable(thumbnail.error));
+    QVERIFY2(messageOf(thumbnail).contains(QStringLiteral("8000 x 8000")),
+             qPrintable(messageOf(thumbnail)));
 
     SealSession session(testFaces());
     const StoreResult loaded = library.load(session.model(), entries[0].id);
@@ -234,12 +239,11 @@ void TstLibraryStore::hostileThumbnails()
     QFile f(QStringLiteral(VEVE_HOSTILE_DATA "/") + file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    const FigureResult thumbnail =
+    const Expected<QImage> thumbnail =
         decodeLibraryPicture(bytes, QStringLiteral("BrowPIC"), LibraryPictureUse::Thumbnail);
-    QVERIFY(thumbnail.picture.isNull());
-    QVERIFY2(thumbnail.error.contains(QStringLiteral("too large for a thumbnail")) ||
-                 thumbnail.error.contains(QStringLiteral("Cannot read")),
-             qPrintable(thumbnail.error));
+    QVERIFY2(messageOf(thumbnail).contains(QStringLiteral("too large for a thumbnail")) ||
+                 messageOf(thumbnail).contains(QStringLiteral("Cannot read")),
+             qPrintable(messageOf(thumbnail)));
 }
 
 void TstLibraryStore::missingFileCreated()
@@ -250,7 +254,7 @@ void TstLibraryStore::missingFileCreated()
         FakePrompts prompts;
         QVERIFY(library.openAtStartup(prompts, path));
         QVERIFY(prompts.notices.isEmpty());
-        QVERIFY(library.list().isEmpty());
+        QVERIFY(library.list()->isEmpty());
     }
     QCOMPARE(QDir(dir_->filePath(QStringLiteral("a/b"))).entryList(QDir::Files),
              QStringList{QStringLiteral("RUR.mb")});
@@ -296,7 +300,7 @@ void TstLibraryStore::readOnly()
         prompts.yesAnswers = {true};
         saveCommandOf(library, session, prompts);
         QCOMPARE(prompts.notices.size(), 1);
-        QCOMPARE(prompts.notices[0].first, Failure);
+        QCOMPARE(prompts.notices[0].first, FailureCaption);
         QVERIFY(!prompts.notices[0].second.isEmpty());
     }
     QCOMPARE(names(library), QStringList{QStringLiteral("A")});
@@ -318,7 +322,7 @@ void TstLibraryStore::lockedFile()
     prompts.textAnswers = {QStringLiteral("B")};
     saveCommandOf(library, session, prompts);
     QCOMPARE(prompts.notices.size(), 1);
-    QCOMPARE(prompts.notices[0].first, Failure);
+    QCOMPARE(prompts.notices[0].first, FailureCaption);
     QVERIFY2(prompts.notices[0].second.contains(QStringLiteral("locked")),
              qPrintable(prompts.notices[0].second));
 
@@ -336,8 +340,8 @@ void TstLibraryStore::twoWriters()
     const QString path = path_;
     auto writer = [path](const QString& prefix, QStringList* errors) {
         LibraryStore store;
-        if (!store.open(path)) {
-            errors->append(store.errorString());
+        if (const Expected<void> opened = store.open(path); !opened) {
+            errors->append(opened.error().message);
             return;
         }
         for (int i = 0; i < 25; ++i) {
@@ -358,7 +362,7 @@ void TstLibraryStore::twoWriters()
     QCOMPARE(errorsB, QStringList());
     DesignLibrary library;
     QVERIFY(library.open(path_));
-    QCOMPARE(library.list().size(), 50);
+    QCOMPARE(library.list()->size(), 50);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("RUR.mb")});
 }
 
@@ -398,8 +402,9 @@ void TstLibraryStore::crashDuringWrite()
         QVERIFY(raw.exec(QStringLiteral("ROLLBACK")));
     }
     DesignLibrary library;
-    QVERIFY2(library.open(crashed + QStringLiteral("/RUR.mb"), {readOnly, 10000}),
-             qPrintable(library.errorString()));
+    const Expected<void> opened =
+        library.open(crashed + QStringLiteral("/RUR.mb"), {readOnly, 10000});
+    QVERIFY2(opened, qPrintable(messageOf(opened)));
     QCOMPARE(names(library), before);
     QVERIFY(!QFileInfo(crashed + QStringLiteral("/RUR.mb-journal")).size());
     library.store().close();

@@ -212,9 +212,9 @@ void TstOptions::eachOptionWritesItsOwnField()
     QFETCH(QStringList, args);
     QFETCH(QStringList, fields);
     const auto parsed = parseRenderOptions(args);
-    if (const auto* e = std::get_if<UsageError>(&parsed))
-        QFAIL(qPrintable(e->message));
-    QStringList got = changed(std::get<RenderOptions>(parsed));
+    if (!parsed)
+        QFAIL(qPrintable(parsed.error().message));
+    QStringList got = changed((*parsed));
     got.sort();
     fields.sort();
     QCOMPARE(got, fields);
@@ -226,11 +226,10 @@ void TstOptions::checksTouchNothing()
     const OptionRow* frost = findOption(QStringLiteral("--frost"));
     QVERIFY(frost);
     const auto refused = frost->check(QStringLiteral("--frost"), QStringLiteral("1.5"));
-    QVERIFY(std::holds_alternative<UsageError>(refused));
-    QCOMPARE(std::get<UsageError>(refused).message,
-             QStringLiteral("--frost needs a whole number, got \"1.5\""));
+    QVERIFY(!refused.has_value());
+    QCOMPARE(messageOf(refused), QStringLiteral("--frost needs a whole number, got \"1.5\""));
     const auto read = frost->check(QStringLiteral("--frost"), QStringLiteral("12"));
-    QCOMPARE(std::get<int>(std::get<OptionValue>(read)), 10);
+    QCOMPARE(std::get<int>(*read), 10);
 }
 
 void TstOptions::helpIsTheTable()

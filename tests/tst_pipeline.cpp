@@ -46,9 +46,9 @@ Written writeSeal(QStringList args, const QTemporaryDir& dir)
     const QString picture = dir.filePath(QStringLiteral("seal.png"));
     args << "-o" << picture << "--labels";
     const auto parsed = parseRenderOptions(args);
-    if (const auto* e = std::get_if<UsageError>(&parsed))
-        qFatal("bad options: %s", qPrintable(e->message));
-    const RenderOptions& o = std::get<RenderOptions>(parsed);
+    if (!parsed)
+        qFatal("bad options: %s", qPrintable(parsed.error().message));
+    const RenderOptions& o = (*parsed);
     SealSession session(faces()); // its own generator, as a fresh veve-render's
     QStringList warnings;
     const BuildInputs inputs;
@@ -164,9 +164,9 @@ void TstPipeline::csvAsPeopleWriteIt()
     QFETCH(QList<QStringList>, rows);
     QFETCH(QList<int>, lines);
     const auto parsed = CsvTable::parse(bytes);
-    if (const QString* error = std::get_if<QString>(&parsed))
-        QFAIL(qPrintable(*error));
-    const CsvTable& table = std::get<CsvTable>(parsed);
+    if (!parsed)
+        QFAIL(qPrintable(parsed.error().message));
+    const CsvTable& table = (*parsed);
     QTEST(table.header(), "header");
     QCOMPARE(table.rowCount(), rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -199,8 +199,8 @@ void TstPipeline::cellsAreCutWhenRead()
     QFETCH(qsizetype, length);
     QFETCH(QString, text);
     const auto parsed = CsvTable::parse("a\n" + cell + "\n");
-    QVERIFY(std::holds_alternative<CsvTable>(parsed));
-    const auto fields = std::get<CsvTable>(parsed).fields(0, 1, MaxStoredTextLength);
+    QVERIFY(parsed.has_value());
+    const auto fields = (*parsed).fields(0, 1, MaxStoredTextLength);
     QCOMPARE(fields.size(), size_t(1));
     QCOMPARE(fields[0].length, length);
     QCOMPARE(fields[0].text, text);
@@ -271,8 +271,8 @@ void TstPipeline::tableSources()
     }
     // A bound of 2 MiB stands for the real one; what is read is bounded, not what is reported.
     const auto read = readTableFile(path, qint64(2) << 20);
-    QVERIFY(std::holds_alternative<QString>(read));
-    QVERIFY2(std::get<QString>(read).contains(message), qPrintable(std::get<QString>(read)));
+    QVERIFY(!read.has_value());
+    QVERIFY2(messageOf(read).contains(message), qPrintable(messageOf(read)));
 }
 
 void TstPipeline::writerNeverFollowsALink_data()
@@ -294,9 +294,9 @@ void TstPipeline::writerNeverFollowsALink()
     // Planted after any plan, at the very name the writer is given.
     const QString name = dir.filePath("out/r1.png");
     QVERIFY(QFile::link(dir.filePath(target), name));
-    const auto error = writeWholeFile("picture", name);
-    QVERIFY(error);
-    QVERIFY2(error->contains("link"), qPrintable(*error));
+    const Expected<void> written = writeWholeFile("picture", name);
+    QVERIFY(!written);
+    QVERIFY2(written.error().message.contains("link"), qPrintable(written.error().message));
     QVERIFY(QFileInfo(name).isSymLink());
     QCOMPARE(QFileInfo(name).symLinkTarget(), dir.filePath(target));
     QFile check(dir.filePath("outside.png"));
@@ -309,7 +309,7 @@ void TstPipeline::writerNeverFollowsALink()
     QCOMPARE(QDir(dir.filePath("out"))
                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList{"r1.png"});
-    QVERIFY(!writeWholeFile("picture", dir.filePath("out/:r2.png")));
+    QVERIFY(writeWholeFile("picture", dir.filePath("out/:r2.png")));
     QVERIFY(QFile::exists(dir.filePath("out/:r2.png")));
 }
 
@@ -354,8 +354,8 @@ void TstPipeline::malformedCsv()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     const auto parsed = CsvTable::parse(bytes);
-    QVERIFY(std::holds_alternative<QString>(parsed));
-    QVERIFY2(std::get<QString>(parsed).contains(message), qPrintable(std::get<QString>(parsed)));
+    QVERIFY(!parsed.has_value());
+    QVERIFY2(messageOf(parsed).contains(message), qPrintable(messageOf(parsed)));
 }
 
 void TstPipeline::stripsCoverThePicture_data()

@@ -167,8 +167,8 @@ void TstVector::documentsMatchTheCanvas()
     const VectorSeal seal = s->vectorSeal();
     const QString svg = dir_.filePath(QStringLiteral("seal.svg"));
     const QString pdf = dir_.filePath(QStringLiteral("seal.pdf"));
-    QVERIFY(!writeSvg(seal, svg));
-    QVERIFY(!writeVectorPdf(seal, pdf));
+    QVERIFY(writeSvg(seal, svg));
+    QVERIFY(writeVectorPdf(seal, pdf));
     for (const auto& [name, drawn] : {std::pair{"svg", rasteriseSvg(svg, size, dir_.path())},
                                       std::pair{"pdf", rasterisePdf(pdf, size, dir_.path())}}) {
         QVERIFY2(drawn.size() == size, name);
@@ -199,7 +199,7 @@ void TstVector::documentSizeIsTheSeal()
     QVERIFY(std::abs(m.captured(2).toDouble() - r.height() * kMm96 / 10) <= 0.005);
 
     const QString pdf = dir_.filePath(QStringLiteral("size.pdf"));
-    QVERIFY(!writeVectorPdf(seal, pdf));
+    QVERIFY(writeVectorPdf(seal, pdf));
     QByteArray info;
     QVERIFY(runTool("pdfinfo", {QStringLiteral("-box"), pdf}, &info));
     const QRegularExpression mediaBox(
@@ -234,7 +234,7 @@ void TstVector::glyphsArePathsDefinedOnce()
 
     // A file that needs no font: the PDF embeds none.
     const QString pdf = dir_.filePath(QStringLiteral("fonts.pdf"));
-    QVERIFY(!writeVectorPdf(s->vectorSeal(), pdf));
+    QVERIFY(writeVectorPdf(s->vectorSeal(), pdf));
     QByteArray fonts;
     QVERIFY(runTool("pdffonts", {pdf}, &fonts));
     QCOMPARE(fonts.count('\n'), 2); // the two header lines, no font
@@ -257,7 +257,7 @@ void TstVector::trueSizePictures()
     QFETCH(int, dpi);
     const auto s = session(KindItem::C0, {"PLAN_W=42", "PLAN_H=42", "SPE_W=1.2"}, 0);
     const QString path = dir_.filePath(name);
-    QVERIFY(!exportSeal(*s, path, *exportTypeFor(path), dpi));
+    QVERIFY(exportSeal(*s, path, *exportTypeFor(path), dpi));
     const QImage back(path);
     // The output rectangle is whole work pixels: within a pixel of its size in millimetres,
     // and within one of the nominal 44.4 mm at 600 dpi.
@@ -286,17 +286,18 @@ void TstVector::failedWritesLeaveNothing()
     const QString missing = dir_.filePath(QStringLiteral("no/such/folder/seal"));
     for (const char* ext : {".svg", ".pdf", ".png"}) {
         const QString path = missing + QLatin1String(ext);
-        const auto error = exportSeal(*s, path, *exportTypeFor(path), 600);
-        QVERIFY(error);
-        QVERIFY2(error->contains(path), qPrintable(*error));
+        const Expected<void> written = exportSeal(*s, path, *exportTypeFor(path), 600);
+        QVERIFY(!written);
+        QVERIFY2(written.error().message.contains(path), qPrintable(messageOf(written)));
         QVERIFY(!QFile::exists(path));
     }
     // Too large at the resolution: refused with the reason, nothing written.
     const auto big = session(KindItem::C0, {"PLAN_W=250", "PLAN_H=250"}, 0);
     const QString huge = dir_.filePath(QStringLiteral("huge.png"));
-    const auto error = exportSeal(*big, huge, ExportType::Png, 2400);
-    QVERIFY(error);
-    QVERIFY2(error->contains(QStringLiteral("2400")), qPrintable(*error));
+    const Expected<void> written = exportSeal(*big, huge, ExportType::Png, 2400);
+    QVERIFY(!written);
+    QVERIFY2(written.error().message.contains(QStringLiteral("2400")),
+             qPrintable(messageOf(written)));
     QVERIFY(!QFile::exists(huge));
 }
 

@@ -273,7 +273,7 @@ void TestWindowCommands::figureImport()
         QCOMPARE(messages_.size(), 1);
         QCOMPARE(messages_[0].caption, QStringLiteral("提示"));
         QCOMPARE(messages_[0].icon, QMessageBox::Warning);
-        QCOMPARE(messages_[0].text, readFigure(bad).error);
+        QCOMPARE(messages_[0].text, messageOf(readFigure(bad)));
     } else {
         QVERIFY(messages_.isEmpty());
     }
