@@ -10,6 +10,7 @@
 #include "pipeline/renderoptions.h"
 #include "pipeline/sealbuild.h"
 #include "pipeline/sealwriter.h"
+#include "pipeline/stamprun.h"
 #include "render/systemfaces.h"
 #include "session/sealsession.h"
 #include "store/designlibrary.h"
@@ -128,7 +129,16 @@ int main(int argc, char** argv)
         return 1;
     if (!o.previewFile.isEmpty() && !writePng(o.previewFile, session.processed()))
         return 1;
-    if (const auto error = SealWriter().writePicture(session, o)) {
+    if (!o.stampFile.isEmpty()) {
+        // -o is the stamped document, not a picture of the seal.
+        const Expected<QStringList> stamped = stampWithSeal(session, o, *inputs, &library);
+        if (!stamped) {
+            say(stamped.error().message);
+            return stamped.error().kind == Failure::Kind::Usage ? 2 : 1;
+        }
+        for (const QString& notice : *stamped)
+            say(QStringLiteral("notice: ") + notice);
+    } else if (const auto error = SealWriter().writePicture(session, o)) {
         say(*error);
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "pipeline/batchprogress.h"
 #include "pipeline/sealbuild.h"
 #include "pipeline/sealwriter.h"
+#include "pipeline/stamprun.h"
 #include "pipeline/tablereader.h"
 #include "pipeline/workercount.h"
 #include "render/random.h"
@@ -50,7 +51,14 @@ std::optional<QString> renderRow(const BatchJob& job, Shared& shared, Renderer& 
         if (auto error = writeWholeFile(traceToJson(session.result().trace), o.traceFile))
             return error;
     }
-    return writer.writePicture(session, o);
+    if (o.stampFile.isEmpty())
+        return writer.writePicture(session, o);
+    const Expected<QStringList> stamped = stampWithSeal(session, o, shared.inputs, nullptr);
+    if (!stamped)
+        return stamped.error().message;
+    for (const QString& notice : *stamped)
+        shared.progress.say(QStringLiteral("row %1: notice: %2").arg(job.row).arg(notice));
+    return std::nullopt;
 }
 
 void work(Shared& shared)
