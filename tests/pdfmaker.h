@@ -16,6 +16,7 @@ struct TestPage {
     std::optional<QRectF> crop;
     int rotate = 0;
     QByteArray text = "Contract page";
+    int lines = 1; ///< the text again on each line below
 };
 
 inline QByteArray pdfBox(const QRectF& r)
@@ -50,9 +51,12 @@ inline QByteArray makeTestPdf(const std::vector<TestPage>& pages,
         page += " /Resources << /Font << /F1 3 0 R >> >> /Contents " +
                 QByteArray::number(5 + 2 * i) + " 0 R >>";
         objects.push_back(page);
-        const QByteArray content = "BT /F1 12 Tf " + QByteArray::number(shown.left() + 30, 'f', 1) +
-                                   ' ' + QByteArray::number(shown.top() + 60, 'f', 1) + " Td (" +
-                                   p.text + ") Tj ET\n";
+        QByteArray content =
+            "BT /F1 12 Tf 14 TL " + QByteArray::number(shown.left() + 30, 'f', 1) + ' ' +
+            QByteArray::number(shown.top() + 60 + 14 * (p.lines - 1), 'f', 1) + " Td";
+        for (int line = 0; line < p.lines; ++line)
+            content += " (" + p.text + ") '";
+        content += " ET\n";
         objects.push_back("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
                           content + "endstream");
     }
