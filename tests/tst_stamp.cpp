@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,18 +27,23 @@ struct Run {
     QByteArray err;
 };
 
-Run runProgram(const QString& program, const QStringList& args)
+Run runProgram(const QString& program, const QStringList& args, const QByteArray& action = {})
 {
     QProcess p;
+    if (!action.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VEVE_DECODER_TEST_ACTION"), QString::fromLatin1(action));
+        p.setProcessEnvironment(env);
+    }
     p.start(program, args);
     p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
 }
 
-Run render(const QStringList& args)
+Run render(const QStringList& args, const QByteArray& action = {})
 {
-    return runProgram(QStringLiteral(VEVE_RENDER_PATH), args);
+    return runProgram(QStringLiteral(VEVE_RENDER_PATH), args, action);
 }
 
 QString tool(const char* name)
@@ -238,29 +244,35 @@ void TestStamp::badInputs_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("action"); // what the decoder does, standing for a hostile file
 
     const QByteArray one = makeTestPdf({TestPage{}});
     const QByteArray three = makeTestPdf(std::vector<TestPage>(3));
     QTest::newRow("not a PDF") << QByteArray("PK\x03\x04 not a document at all") << QStringList()
-                               << 1 << QStringLiteral("it is not a PDF document");
+                               << 1 << QStringLiteral("it is not a PDF document") << QByteArray();
     QTest::newRow("damaged beyond repair")
-        << one.left(40) << QStringList() << 1 << QStringLiteral("damaged beyond repair");
-    QTest::newRow("encrypted with a user password") << QByteArray("encrypt") << QStringList() << 1
-                                                    << QStringLiteral("encrypted with a password");
+        << one.left(40) << QStringList() << 1 << QStringLiteral("damaged beyond repair")
+        << QByteArray();
+    QTest::newRow("encrypted with a user password")
+        << QByteArray("encrypt") << QStringList() << 1
+        << QStringLiteral("encrypted with a password") << QByteArray();
     QTest::newRow("unwritable target")
         << one << QStringList{QStringLiteral("-o"), QStringLiteral("/nonexistent-folder/out.pdf")}
-        << 1 << QStringLiteral("Cannot write /nonexistent-folder/out.pdf");
+        << 1 << QStringLiteral("Cannot write /nonexistent-folder/out.pdf") << QByteArray();
     QTest::newRow("a selection naming no page")
         << one << QStringList{QStringLiteral("--pages"), QStringLiteral("even")} << 2
-        << QStringLiteral("names no page of a document of 1 page");
+        << QStringLiteral("names no page of a document of 1 page") << QByteArray();
     QTest::newRow("a page beyond the document")
         << three << QStringList{QStringLiteral("--pages"), QStringLiteral("2,5")} << 2
-        << QStringLiteral("names page 5, but the document has 3 pages");
+        << QStringLiteral("names page 5, but the document has 3 pages") << QByteArray();
     QTest::newRow("signed, without --force")
         << makeTestPdf({TestPage{}}, "/AcroForm << /Fields [] /SigFlags 3 >>") << QStringList() << 1
-        << QStringLiteral("carries digital signatures");
+        << QStringLiteral("carries digital signatures") << QByteArray();
     QTest::newRow("a bad --at") << one << QStringList{QStringLiteral("--at"), QStringLiteral("12")}
-                                << 2 << QStringLiteral("--at needs X,Y");
+                                << 2 << QStringLiteral("--at needs X,Y") << QByteArray();
+    QTest::newRow("a document that crashes the decoder")
+        << one << QStringList() << 1 << QStringLiteral("the decoder crashed")
+        << QByteArray("crash");
 }
 
 void TestStamp::badInputs()
@@ -269,6 +281,7 @@ void TestStamp::badInputs()
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QString, message);
+    QFETCH(QByteArray, action);
     const QString in = path(QStringLiteral("bad.pdf"));
     const QString out = path(QStringLiteral("bad-out.pdf"));
     QFile::remove(out);
@@ -286,7 +299,7 @@ void TestStamp::badInputs()
     const QStringList target = args.contains(QStringLiteral("-o"))
                                    ? QStringList()
                                    : QStringList{QStringLiteral("-o"), out};
-    const Run r = render(QStringList{QStringLiteral("--stamp"), in} + target + args);
+    const Run r = render(QStringList{QStringLiteral("--stamp"), in} + target + args, action);
     QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
     QCOMPARE(r.status, status);
     QVERIFY(!QFile::exists(out));
