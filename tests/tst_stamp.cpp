@@ -120,6 +120,7 @@ private slots:
     void placement_data();
     void placement();
     void straddle();
+    void batchColumns();
     void badInputs_data();
     void badInputs();
 
@@ -236,6 +237,45 @@ void TestStamp::straddle()
     }
     QVERIFY2(std::abs(total - seal_.width()) <= 0.3,
              qPrintable(QStringLiteral("slices %1, seal %2").arg(total).arg(seal_.width())));
+}
+
+// A table stamps a document per row, each with its own pages, place and straddle; a row
+// naming a page beyond its document fails alone.
+void TestStamp::batchColumns()
+{
+    writeFile(path(QStringLiteral("one.pdf")), makeTestPdf({TestPage{}}));
+    writeFile(path(QStringLiteral("three.pdf")), makeTestPdf(std::vector<TestPage>(3)));
+    const QString table = path(QStringLiteral("rows.csv"));
+    writeFile(table, "file,stamp,pages,at,straddle\n"
+                     "a," +
+                         path(QStringLiteral("one.pdf")).toUtf8() +
+                         ",1,\"50,60\",\n"
+                         "b," +
+                         path(QStringLiteral("three.pdf")).toUtf8() +
+                         ",none,,left\n"
+                         "c," +
+                         path(QStringLiteral("three.pdf")).toUtf8() + ",9,,\n");
+    const QString out = path(QStringLiteral("rows"));
+    const Run r =
+        render({QStringLiteral("--batch"), table, QStringLiteral("--out-dir"), out,
+                QStringLiteral("-o"), QStringLiteral("x.pdf"), QStringLiteral("--quiet")});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("row 3: --pages names page 9, but the document has 3 pages"),
+             r.err.constData());
+    QVERIFY(!QFile::exists(out + QStringLiteral("/c.pdf")));
+
+    const QList<QImage> a = pagesOf(out + QStringLiteral("/a.pdf"), dir_.path());
+    QCOMPARE(a.size(), 1);
+    const Ink ink = inkOf(a.front());
+    QVERIFY(std::abs(ink.centreX() - 50 - (seal_.left + seal_.right) / 2) <= 0.2);
+    QVERIFY(std::abs(ink.centreY() - 60 - (seal_.top + seal_.bottom) / 2) <= 0.2);
+    const QList<QImage> b = pagesOf(out + QStringLiteral("/b.pdf"), dir_.path());
+    QCOMPARE(b.size(), 3);
+    for (const QImage& page : b) {
+        const Ink slice = inkOf(page);
+        QVERIFY(slice.found);
+        QVERIFY(slice.right <= sealWidthMm_ / 3 + 0.2); // at the left edge
+    }
 }
 
 void TestStamp::badInputs_data()
