@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -313,11 +314,11 @@ void stampPage(QPDF& pdf, QPDFPageObjectHelper& page, const StampOrder& order,
                const std::vector<const SealPlacement*>& placements, const Seals& seals)
 {
     const PageFrame f = frameOf(page);
+    // Resources of the page's own: pages that share theirs would each add to all the others'.
     QPDFObjectHandle resources = page.getAttribute("/Resources", true);
-    if (!resources.isDictionary()) {
-        resources = QPDFObjectHandle::newDictionary();
-        page.getObjectHandle().replaceKey("/Resources", resources);
-    }
+    resources =
+        resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
+    page.getObjectHandle().replaceKey("/Resources", resources);
     QPDFObjectHandle xobjects = ownDictionary(resources, "/XObject");
     QPDFObjectHandle states = ownDictionary(resources, "/ExtGState");
     int inkSuffix = 0;
@@ -325,10 +326,14 @@ void stampPage(QPDF& pdf, QPDFPageObjectHelper& page, const StampOrder& order,
     states.replaceKey("/" + ink, seals.ink);
     std::string ops = "Q\n";
     int suffix = 0;
+    std::map<qint32, std::string> names; // one name for each seal the page shows
     for (const SealPlacement* p : placements) {
-        const std::string name = resources.getUniqueResourceName("/VeveSeal", suffix).substr(1);
-        xobjects.replaceKey("/" + name,
-                            p->picture < 0 ? seals.form : seals.pictures[size_t(p->picture)]);
+        std::string& name = names[p->picture];
+        if (name.empty()) {
+            name = resources.getUniqueResourceName("/VeveSeal", suffix).substr(1);
+            xobjects.replaceKey("/" + name,
+                                p->picture < 0 ? seals.form : seals.pictures[size_t(p->picture)]);
+        }
         ops += placementOps(f, order, *p, seals, name, ink);
     }
     // The page's own drawing in a saved state: whatever state it leaves, the seal starts clean.
