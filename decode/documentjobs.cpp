@@ -259,8 +259,12 @@ std::string placementOps(const PageFrame& f, const StampOrder& order, const Seal
 QPDFObjectHandle pictureObject(QPDF& pdf, const SealPicture& picture)
 {
     const auto image = [&pdf, &picture](const QByteArray& bytes, const char* space) {
-        QPDFObjectHandle s = pdf.newStream(bytes.toStdString());
+        // Compressed here: the writer copies every stream as it finds it. qCompress puts the
+        // length before zlib's own stream.
+        const QByteArray packed = qCompress(bytes, 6).mid(4);
+        QPDFObjectHandle s = pdf.newStream(packed.toStdString());
         QPDFObjectHandle dict = s.getDict();
+        dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
         dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
         dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
         dict.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.width));
@@ -345,8 +349,11 @@ bool writeDocument(QPDF& pdf, const DecoderWrite& write)
 {
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
-    // Streams the stamp did not touch are copied as they are.
+    // Streams are copied as they are, compressed or not: the document's own are not
+    // recompressed (which cost more than the rest of the stamp), and the seal's are small or
+    // compressed already.
     writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
     writer.write();
     std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
     const char head = decoder::StampedAnswer;
