@@ -1,5 +1,6 @@
 #include "formats/pagelist.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -7,6 +8,10 @@
 namespace veve {
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::PageList)
+};
 
 // Far beyond any document qpdf would read; keeps the arithmetic in range.
 constexpr int MostPages = 100000000;
@@ -20,7 +25,7 @@ int pageNumber(const QString& text)
 
 QString named(const QString& option)
 {
-    return option.isEmpty() ? QStringLiteral("the page list") : option;
+    return option.isEmpty() ? Text::tr("the page list") : option;
 }
 
 } // namespace
@@ -43,8 +48,8 @@ Expected<PageList> PageList::parse(const QString& text, const QString& option)
     }
     list.kind_ = Kind::Numbers;
     const auto bad = [&] {
-        return fail(Failure::usage(QStringLiteral("%1 needs last, all, none, odd, even or page "
-                                                  "numbers and ranges such as 1,3-5, got \"%2\"")
+        return fail(Failure::usage(Text::tr("%1 needs last, all, none, odd, even or page numbers "
+                                            "and ranges such as 1,3-5, got \"%2\"")
                                        .arg(named(option), text),
                                    option));
     };
@@ -80,11 +85,10 @@ Expected<std::vector<int>> PageList::resolve(int count, const QString& option) c
         for (const auto& [first, last] : ranges_) {
             if (last > count)
                 return fail(Failure::usage(
-                    QStringLiteral("%1 names page %2, but the document has %3 page%4")
+                    Text::tr("%1 names page %2, beyond the last page of the %3-page document")
                         .arg(named(option))
                         .arg(last)
-                        .arg(count)
-                        .arg(count == 1 ? QString() : QStringLiteral("s")),
+                        .arg(count),
                     option));
             for (int p = first; p <= last; ++p)
                 pages.push_back(p);
@@ -94,12 +98,10 @@ Expected<std::vector<int>> PageList::resolve(int count, const QString& option) c
         break;
     }
     if (pages.empty() && kind_ != Kind::None)
-        return fail(
-            Failure::usage(QStringLiteral("%1 \"%2\" names no page of a document of %3 page%4")
-                               .arg(named(option), text_)
-                               .arg(count)
-                               .arg(count == 1 ? QString() : QStringLiteral("s")),
-                           option));
+        return fail(Failure::usage(Text::tr("%1 \"%2\" names no page of the %3-page document")
+                                       .arg(named(option), text_)
+                                       .arg(count),
+                                   option));
     return pages;
 }
 

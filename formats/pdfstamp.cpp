@@ -5,6 +5,7 @@
 #include "formats/vectorexport.h"
 #include "render/vectorseal.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -15,9 +16,13 @@ namespace veve {
 
 namespace {
 
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::PdfStamp)
+};
+
 QString shown(const QString& file)
 {
-    return file.isEmpty() ? QStringLiteral("the document") : file;
+    return file.isEmpty() ? Text::tr("the document") : file;
 }
 
 Failure documentFailure(const DocumentFailure& f, const QString& file)
@@ -25,25 +30,23 @@ Failure documentFailure(const DocumentFailure& f, const QString& file)
     const QString name = shown(file);
     switch (f.error) {
     case DocumentError::NotPdf:
-        return {QStringLiteral("cannot read %1: it is not a PDF document").arg(name), file};
+        return {Text::tr("cannot read %1: it is not a PDF document").arg(name), file};
     case DocumentError::Damaged:
-        return {QStringLiteral("cannot read %1: the document is damaged beyond repair (%2)")
+        return {Text::tr("cannot read %1: the document is damaged beyond repair (%2)")
                     .arg(name, f.detail),
                 file};
     case DocumentError::Encrypted:
-        return {
-            QStringLiteral("cannot read %1: the document is encrypted with a password").arg(name),
-            file};
+        return {Text::tr("cannot read %1: the document is encrypted with a password").arg(name),
+                file};
     case DocumentError::NoPages:
-        return {QStringLiteral("cannot read %1: the document has no pages").arg(name), file};
+        return {Text::tr("cannot read %1: the document has no pages").arg(name), file};
     case DocumentError::NoMemory:
-        return {QStringLiteral("cannot read %1: it needs more memory than a document may use")
-                    .arg(name),
+        return {Text::tr("cannot read %1: it needs more memory than a document may use").arg(name),
                 file};
     case DocumentError::Failed:
         break;
     }
-    return {QStringLiteral("cannot read %1: %2").arg(name, f.detail), file};
+    return {Text::tr("cannot read %1: %2").arg(name, f.detail), file};
 }
 
 // Straight (not premultiplied) RGB and alpha, as the PDF image and its soft mask hold them.
@@ -140,8 +143,8 @@ Expected<void> planStraddle(const DocumentPages& info, const StampSeal& seal, co
     if (!pages)
         return fail(std::move(pages).error());
     if (pages->size() < 2) {
-        notices << QStringLiteral("a seal across the edges needs two pages or more; the "
-                                  "selection names %1, so none is placed")
+        notices << Text::tr("a seal across the edges needs two pages or more; the "
+                            "selection names %1, so none is placed")
                        .arg(pages->size());
         return {};
     }
@@ -212,8 +215,8 @@ Expected<StampedDocument> stampDocument(const QByteArray& document, const StampS
     if (!info)
         return fail(std::move(info).error());
     if (info->signedDocument && !plan.force)
-        return fail(QStringLiteral("%1 carries digital signatures, which stamping invalidates; "
-                                   "--force stamps it all the same")
+        return fail(Text::tr("%1 carries digital signatures, which stamping invalidates; "
+                             "--force stamps it all the same")
                         .arg(shown(file)),
                     file, QStringLiteral("signed"));
     StampedDocument done;
@@ -225,7 +228,7 @@ Expected<StampedDocument> stampDocument(const QByteArray& document, const StampS
     std::optional<Pictures> pictures;
     if (plan.flattenDpi > 0) {
         if (!seal.picture)
-            return fail(QStringLiteral("no picture of the seal to flatten"), file);
+            return fail(Text::tr("no picture of the seal to flatten"), file);
         pictures.emplace(seal, order);
     }
     Pictures* flat = pictures ? &*pictures : nullptr;
@@ -237,7 +240,7 @@ Expected<StampedDocument> stampDocument(const QByteArray& document, const StampS
     }
     if (order.placements.empty())
         return fail(Failure::usage(
-            QStringLiteral("nothing to stamp: --pages is none and no seal goes across the edges"),
+            Text::tr("nothing to stamp: --pages is none and no seal goes across the edges"),
             QStringLiteral("--pages")));
     auto stamped = stampInDecoder(document, order);
     if (auto* failure = std::get_if<DocumentFailure>(&stamped))
@@ -251,12 +254,10 @@ Expected<QStringList> stampFile(const QString& in, const QString& out, const Sta
 {
     QFile file(in);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1: %2").arg(in, file.errorString()), in);
+        return fail(Text::tr("cannot read %1: %2").arg(in, file.errorString()), in);
     if (file.size() > MaxDocumentBytes)
-        return fail(QStringLiteral("cannot read %1: larger than %2 MiB")
-                        .arg(in)
-                        .arg(MaxDocumentBytes >> 20),
-                    in);
+        return fail(
+            Text::tr("cannot read %1: larger than %2 MiB").arg(in).arg(MaxDocumentBytes >> 20), in);
     const QByteArray document = file.readAll();
     Expected<StampedDocument> stamped = stampDocument(document, seal, plan, in);
     if (!stamped)

@@ -260,8 +260,9 @@ void TestStamp::batchColumns()
         render({QStringLiteral("--batch"), table, QStringLiteral("--out-dir"), out,
                 QStringLiteral("-o"), QStringLiteral("x.pdf"), QStringLiteral("--quiet")});
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.contains("row 3: --pages names page 9, but the document has 3 pages"),
-             r.err.constData());
+    QVERIFY2(
+        r.err.contains("row 3: --pages names page 9, beyond the last page of the 3-page document"),
+        r.err.constData());
     QVERIFY(!QFile::exists(out + QStringLiteral("/c.pdf")));
 
     const QList<QImage> a = pagesOf(out + QStringLiteral("/a.pdf"), dir_.path());
@@ -301,10 +302,11 @@ void TestStamp::badInputs_data()
         << 1 << QStringLiteral("Cannot write /nonexistent-folder/out.pdf") << QByteArray();
     QTest::newRow("a selection naming no page")
         << one << QStringList{QStringLiteral("--pages"), QStringLiteral("even")} << 2
-        << QStringLiteral("names no page of a document of 1 page") << QByteArray();
+        << QStringLiteral("names no page of the 1-page document") << QByteArray();
     QTest::newRow("a page beyond the document")
         << three << QStringList{QStringLiteral("--pages"), QStringLiteral("2,5")} << 2
-        << QStringLiteral("names page 5, but the document has 3 pages") << QByteArray();
+        << QStringLiteral("names page 5, beyond the last page of the 3-page document")
+        << QByteArray();
     QTest::newRow("signed, without --force")
         << makeTestPdf({TestPage{}}, "/AcroForm << /Fields [] /SigFlags 3 >>") << QStringList() << 1
         << QStringLiteral("carries digital signatures") << QByteArray();
