@@ -20,7 +20,6 @@ struct DocumentPage {
     double widthMm = 0;
     double heightMm = 0;
     int rotation = 0; ///< 0, 90, 180 or 270, clockwise as shown
-    bool operator==(const DocumentPage&) const = default;
 };
 
 /// What a document holds that stamping needs to know before it starts.
