@@ -10,6 +10,7 @@
 #include "pipeline/renderoptions.h"
 #include "pipeline/sealbuild.h"
 #include "pipeline/sealwriter.h"
+#include "pipeline/stamprun.h"
 #include "render/systemfaces.h"
 #include "session/sealsession.h"
 #include "store/designlibrary.h"
@@ -43,7 +44,8 @@ Expected<void> writePng(const QString& name, const QImage& image)
 }
 
 // The outputs of one seal, in the order the contract gives.
-Expected<void> writeOutputs(SealSession& session, DesignLibrary& library, const RenderOptions& o)
+Expected<void> writeOutputs(SealSession& session, DesignLibrary& library, const RenderOptions& o,
+                            const BuildInputs& inputs)
 {
     if (!o.saveName.isEmpty()) {
         const StoreResult saved = library.save(
@@ -68,8 +70,16 @@ Expected<void> writeOutputs(SealSession& session, DesignLibrary& library, const 
         if (Expected<void> w = writePng(o.previewFile, session.processed()); !w)
             return w;
     }
-    if (Expected<void> w = SealWriter().writePicture(session, o); !w)
+    if (!o.stampFile.isEmpty()) {
+        // -o is the stamped document, not a picture of the seal.
+        Expected<QStringList> stamped = stampWithSeal(session, o, inputs, &library);
+        if (!stamped)
+            return fail(std::move(stamped).error());
+        for (const QString& notice : *stamped)
+            say(QStringLiteral("notice: ") + notice);
+    } else if (Expected<void> w = SealWriter().writePicture(session, o); !w) {
         return w;
+    }
     if (!o.printPdfFile.isEmpty()) {
         if (const Expected<void> fits = outputSizeFits(session); !fits)
             return cannotWrite(o.printPdfFile, fits.error().message);
@@ -131,7 +141,7 @@ Expected<int> run(const QStringList& args)
     if (!built)
         return fail(std::move(built).error());
     Q_ASSERT(session.passCount() == 1);
-    if (Expected<void> written = writeOutputs(session, library, o); !written)
+    if (Expected<void> written = writeOutputs(session, library, o, *inputs); !written)
         return fail(std::move(written).error());
     return 0;
 }

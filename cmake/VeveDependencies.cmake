@@ -79,6 +79,9 @@ veve_pkg(SECCOMP libseccomp libseccomp-dev)
 veve_pkg(SQLITE sqlite3 libsqlite3-dev)
 veve_pkg(GIFLIB libgif libgif-dev)
 veve_pkg(IMAGEQUANT imagequant libimagequant-dev)
+# PDF documents to stamp, read and written in the decoder.
+set(VEVE_LIB_PACKAGE_qpdf libqpdf-dev)
+veve_pkg(QPDF libqpdf libqpdf-dev)
 
 # Debian's libopencv-imgproc-dev ships neither a CMake config nor a pkg-config file (and
 # libopencv-dev would pull 180 more packages), so the two libraries are found directly.

@@ -180,6 +180,12 @@ DecoderHost& DecoderHost::pictures()
     return *host;
 }
 
+DecoderHost& DecoderHost::documents()
+{
+    static auto* host = new DecoderHost(Kind::Warm);
+    return *host;
+}
+
 DecoderHost& DecoderHost::metafiles()
 {
     static auto* host = new DecoderHost(Kind::Once);

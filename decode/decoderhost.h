@@ -39,6 +39,9 @@ public:
     static DecoderHost& pictures();
     /// The decoders started for each metafile, one each, several at once.
     static DecoderHost& metafiles();
+    /// The warm decoder of this program for PDF documents, apart from the pictures' so that a
+    /// long document does not hold up a figure.
+    static DecoderHost& documents();
 
     /// Decodes the request (the pieces one after the other). `use` sees the answer, valid only
     /// until it returns. Returns why there is no answer (a crash, a limit, the sandbox, the

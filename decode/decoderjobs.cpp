@@ -1,6 +1,8 @@
 #include "decode/decoderjobs.h"
 
 #include "decode/decoderprotocol.h"
+#include "decode/documentjobs.h"
+#include "decode/documentprotocol.h"
 #include "decode/figurereader.h"
 
 #include <QBuffer>
@@ -599,6 +601,10 @@ bool decodeRequest(const QByteArray& request, const DecoderWrite& write)
         return drawEmf(rest, write);
     case Answered:
         return write(rest.constData(), rest.size());
+    case DocumentPagesRequest:
+        return answerDocumentPages(rest, write);
+    case StampRequest:
+        return answerStamp(rest, write);
     default:
         return false;
     }
@@ -606,6 +612,7 @@ bool decodeRequest(const QByteArray& request, const DecoderWrite& write)
 
 void preloadDecoders(bool drawing)
 {
+    preloadDocuments();
     // Each of Qt's readers once, on a picture of its own: its plugin and library are loaded.
     QImage tiny(2, 2, QImage::Format_ARGB32);
     tiny.fill(Qt::red);

@@ -7,7 +7,8 @@
 namespace veve {
 
 /// The decoding itself, as veve-decoder runs it, and the fuzz targets in their own process:
-/// Qt's picture readers, libwmf, and the drawing of a converted EMF with Qt Svg.
+/// Qt's picture readers, libwmf, the drawing of a converted EMF with Qt Svg, and PDF
+/// documents with qpdf.
 ///
 /// Decodes one request (see decode/decoderprotocol.h) and writes the answer; false when the
 /// answer could not be written or the request makes no sense.

@@ -182,7 +182,9 @@ Expected<QImage> decodeGuarded(const QByteArray& bytes, const QByteArray& format
     const char kind = Picture;
     const quint32 length = quint32(format.size());
     const QByteArrayView head(reinterpret_cast<const char*>(&length), sizeof length);
-    Expected<QImage> result = fail(Text::tr("the decoder gave no answer"));
+    Expected<QImage> result = failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
+                                          .arg(fileName, QString::fromLatin1(format).toUpper(),
+                                               Text::tr("the decoder gave no picture")));
     const QString failed = DecoderHost::pictures().run(
         {QByteArrayView(&kind, 1), head, format, bytes}, limits,
         [&](const QByteArray& answer) { result = figureFrom(answer, format, fileName); });

@@ -142,7 +142,8 @@ Expected<QImage> readMetafile(char kind, const QByteArray& bytes, const QString&
     // their own, so that a crash or a runaway costs the picture, never the designer with its
     // unsaved design.
     const bool wmf = kind == Wmf;
-    Expected<QImage> result = fail(Text::tr("the decoder gave no answer"));
+    const QString none = Text::tr("the decoder gave no picture");
+    Expected<QImage> result = wmf ? wmfFailure(fileName, none) : emfFailure(fileName, none);
     const QString failed = DecoderHost::metafiles().run(
         {QByteArrayView(&kind, 1), bytes}, limits,
         [&](const QByteArray& answer) { result = metafileFrom(answer, fileName, wmf); });

@@ -4,10 +4,13 @@
 #include "decode/metafilereader.h"
 #include "formats/designfile.h"
 #include "formats/exporter.h"
+#include "formats/pdfstamp.h"
 #include "formats/sealexport.h"
 #include "pipeline/batchplan.h"
 #include "pipeline/csvtable.h"
 #include "pipeline/renderoptions.h"
+#include "render/systemfaces.h"
+#include "session/sealsession.h"
 #include "store/librarypicture.h"
 
 #include <QDir>
@@ -123,7 +126,7 @@ QString optionsBroken(const RenderOptions& o)
     // are applied.
     EffectSettings again;
     for (const QString& arg : o.effectArgs) {
-        if (parseEffect(arg, again))
+        if (!parseEffect(arg, again))
             return QStringLiteral("--effect %1 was taken but is refused again").arg(arg);
     }
     if (!(again == o.effects))
@@ -363,6 +366,31 @@ QString checkBatchPlan(const QByteArray& input)
             taken.insert(folded);
         }
     }
+    return {};
+}
+
+QString checkStamp(const QByteArray& input)
+{
+    static const StampSeal seal = [] {
+        SealSession session(systemFaceCatalogue());
+        session.redraw();
+        return stampSealOf(session.vectorSeal());
+    }();
+    StampPlan plan;
+    plan.pages = *PageList::parse(QStringLiteral("all"));
+    plan.straddle = StraddleEdge::Right;
+    const Expected<StampedDocument> stamped = stampDocument(input, seal, plan);
+    if (!stamped)
+        return stamped.error().message.isEmpty() ? QStringLiteral("a failure without a message")
+                                                 : QString();
+    const Expected<DocumentPages> before = documentPages(input);
+    const Expected<DocumentPages> after = documentPages(stamped->bytes);
+    if (!before || !after)
+        return QStringLiteral("the stamped document cannot be read again");
+    if (before->pages.size() != after->pages.size())
+        return QStringLiteral("%1 pages became %2")
+            .arg(before->pages.size())
+            .arg(after->pages.size());
     return {};
 }
 

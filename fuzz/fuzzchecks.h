@@ -30,4 +30,8 @@ QString checkDesignFile(const QByteArray& input);
 /// planned file lies directly in the out folder, and no two rows share a file.
 QString checkBatchPlan(const QByteArray& input);
 
+/// A PDF document stamped with a small seal on every page and across the right edges:
+/// refused with a message, or a document of as many pages as it had.
+QString checkStamp(const QByteArray& input);
+
 } // namespace veve::fuzz

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) in build-fuzz and runs one or all of
 # them for a number of seconds each; all of them run side by side under nice.
-#   fuzz/run.sh figure|metafile|storedpicture|cli|designfile|batchplan|all SECONDS
+#   fuzz/run.sh figure|metafile|storedpicture|cli|designfile|batchplan|stamp|all SECONDS
 # New inputs and findings go to build-fuzz/work/TARGET/, never into fuzz/corpus/: look at the
 # findings, minimise them, and copy the ones worth keeping into fuzz/corpus/TARGET/.
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 figure|metafile|storedpicture|cli|designfile|batchplan|all SECONDS" >&2
+  echo "usage: $0 figure|metafile|storedpicture|cli|designfile|batchplan|stamp|all SECONDS" >&2
   exit 2
 }
 [ $# -eq 2 ] || usage
@@ -15,8 +15,8 @@ what=$1
 seconds=$2
 [[ $seconds =~ ^[0-9]+$ ]] || usage
 case $what in
-  figure | metafile | storedpicture | cli | designfile | batchplan) targets=("$what") ;;
-  all) targets=(figure metafile storedpicture cli designfile batchplan) ;;
+  figure | metafile | storedpicture | cli | designfile | batchplan | stamp) targets=("$what") ;;
+  all) targets=(figure metafile storedpicture cli designfile batchplan stamp) ;;
   *) usage ;;
 esac
 
@@ -43,6 +43,7 @@ max_len() {
     metafile) echo 16384 ;;
     cli) echo 2048 ;;
     batchplan) echo 8192 ;;
+    stamp) echo 65536 ;;
   esac
 }
 

@@ -79,14 +79,15 @@ public:
         assert(has_value());
         return std::get<0>(state_);
     }
-    T&& value() &&
+    // By value: `for (auto& x : f().value())` must not range over a destroyed temporary.
+    T value() &&
     {
         assert(has_value());
         return std::get<0>(std::move(state_));
     }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
-    T&& operator*() && { return std::move(*this).value(); }
+    T operator*() && { return std::move(*this).value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 

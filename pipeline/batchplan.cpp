@@ -2,6 +2,7 @@
 
 #include "formats/exporter.h"
 #include "model/paramtable.h"
+#include "pipeline/optiontable.h"
 #include "pipeline/sealwriter.h"
 
 #include <QFileInfo>
@@ -83,6 +84,8 @@ Expected<BatchPlan> BatchPlan::make(const RenderOptions& base, const CsvTable& t
             role = Role::Colour;
         else if (is("kind"))
             role = Role::Kind;
+        else if (is("stamp") || is("pages") || is("at") || is("straddle"))
+            role = Role::Stamp;
         else if (is("DRAWSTYLE") || paramByKey(name))
             role = Role::Key;
         plan.columns_.push_back({role, name});
@@ -142,6 +145,15 @@ QString BatchPlan::applyCell(const Column& c, const CsvTable::Field& cell, Rende
         o.sets.push_back(std::move(s));
         return {};
     }
+    case Role::Stamp: {
+        // The option of the same name reads the cell, with its own words when it refuses.
+        const OptionRow* option = findOption(QStringLiteral("--") + c.name.toLower());
+        const Expected<OptionValue> checked = option->check(c.name, value);
+        if (!checked)
+            return checked.error().message;
+        option->apply(o, *checked);
+        return {};
+    }
     case Role::Unknown:
         break;
     }
@@ -167,6 +179,10 @@ QString BatchPlan::applyRow(int row, RenderOptions& o) const
     }
     if (QString why = nameRefusal(name); !why.isEmpty())
         return why;
+    if ((!o.stampFile.isEmpty() || o.stampOptionGiven) &&
+        (o.stampFile.isEmpty() || exportTypeFor(pictureName(name, *base_)) != ExportType::Pdf))
+        return QStringLiteral("a stamp needs a document (--stamp or a stamp column) and -o "
+                              "NAME.pdf");
     const QString picture = pictureName(name, *base_);
     o.outputFile = folder_ + picture;
     if (!base_->traceFile.isEmpty())

@@ -51,7 +51,7 @@ public:
     QStringList files(const BatchJob& job) const;
 
 private:
-    enum class Role { Key, File, Colour, Kind, Unknown };
+    enum class Role { Key, File, Colour, Kind, Stamp, Unknown };
     struct Column {
         Role role = Role::Unknown;
         QString name; ///< as the header writes it, trimmed

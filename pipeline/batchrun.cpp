@@ -6,6 +6,7 @@
 #include "pipeline/batchprogress.h"
 #include "pipeline/sealbuild.h"
 #include "pipeline/sealwriter.h"
+#include "pipeline/stamprun.h"
 #include "pipeline/tablereader.h"
 #include "pipeline/workercount.h"
 #include "render/random.h"
@@ -52,7 +53,14 @@ Expected<void> renderRow(const BatchJob& job, Shared& shared, Renderer& renderer
             !written)
             return written;
     }
-    return writer.writePicture(session, o);
+    if (o.stampFile.isEmpty())
+        return writer.writePicture(session, o);
+    Expected<QStringList> stamped = stampWithSeal(session, o, shared.inputs, nullptr);
+    if (!stamped)
+        return fail(std::move(stamped).error());
+    for (const QString& notice : *stamped)
+        shared.progress.say(QStringLiteral("row %1: notice: %2").arg(job.row).arg(notice));
+    return {};
 }
 
 void work(Shared& shared)

@@ -3,6 +3,8 @@
 #include "pipeline/pipelineoptions.h"
 
 #include "formats/exporter.h"
+#include "formats/pagelist.h"
+#include "formats/pdfstamp.h"
 #include "formats/picturestrips.h"
 #include "formats/sealexport.h"
 #include "model/effecttable.h"
@@ -217,6 +219,164 @@ Checked<std::uint64_t> seed(const QString& opt, const QString& v)
     return static_cast<std::uint64_t>(n);
 }
 
+Checked<QString> pageList(const QString& opt, const QString& v)
+{
+    Expected<PageList> list = PageList::parse(v, opt);
+    if (!list)
+        return UsageError{list.error().message};
+    return v;
+}
+
+// "X,Y" in millimetres.
+std::optional<QPointF> pointMm(const QString& v)
+{
+    const QStringList xy = v.split(u',');
+    if (xy.size() != 2)
+        return std::nullopt;
+    const std::optional<double> x = parseNumber(xy[0]);
+    const std::optional<double> y = parseNumber(xy[1]);
+    if (!x || !y)
+        return std::nullopt;
+    return QPointF(*x, *y);
+}
+
+Checked<QString> point(const QString& opt, const QString& v)
+{
+    if (!pointMm(v))
+        return UsageError{
+            QStringLiteral("%1 needs X,Y in millimetres, such as 150,240, got \"%2\"").arg(opt, v)};
+    return v;
+}
+
+std::optional<StraddleEdge> edgeNamed(const QString& v)
+{
+    static const std::pair<const char*, StraddleEdge> edges[] = {{"right", StraddleEdge::Right},
+                                                                 {"left", StraddleEdge::Left},
+                                                                 {"top", StraddleEdge::Top},
+                                                                 {"bottom", StraddleEdge::Bottom}};
+    for (const auto& [name, edge] : edges) {
+        if (v.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return edge;
+    }
+    return std::nullopt;
+}
+
+Checked<QString> edge(const QString& opt, const QString& v)
+{
+    if (!edgeNamed(v))
+        return UsageError{
+            QStringLiteral("%1 needs right, left, top or bottom, got \"%2\"").arg(opt, v)};
+    return v;
+}
+
+Checked<QString> blend(const QString& opt, const QString& v)
+{
+    const QString b = v.trimmed().toLower();
+    if (b != QLatin1String("multiply") && b != QLatin1String("normal"))
+        return UsageError{QStringLiteral("%1 needs multiply or normal, got \"%2\"").arg(opt, v)};
+    return b;
+}
+
+// Millimetres, at least `lo`.
+auto lengthFrom(double lo)
+{
+    return [=](const QString& opt, const QString& v) -> Checked<double> {
+        const std::optional<double> n = parseNumber(v);
+        if (!n || *n < lo)
+            return UsageError{QStringLiteral("%1 needs millimetres, %2 or more, got \"%3\"")
+                                  .arg(opt)
+                                  .arg(lo)
+                                  .arg(v)};
+        return *n;
+    };
+}
+
+// The rows of stamping: each marks the plan as asked for, which needs --stamp.
+template <typename T, typename Apply> auto stamping(Apply apply)
+{
+    return [apply](RenderOptions& o, const T& v) {
+        o.stampOptionGiven = true;
+        apply(o.stamp, v);
+    };
+}
+
+void addStampRows(std::vector<OptionRow>& t)
+{
+    using G = OptionGroup;
+    using P = StampPlan;
+    t.push_back(valued({"--stamp"}, "IN.pdf", G::Stamping,
+                       "place the seal on the pages of a PDF document and write it to `-o "
+                       "OUT.pdf` (OUT may be IN): as vectors at its true size, on top of each "
+                       "page, keeping everything else of the document",
+                       anyText, [](RenderOptions& o, const QString& v) { o.stampFile = v; }));
+    t.push_back(valued({"--pages"}, "LIST", G::Stamping,
+                       "the pages that get a whole seal: `last` (default), `all`, `none`, `odd`, "
+                       "`even`, or numbers and ranges such as `1,3-5` (1 is the first page)",
+                       pageList, stamping<QString>([](P& p, const QString& v) {
+                           p.pages = *PageList::parse(v);
+                       })));
+    t.push_back(valued({"--at"}, "X,Y", G::Stamping,
+                       "the seal's centre in millimetres from the top-left corner of the page as "
+                       "shown (after its rotation, inside its crop box); default 40 mm from the "
+                       "right edge and 50 mm from the bottom",
+                       point,
+                       stamping<QString>([](P& p, const QString& v) { p.atMm = pointMm(v); })));
+    t.push_back(
+        valued({"--straddle"}, "EDGE", G::Stamping,
+               "a seal across that edge of the pages (`right`, `left`, `top`, `bottom`), "
+               "cut into one slice per page, each flush with the edge, so that the pages "
+               "fanned out show the whole seal",
+               edge, stamping<QString>([](P& p, const QString& v) { p.straddle = edgeNamed(v); })));
+    t.push_back(valued({"--straddle-pages"}, "LIST", G::Stamping,
+                       "the pages the seal across the edge spans, as `--pages` (default `all`); "
+                       "one page gets none, with a notice",
+                       pageList, stamping<QString>([](P& p, const QString& v) {
+                           p.straddlePages = *PageList::parse(v);
+                       })));
+    t.push_back(valued({"--straddle-at"}, "MM", G::Stamping,
+                       "the seal's centre along the edge, in millimetres from the top (left and "
+                       "right edges) or from the left (default: the middle)",
+                       lengthFrom(0),
+                       stamping<double>([](P& p, double v) { p.straddleAtMm = v; })));
+    t.push_back(valued({"--straddle-inset"}, "MM", G::Stamping,
+                       "the slices moved this far inward from the edge, for printers that cannot "
+                       "print at the edge (default 0)",
+                       lengthFrom(0),
+                       stamping<double>([](P& p, double v) { p.straddleInsetMm = v; })));
+    t.push_back(valued({"--straddle-max"}, "N", G::Stamping,
+                       QStringLiteral("cut the seal into at most N slices, 2 to %1 (default 20); "
+                                      "more pages get a seal again, in groups as even as can be")
+                           .arg(MaxStraddlePages),
+                       wholeIn(2, MaxStraddlePages),
+                       stamping<int>([](P& p, int v) { p.straddleMax = v; })));
+    t.push_back(valued({"--opacity"}, "PCT", G::Stamping,
+                       "the ink's opacity, 1 to 100 (default 100)", wholeIn(1, 100),
+                       stamping<int>([](P& p, int v) { p.opacityPercent = v; })));
+    t.push_back(valued({"--blend"}, "MODE", G::Stamping,
+                       "`multiply` (default: text under the seal stays black, as under real ink) "
+                       "or `normal`",
+                       blend, stamping<QString>([](P& p, const QString& v) {
+                           p.multiply = v == QLatin1String("multiply");
+                       })));
+    t.push_back(valued({"--flatten"}, "DPI", G::Stamping,
+                       QStringLiteral("the seal as a picture at DPI (%1 to %2) with its frosting, "
+                                      "effects and `--impression` (SEED plus the page number on "
+                                      "each page), for documents that must look scanned")
+                           .arg(MinFlattenDpi)
+                           .arg(MaxFlattenDpi),
+                       wholeIn(MinFlattenDpi, MaxFlattenDpi),
+                       stamping<int>([](P& p, int v) { p.flattenDpi = v; })));
+    OptionRow force = flag({"--force"}, G::Stamping,
+                           "stamp a document that carries digital signatures, which the rewrite "
+                           "invalidates",
+                           &RenderOptions::stampOptionGiven);
+    force.apply = [](RenderOptions& o, const OptionValue&) {
+        o.stampOptionGiven = true;
+        o.stamp.force = true;
+    };
+    t.push_back(std::move(force));
+}
+
 std::vector<OptionRow> makeTable()
 {
     using G = OptionGroup;
@@ -349,10 +509,12 @@ std::vector<OptionRow> makeTable()
                            .arg(MinStrips)
                            .arg(MaxStrips),
                        wholeIn(MinStrips, MaxStrips), [](O& o, int n) { o.strips = n; }));
+    addStampRows(t);
     // Batches.
     t.push_back(valued({"--batch"}, "TABLE.csv", G::Batches,
                        "one seal per row of a UTF-8 table; its header names parameter keys and "
-                       "the columns `file`, `colour` and `kind`; every row starts from the design "
+                       "the columns `file`, `colour` and `kind`, and for stamping `stamp`, "
+                       "`pages`, `at` and `straddle`; every row starts from the design "
                        "of the other options, then takes its own values (an empty cell keeps the "
                        "value); `-o NAME.EXT` gives the type (PNG without it), `file` the name "
                        "(else the row number)",
@@ -432,6 +594,8 @@ QString optionGroupTitle(OptionGroup group)
         return QStringLiteral("Written after the render pass");
     case OptionGroup::Pictures:
         return QStringLiteral("Pictures (-o of the zoom, not with --export-dpi)");
+    case OptionGroup::Stamping:
+        return QStringLiteral("Stamping a PDF document");
     case OptionGroup::Batches:
         return QStringLiteral("Batches");
     case OptionGroup::Program:

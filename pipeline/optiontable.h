@@ -14,7 +14,7 @@
 namespace veve {
 
 /// Where an option stands in --help, in this order.
-enum class OptionGroup { Design, Settings, Outputs, Pictures, Batches, Program };
+enum class OptionGroup { Design, Settings, Outputs, Pictures, Stamping, Batches, Program };
 
 /// A value as an option's check read it, handed to its apply; nothing for a switch.
 using OptionValue = std::variant<std::monostate, int, double, qint64, std::uint64_t, QString,

@@ -30,12 +30,40 @@ Expected<void> checkBatch(const RenderOptions& o)
     return {};
 }
 
+// A document stamped: -o names the PDF written, and the picture options have no place.
+Expected<void> checkStamp(const RenderOptions& o)
+{
+    const bool stamps = !o.stampFile.isEmpty();
+    if (!stamps && o.batchFile.isEmpty()) {
+        if (o.stampOptionGiven)
+            return UsageError{QStringLiteral("--pages, --at, --straddle..., --opacity, --blend, "
+                                             "--flatten and --force need --stamp")};
+        return {};
+    }
+    if (!stamps)
+        return {}; // a stamp column may ask for them
+    const std::optional<ExportType> type = exportTypeFor(o.outputFile);
+    const bool pdf = o.batchFile.isEmpty() ? type == ExportType::Pdf
+                                           : !o.outputFile.isEmpty() && type == ExportType::Pdf;
+    if (!pdf)
+        return UsageError{QStringLiteral("--stamp needs -o OUT.pdf, the document it writes")};
+    if (o.labels || o.strips > 0 || o.exportDpi != 0)
+        return UsageError{QStringLiteral("--stamp takes none of --labels, --strips, --export-dpi")};
+    if (o.impression && o.stamp.flattenDpi == 0)
+        return UsageError{QStringLiteral("--impression on a stamp needs --flatten DPI")};
+    return {};
+}
+
 } // namespace
 
 Expected<void> checkPipelineOptions(const RenderOptions& o)
 {
     if (Expected<void> batch = checkBatch(o); !batch)
         return batch;
+    if (Expected<void> stamp = checkStamp(o); !stamp)
+        return stamp;
+    if (!o.stampFile.isEmpty())
+        return {};
     if (!o.labels && !o.impression && o.strips == 0)
         return {};
     // They work on the zoom's picture, the one the effects are laid on.

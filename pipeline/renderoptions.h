@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/pdfstamp.h"
 #include "model/failure.h"
 #include "model/paramtable.h"
 #include "model/sealkind.h"
@@ -71,6 +72,10 @@ struct RenderOptions {
     bool labels = false;
     std::optional<std::uint64_t> impression;
     int strips = 0; ///< 0: one picture
+    /// A PDF document to stamp the seal onto, written to -o, and how.
+    QString stampFile;
+    StampPlan stamp;
+    bool stampOptionGiven = false; ///< any option of the plan, which needs --stamp
     bool help = false;
     bool helpMarkdown = false; ///< the README's option table
     bool version = false;

@@ -480,8 +480,9 @@ void TstExport::printPdfUnwritable()
     file.close();
     QImage seal(10, 10, QImage::Format_RGB32);
     seal.fill(White);
-    const auto error = writePrintPdf(seal, dir.filePath(QStringLiteral("file.txt/page.pdf")));
-    QVERIFY(error);
+    const Expected<void> written =
+        writePrintPdf(seal, dir.filePath(QStringLiteral("file.txt/page.pdf")));
+    QVERIFY(!written);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("file.txt")});
 }

@@ -19,7 +19,8 @@ namespace {
 
 const QStringList Targets = {QStringLiteral("figure"),        QStringLiteral("metafile"),
                              QStringLiteral("storedpicture"), QStringLiteral("cli"),
-                             QStringLiteral("designfile"),    QStringLiteral("batchplan")};
+                             QStringLiteral("designfile"),    QStringLiteral("batchplan"),
+                             QStringLiteral("stamp")};
 
 QString check(const QString& target, const QByteArray& input)
 {
@@ -33,6 +34,8 @@ QString check(const QString& target, const QByteArray& input)
         return fuzz::checkDesignFile(input);
     if (target == u"batchplan")
         return fuzz::checkBatchPlan(input);
+    if (target == u"stamp")
+        return fuzz::checkStamp(input);
     return fuzz::checkCommandLine(input);
 }
 

@@ -90,6 +90,26 @@ QStringList changed(const RenderOptions& o)
     add(o.labels, "labels", yes);
     add(o.impression.has_value(), "impression", QString::number(o.impression.value_or(0)));
     add(o.strips != d.strips, "strips", QString::number(o.strips));
+    add(!o.stampFile.isEmpty(), "stampFile", o.stampFile);
+    add(o.stampOptionGiven, "stampOption", yes);
+    const StampPlan& p = o.stamp;
+    const StampPlan& dp = d.stamp;
+    add(p.pages.text() != dp.pages.text(), "pages", p.pages.text());
+    add(p.atMm.has_value(), "at",
+        QStringLiteral("%1,%2")
+            .arg(p.atMm.value_or(QPointF()).x())
+            .arg(p.atMm.value_or(QPointF()).y()));
+    add(p.straddle.has_value(), "straddle",
+        QString::number(int(p.straddle.value_or(StraddleEdge::Right))));
+    add(p.straddlePages.text() != dp.straddlePages.text(), "straddlePages", p.straddlePages.text());
+    add(p.straddleAtMm.has_value(), "straddleAt", QString::number(p.straddleAtMm.value_or(0)));
+    add(p.straddleInsetMm != dp.straddleInsetMm, "straddleInset",
+        QString::number(p.straddleInsetMm));
+    add(p.straddleMax != dp.straddleMax, "straddleMax", QString::number(p.straddleMax));
+    add(p.opacityPercent != dp.opacityPercent, "opacity", QString::number(p.opacityPercent));
+    add(p.multiply != dp.multiply, "multiply", QString::number(p.multiply));
+    add(p.flattenDpi != dp.flattenDpi, "flatten", QString::number(p.flattenDpi));
+    add(p.force, "force", yes);
     add(o.help, "help", yes);
     add(o.helpMarkdown, "helpMarkdown", yes);
     add(o.version, "version", yes);
@@ -136,6 +156,42 @@ const QList<Case>& cases()
          {"--impression", "18446744073709551615", "-o", "s.png"},
          {"outputFile=s.png", "impression=18446744073709551615"}},
         {"strips", {"--strips", "3", "-o", "s.png"}, {"outputFile=s.png", "strips=3"}},
+        {"stamp",
+         {"--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf"}},
+        {"pages",
+         {"--pages", "1,3-5", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "pages=1,3-5"}},
+        {"at",
+         {"--at", "150,240.5", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "at=150,240.5"}},
+        {"straddle",
+         {"--straddle", "bottom", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "straddle=3"}},
+        {"straddle-pages",
+         {"--straddle-pages", "odd", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "straddlePages=odd"}},
+        {"straddle-at",
+         {"--straddle-at", "80", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "straddleAt=80"}},
+        {"straddle-inset",
+         {"--straddle-inset", "4", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "straddleInset=4"}},
+        {"straddle-max",
+         {"--straddle-max", "7", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "straddleMax=7"}},
+        {"opacity",
+         {"--opacity", "60", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "opacity=60"}},
+        {"blend",
+         {"--blend", "normal", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "multiply=0"}},
+        {"flatten",
+         {"--flatten", "300", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "flatten=300"}},
+        {"force",
+         {"--force", "--stamp", "in.pdf", "-o", "out.pdf"},
+         {"outputFile=out.pdf", "stampFile=in.pdf", "stampOption=1", "force=1"}},
         {"batch", {"--batch", "t.csv", "--out-dir", "d"}, {"batchFile=t.csv", "outDir=d"}},
         {"out-dir", {"--out-dir", "d", "--batch", "t.csv"}, {"batchFile=t.csv", "outDir=d"}},
         {"jobs",

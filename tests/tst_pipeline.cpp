@@ -52,7 +52,7 @@ Written writeSeal(QStringList args, const QTemporaryDir& dir)
     SealSession session(faces()); // its own generator, as a fresh veve-render's
     QStringList warnings;
     const BuildInputs inputs;
-    if (buildSeal(session, nullptr, o, inputs, warnings) || SealWriter().writePicture(session, o))
+    if (!buildSeal(session, nullptr, o, inputs, warnings) || !SealWriter().writePicture(session, o))
         qFatal("the seal was not written");
     QFile labels(dir.filePath(QStringLiteral("seal.json")));
     if (!labels.open(QIODevice::ReadOnly))

@@ -1048,6 +1048,25 @@
     </message>
 </context>
 <context>
+    <name>veve::PageList</name>
+    <message>
+        <source>the page list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 needs last, all, none, odd, even or page numbers and ranges such as 1,3-5, got &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 names page %2, beyond the last page of the %3-page document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; names no page of the %3-page document</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veve::ParamTable</name>
     <message>
         <source>外框</source>
@@ -1211,6 +1230,57 @@
     <message>
         <source>当前输出:长%1 x 宽%2</source>
         <translation>Output: %1 x %2 mm</translation>
+    </message>
+</context>
+<context>
+    <name>veve::PdfStamp</name>
+    <message>
+        <source>the document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read %1: it is not a PDF document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read %1: the document is damaged beyond repair (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read %1: the document is encrypted with a password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read %1: the document has no pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read %1: it needs more memory than a document may use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a seal across the edges needs two pages or more; the selection names %1, so none is placed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 carries digital signatures, which stamping invalidates; --force stamps it all the same</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no picture of the seal to flatten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing to stamp: --pages is none and no seal goes across the edges</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read %1: larger than %2 MiB</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

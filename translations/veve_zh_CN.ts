@@ -1048,6 +1048,25 @@
     </message>
 </context>
 <context>
+    <name>veve::PageList</name>
+    <message>
+        <source>the page list</source>
+        <translation>页码列表</translation>
+    </message>
+    <message>
+        <source>%1 needs last, all, none, odd, even or page numbers and ranges such as 1,3-5, got &quot;%2&quot;</source>
+        <translation>%1 需要 last、all、none、odd、even，或页码与范围（如 1,3-5），得到的是“%2”</translation>
+    </message>
+    <message>
+        <source>%1 names page %2, beyond the last page of the %3-page document</source>
+        <translation>%1 指定了第 %2 页，超出了这份 %3 页文档的最后一页</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; names no page of the %3-page document</source>
+        <translation>%1“%2”没有指定这份 %3 页文档中的任何一页</translation>
+    </message>
+</context>
+<context>
     <name>veve::ParamTable</name>
     <message>
         <source>外框</source>
@@ -1211,6 +1230,57 @@
     <message>
         <source>当前输出:长%1 x 宽%2</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::PdfStamp</name>
+    <message>
+        <source>the document</source>
+        <translation>该文档</translation>
+    </message>
+    <message>
+        <source>cannot read %1: it is not a PDF document</source>
+        <translation>无法读取 %1：它不是 PDF 文档</translation>
+    </message>
+    <message>
+        <source>cannot read %1: the document is damaged beyond repair (%2)</source>
+        <translation>无法读取 %1：文档损坏，无法修复（%2）</translation>
+    </message>
+    <message>
+        <source>cannot read %1: the document is encrypted with a password</source>
+        <translation>无法读取 %1：文档已用密码加密</translation>
+    </message>
+    <message>
+        <source>cannot read %1: the document has no pages</source>
+        <translation>无法读取 %1：文档没有页面</translation>
+    </message>
+    <message>
+        <source>cannot read %1: it needs more memory than a document may use</source>
+        <translation>无法读取 %1：它需要的内存超过了文档的上限</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>a seal across the edges needs two pages or more; the selection names %1, so none is placed</source>
+        <translation>骑缝章至少需要两页；所选页数为 %1，因此不加盖骑缝章</translation>
+    </message>
+    <message>
+        <source>%1 carries digital signatures, which stamping invalidates; --force stamps it all the same</source>
+        <translation>%1 带有数字签名，盖章会使签名失效；用 --force 仍然盖章</translation>
+    </message>
+    <message>
+        <source>no picture of the seal to flatten</source>
+        <translation>没有可用于栅格化的印章图片</translation>
+    </message>
+    <message>
+        <source>nothing to stamp: --pages is none and no seal goes across the edges</source>
+        <translation>没有要盖的章：--pages 为 none，且没有骑缝章</translation>
+    </message>
+    <message>
+        <source>cannot read %1: larger than %2 MiB</source>
+        <translation>无法读取 %1：文件大于 %2 MiB</translation>
     </message>
 </context>
 <context>
