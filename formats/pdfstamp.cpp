@@ -2,6 +2,7 @@
 
 #include "decode/documentreader.h"
 #include "formats/exporter.h"
+#include "formats/inputfile.h"
 #include "formats/vectorexport.h"
 #include "render/vectorseal.h"
 
@@ -252,14 +253,11 @@ Expected<StampedDocument> stampDocument(const QByteArray& document, const StampS
 Expected<QStringList> stampFile(const QString& in, const QString& out, const StampSeal& seal,
                                 const StampPlan& plan)
 {
-    QFile file(in);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(Text::tr("cannot read %1: %2").arg(in, file.errorString()), in);
-    if (file.size() > MaxDocumentBytes)
-        return fail(
-            Text::tr("cannot read %1: larger than %2 MiB").arg(in).arg(MaxDocumentBytes >> 20), in);
-    const QByteArray document = file.readAll();
-    Expected<StampedDocument> stamped = stampDocument(document, seal, plan, in);
+    // What is read is bounded, not what the file reports: a device or a FIFO is refused.
+    Expected<QByteArray> document = readInputFile(in, MaxDocumentBytes);
+    if (!document)
+        return fail(std::move(document).error());
+    Expected<StampedDocument> stamped = stampDocument(*document, seal, plan, in);
     if (!stamped)
         return fail(std::move(stamped).error());
     if (Expected<void> written = writeWholeFile(stamped->bytes, out); !written)

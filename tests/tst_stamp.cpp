@@ -312,6 +312,10 @@ void TestStamp::badInputs_data()
         << QStringLiteral("carries digital signatures") << QByteArray();
     QTest::newRow("a bad --at") << one << QStringList{QStringLiteral("--at"), QStringLiteral("12")}
                                 << 2 << QStringLiteral("--at needs X,Y") << QByteArray();
+    // Read whole, a device would never end: refused unread.
+    QTest::newRow("a device, not a file")
+        << QByteArray("device") << QStringList() << 1
+        << QStringLiteral("/dev/zero is not a regular file") << QByteArray();
     QTest::newRow("a document that crashes the decoder")
         << one << QStringList() << 1 << QStringLiteral("the decoder crashed")
         << QByteArray("crash");
@@ -324,7 +328,8 @@ void TestStamp::badInputs()
     QFETCH(int, status);
     QFETCH(QString, message);
     QFETCH(QByteArray, action);
-    const QString in = path(QStringLiteral("bad.pdf"));
+    const bool device = document == "device";
+    const QString in = device ? QStringLiteral("/dev/zero") : path(QStringLiteral("bad.pdf"));
     const QString out = path(QStringLiteral("bad-out.pdf"));
     QFile::remove(out);
     if (document == "encrypt") {
@@ -335,7 +340,7 @@ void TestStamp::badInputs()
                                       QStringLiteral("owner"), QStringLiteral("256"),
                                       QStringLiteral("--"), path(QStringLiteral("plain.pdf")), in});
         QCOMPARE(e.status, 0);
-    } else {
+    } else if (!device) {
         writeFile(in, document);
     }
     const QStringList target = args.contains(QStringLiteral("-o"))
@@ -345,7 +350,7 @@ void TestStamp::badInputs()
     QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
     QCOMPARE(r.status, status);
     QVERIFY(!QFile::exists(out));
-    if (document != "encrypt")
+    if (document != "encrypt" && !device)
         QCOMPARE(QFile(in).size(), qint64(document.size())); // the input untouched
 }
 
