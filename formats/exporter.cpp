@@ -336,7 +336,13 @@ public:
     {
         if (name_.isEmpty()) {
             // linkat makes the new name and fails when anything is there: nothing is followed.
+            // A new file goes straight to its name, so that no moment leaves a stray one.
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+            if (::linkat(AT_FDCWD, self.constData(), dir_, name.constData(), AT_SYMLINK_FOLLOW) ==
+                0)
+                return true;
+            if (errno != EEXIST)
+                return false;
             for (int attempt = 0; name_.isEmpty(); ++attempt) {
                 const QByteArray candidate = freshName();
                 if (::linkat(AT_FDCWD, self.constData(), dir_, candidate.constData(),
