@@ -3,6 +3,7 @@
 // reaches for lazily is loaded, a seccomp filter closes the process: no file is opened, no
 // socket made, no program run, no process started from then on.
 
+#include "decode/addresssanitizer.h"
 #include "decode/decoderjobs.h"
 #include "decode/decoderprotocol.h"
 #include "decode/sandbox.h"
@@ -30,13 +31,6 @@
 using namespace veve;
 using namespace veve::decoder;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VEVE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEVE_ADDRESS_SANITIZER 1
-#endif
-#endif
 #if defined(VEVE_ADDRESS_SANITIZER)
 // A sanitizer build's decoder ends as the shipped one does: past its memory limit malloc gives a
 // null, a crash ends it by its own signal, and no leak check runs at exit (its calls are outside

@@ -1,5 +1,7 @@
 #include "decode/sandbox.h"
 
+#include "decode/addresssanitizer.h"
+
 #include <seccomp.h>
 
 #include <cerrno>
@@ -67,13 +69,6 @@ QString installSandbox()
     failed |= seccomp_rule_add(filter.context, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
                                SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD));
     failed |= seccomp_rule_add(filter.context, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0);
-#if defined(__SANITIZE_ADDRESS__)
-#define VEVE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEVE_ADDRESS_SANITIZER 1
-#endif
-#endif
 #if defined(VEVE_ADDRESS_SANITIZER)
     // AddressSanitizer tells readable memory by writing it into a pipe; only the sanitizer
     // build allows one.
