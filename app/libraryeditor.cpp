@@ -228,13 +228,13 @@ void LibraryEditor::importFiles()
             scratch_ = std::make_unique<SealSession>(*faces_, *random_);
         const DesignDocument& document = *read;
         applyDesignDocument(document, *scratch_); // draws the thumbnail
-        const StoreResult r =
+        const Expected<StoreAnswer> r =
             library_.importDocument(document, scratch_->outputBitmap(OutputSizeRule::Thumbnail),
                                     QFileInfo(path).completeBaseName());
-        if (r.ok())
-            last = r.id;
+        if (r && r->done())
+            last = r->id;
         else
-            prompts_.notify(DesignLibrary::failureCaption(), r.message);
+            prompts_.notify(DesignLibrary::failureCaption(), r ? r->notice : r.error().message);
     }
     if (last) {
         reload(0);
@@ -307,9 +307,9 @@ void LibraryEditor::deleteCurrent()
     if (!prompts_.askYesNo(DesignLibrary::noticeCaption(), tr("确定删除?")))
         return;
     const int row = grid_->currentRow();
-    const StoreResult r = library_.store().remove(*selectedId_);
-    if (r.status == StoreResult::Status::Failed)
-        prompts_.notify(DesignLibrary::failureCaption(), r.message);
+    const Expected<StoreAnswer> r = library_.store().remove(*selectedId_);
+    if (!r)
+        prompts_.notify(DesignLibrary::failureCaption(), r.error().message);
     reload(row);
     rowChanged(); // also when no row is left: "( -1 / 0 )"
 }
@@ -320,9 +320,9 @@ void LibraryEditor::deleteAll()
         return;
     if (!prompts_.askYesNo(DesignLibrary::noticeCaption(), tr("确定全部删除?")))
         return;
-    const StoreResult r = library_.store().removeAll();
-    if (!r.ok()) {
-        prompts_.notify(DesignLibrary::failureCaption(), r.message);
+    const Expected<StoreAnswer> r = library_.store().removeAll();
+    if (!r) {
+        prompts_.notify(DesignLibrary::failureCaption(), r.error().message);
         return;
     }
     reject(); // closes without opening anything
@@ -339,22 +339,23 @@ void LibraryEditor::renameCurrent()
         trimBlanks(prompts_.askText(tr("修改图章方案名称"), tr("请输入新名称　　"), current));
     if (name.isEmpty() || name == current)
         return;
-    const StoreResult r = library_.store().rename(oldId, name);
-    switch (r.status) {
-    case StoreResult::Status::Done:
+    const Expected<StoreAnswer> r = library_.store().rename(oldId, name);
+    if (!r) {
+        prompts_.notify(DesignLibrary::failureCaption(), r.error().message);
+        return;
+    }
+    switch (r->outcome) {
+    case StoreAnswer::Outcome::Done:
         grid_->item(row, 1)->setText(name);
         return;
-    case StoreResult::Status::NameTaken:
+    case StoreAnswer::Outcome::NameTaken:
         prompts_.notify(DesignLibrary::noticeCaption(), tr("该图章方案名称已存在!"));
-        selectId(r.id);
+        selectId(r->id);
         return;
-    case StoreResult::Status::Missing:
+    case StoreAnswer::Outcome::Missing:
         prompts_.notify(DesignLibrary::noticeCaption(), DesignLibrary::removedMessage());
         reload(row);
         rowChanged();
-        return;
-    case StoreResult::Status::Failed:
-        prompts_.notify(DesignLibrary::failureCaption(), r.message);
         return;
     }
 }

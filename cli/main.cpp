@@ -48,10 +48,11 @@ Expected<void> writeOutputs(SealSession& session, DesignLibrary& library, const 
                             const BuildInputs& inputs)
 {
     if (!o.saveName.isEmpty()) {
-        const StoreResult saved = library.save(
+        const Expected<StoreAnswer> saved = library.save(
             documentOf(session), session.outputBitmap(OutputSizeRule::Thumbnail), o.saveName, true);
-        if (!saved.ok())
-            return fail(QStringLiteral("cannot save \"%1\": %2").arg(o.saveName, saved.message),
+        if (!saved || !saved->done())
+            return fail(QStringLiteral("cannot save \"%1\": %2")
+                            .arg(o.saveName, saved ? saved->notice : saved.error().message),
                         o.libraryFile);
     }
     if (!o.saveDesignFile.isEmpty()) {

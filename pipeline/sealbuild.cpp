@@ -99,11 +99,13 @@ Expected<void> buildSeal(SealSession& session, DesignLibrary* library, const Ren
     session.setMmPerPixel(25.4 / o.dpi);
     model.chooseKind(o.kind);
     if (o.loadId && library) {
-        const StoreResult loaded = library->load(model, *o.loadId);
-        if (!loaded.ok())
-            return fail(loaded.message, o.libraryFile);
-        if (!loaded.message.isEmpty())
-            warnings << QStringLiteral("warning: ") + loaded.message;
+        const Expected<StoreAnswer> loaded = library->load(model, *o.loadId);
+        if (!loaded)
+            return fail(loaded.error().message, o.libraryFile);
+        if (!loaded->done())
+            return fail(loaded->notice, o.libraryFile);
+        if (!loaded->notice.isEmpty())
+            warnings << QStringLiteral("warning: ") + loaded->notice;
     }
     if (inputs.document)
         applyDesignDocument(*inputs.document, session);

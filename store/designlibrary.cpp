@@ -21,11 +21,6 @@ QString briefName(const QString& name)
     return name.size() > Shown ? name.left(Shown) + QChar(0x2026) : name;
 }
 
-StoreResult failure(const QString& message)
-{
-    return {StoreResult::Status::Failed, 0, message, {}, {}};
-}
-
 } // namespace
 
 QString DesignLibrary::noticeCaption()
@@ -84,29 +79,30 @@ StampRow DesignLibrary::rowFor(const DesignDocument& design, const QImage& thumb
     return row;
 }
 
-StoreResult DesignLibrary::save(const DesignDocument& design, const QImage& thumbnail,
-                                const QString& name, bool replace)
+Expected<StoreAnswer> DesignLibrary::save(const DesignDocument& design, const QImage& thumbnail,
+                                          const QString& name, bool replace)
 {
     if (!isReady())
-        return failure(Text::tr("No library is open."));
+        return fail(Text::tr("No library is open."));
     const QString trimmed = trimBlanks(name);
     if (trimmed.isEmpty())
-        return failure(Text::tr("The design name is empty."));
-    StoreResult r = store_.write(rowFor(design, thumbnail, trimmed), replace);
-    if (r.status == StoreResult::Status::NameTaken)
-        r.message = Text::tr("A design named \"%1\" is already in the library.").arg(trimmed);
+        return fail(Text::tr("The design name is empty."));
+    Expected<StoreAnswer> r = store_.write(rowFor(design, thumbnail, trimmed), replace);
+    if (r && r->outcome == StoreAnswer::Outcome::NameTaken)
+        r->notice = Text::tr("A design named \"%1\" is already in the library.").arg(trimmed);
     return r;
 }
 
-StoreResult DesignLibrary::load(DesignModel& model, qint64 id)
+Expected<StoreAnswer> DesignLibrary::load(DesignModel& model, qint64 id)
 {
     if (!isReady())
-        return failure(Text::tr("No library is open."));
-    StoreResult r = store_.read(id);
-    if (r.status == StoreResult::Status::Missing)
-        r.message = removedMessage();
-    if (!r.ok())
-        return r;
+        return fail(Text::tr("No library is open."));
+    Expected<StoreAnswer> read = store_.read(id);
+    if (read && read->outcome == StoreAnswer::Outcome::Missing)
+        read->notice = removedMessage();
+    if (!read || !read->done())
+        return read;
+    StoreAnswer& r = *read;
     // Decoded first: a picture that cannot be read must not leave a half-loaded design.
     QImage figure;
     const QString name = briefName(r.row.value(QStringLiteral("名称")).toString());
@@ -122,37 +118,39 @@ StoreResult DesignLibrary::load(DesignModel& model, qint64 id)
             notes.append(Text::tr("The design \"%1\" is loaded without its figure picture. %2")
                              .arg(name, decoded.error().message));
     }
-    r.message = notes.join(u'\n');
+    r.notice = notes.join(u'\n');
     DesignBatch batch(model);
     const int style = r.row.value(QStringLiteral("DRAWSTYLE")).toInt();
     model.setDrawStyle(style);
     model.checkKindOfLoadedDesign(style);
     readDesignColumns(r.row, model);
     model.setFigure(figure);
-    return r;
+    return read;
 }
 
 Expected<DesignDocument> DesignLibrary::storedDocument(qint64 id, const FaceCatalogue& faces)
 {
     DesignModel model(faces);
-    const StoreResult r = load(model, id);
-    if (!r.ok())
-        return fail(r.message, store_.path());
+    const Expected<StoreAnswer> r = load(model, id);
+    if (!r)
+        return fail(r.error().message, store_.path());
+    if (!r->done())
+        return fail(r->notice, store_.path());
     DesignDocument d;
     d.drawStyle = model.drawStyle();
     d.design = model.design();
     d.figure = model.figure();
-    if (!r.message.isEmpty())
-        d.notices.append(r.message);
+    if (!r->notice.isEmpty())
+        d.notices.append(r->notice);
     return d;
 }
 
-StoreResult DesignLibrary::importDocument(const DesignDocument& document, const QImage& thumbnail,
-                                          const QString& name)
+Expected<StoreAnswer> DesignLibrary::importDocument(const DesignDocument& document,
+                                                    const QImage& thumbnail, const QString& name)
 {
     const QString base = trimBlanks(name);
-    StoreResult r = save(document, thumbnail, base, false);
-    for (int n = 2; r.status == StoreResult::Status::NameTaken && n < 1000; ++n)
+    Expected<StoreAnswer> r = save(document, thumbnail, base, false);
+    for (int n = 2; r && r->outcome == StoreAnswer::Outcome::NameTaken && n < 1000; ++n)
         r = save(document, thumbnail, QStringLiteral("%1 (%2)").arg(base).arg(n), false);
     return r;
 }
@@ -167,28 +165,28 @@ void DesignLibrary::saveCommand(const DesignDocument& design, const QImage& thum
     if (name.isEmpty())
         return;
     const StampRow row = rowFor(design, thumbnail, name);
-    StoreResult r = store_.write(row, false);
-    if (r.status == StoreResult::Status::NameTaken) {
+    Expected<StoreAnswer> r = store_.write(row, false);
+    if (r && r->outcome == StoreAnswer::Outcome::NameTaken) {
         // Asked with no lock held; the second write replaces whatever holds the name then.
         if (!prompts.askYesNo(noticeCaption(), Text::tr("该图章方案已经存在，是否覆盖？")))
             return;
         r = store_.write(row, true);
     }
-    if (r.ok())
+    if (!r)
+        prompts.notify(failureCaption(), r.error().message);
+    else if (r->done())
         prompts.notify(noticeCaption(), name + QChar(13) + Text::tr("图章保存成功!"));
-    else
-        prompts.notify(failureCaption(), r.message);
 }
 
 void DesignLibrary::loadCommand(DesignModel& model, qint64 id, LibraryPrompts& prompts)
 {
     if (!isReady())
         return;
-    const StoreResult r = load(model, id);
-    if (r.status == StoreResult::Status::Failed)
-        prompts.notify(failureCaption(), r.message);
-    else if (!r.message.isEmpty())
-        prompts.notify(noticeCaption(), r.message);
+    const Expected<StoreAnswer> r = load(model, id);
+    if (!r)
+        prompts.notify(failureCaption(), r.error().message);
+    else if (!r->notice.isEmpty())
+        prompts.notify(noticeCaption(), r->notice);
 }
 
 } // namespace veve

@@ -27,13 +27,13 @@ public:
     Expected<QList<LibraryEntry>> list() const;
     /// Stores a design (kind, parameters, figure) with the thumbnail drawn of it under the
     /// trimmed name. With `replace` unset a name already there (letter case ignored) gives
-    /// NameTaken.
-    StoreResult save(const DesignDocument& design, const QImage& thumbnail, const QString& name,
-                     bool replace = true);
+    /// NameTaken, with a notice naming it.
+    Expected<StoreAnswer> save(const DesignDocument& design, const QImage& thumbnail,
+                               const QString& name, bool replace = true);
     /// Loads a stored design in one batch (one pass at its end): kind, kind menu check, every
-    /// parameter, figure. Missing carries "此图章方案已先移除!". A figure picture that cannot
-    /// be read is left out; the load is then Done with a message saying so.
-    StoreResult load(DesignModel& model, qint64 id);
+    /// parameter, figure. Missing carries the notice "此图章方案已先移除!". A figure picture
+    /// that cannot be read is left out; the load is then Done with a notice saying so.
+    Expected<StoreAnswer> load(DesignModel& model, qint64 id);
 
     /// The save command (Ctrl+S): asks for a name, asks before replacing, tells the outcome.
     /// Does nothing without a library.
@@ -45,8 +45,8 @@ public:
     Expected<DesignDocument> storedDocument(qint64 id, const FaceCatalogue& faces);
     /// Stores a design file's design as a new design under `name`, or under "name (2)",
     /// "name (3)", … when that is taken. The result's id is the new design's.
-    StoreResult importDocument(const DesignDocument& document, const QImage& thumbnail,
-                               const QString& name);
+    Expected<StoreAnswer> importDocument(const DesignDocument& document, const QImage& thumbnail,
+                                         const QString& name);
 
     /// Loads the design the library editor opened, telling the user what went wrong.
     /// Does nothing without a library.

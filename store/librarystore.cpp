@@ -37,14 +37,19 @@ QString quoted(const QString& column)
     return u'"' + column + u'"'; // our own fixed column names, never user input
 }
 
-StoreResult failed(const QString& message)
+Unexpected failed(const QString& message)
 {
-    return {StoreResult::Status::Failed, 0, message, {}, {}};
+    return fail(message);
 }
 
-StoreResult failed(const QSqlQuery& query)
+Unexpected failed(const QSqlQuery& query)
 {
     return failed(query.lastError().text());
+}
+
+StoreAnswer answer(StoreAnswer::Outcome outcome, qint64 id)
+{
+    return {outcome, id, {}, {}};
 }
 
 bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {})
@@ -177,7 +182,7 @@ void rowValues(const StampRow& row, QStringList& columns, QVariantList& values)
         appendValue(columns, values, c.column, c.value);
 }
 
-StoreResult insertRow(QSqlDatabase db, const StampRow& row)
+Expected<StoreAnswer> insertRow(QSqlDatabase db, const StampRow& row)
 {
     QStringList columns;
     QVariantList values;
@@ -192,10 +197,10 @@ StoreResult insertRow(QSqlDatabase db, const StampRow& row)
                  .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
              values))
         return failed(q);
-    return {StoreResult::Status::Done, q.lastInsertId().toLongLong(), {}, {}, {}};
+    return answer(StoreAnswer::Outcome::Done, q.lastInsertId().toLongLong());
 }
 
-StoreResult updateRow(QSqlDatabase db, qint64 id, const StampRow& row)
+Expected<StoreAnswer> updateRow(QSqlDatabase db, qint64 id, const StampRow& row)
 {
     QStringList columns;
     QVariantList values;
@@ -210,13 +215,13 @@ StoreResult updateRow(QSqlDatabase db, qint64 id, const StampRow& row)
             QStringLiteral("UPDATE stamp SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
             values))
         return failed(q);
-    return {StoreResult::Status::Done, id, {}, {}, {}};
+    return answer(StoreAnswer::Outcome::Done, id);
 }
 
 // Runs one changing statement inside a started write transaction and commits it; Missing
 // when it touched no row.
-StoreResult changeAndCommit(QSqlDatabase db, WriteTransaction& t, const QString& sql,
-                            const QVariantList& values, qint64 id)
+Expected<StoreAnswer> changeAndCommit(QSqlDatabase db, WriteTransaction& t, const QString& sql,
+                                      const QVariantList& values, qint64 id)
 {
     QSqlQuery q(db);
     if (!run(q, sql, values))
@@ -225,11 +230,12 @@ StoreResult changeAndCommit(QSqlDatabase db, WriteTransaction& t, const QString&
     q.finish();
     if (!t.commit())
         return failed(t.error());
-    return {touched ? StoreResult::Status::Done : StoreResult::Status::Missing, id, {}, {}, {}};
+    return answer(touched ? StoreAnswer::Outcome::Done : StoreAnswer::Outcome::Missing, id);
 }
 
 // Runs one changing statement in a write transaction of its own.
-StoreResult change(QSqlDatabase db, const QString& sql, const QVariantList& values, qint64 id)
+Expected<StoreAnswer> change(QSqlDatabase db, const QString& sql, const QVariantList& values,
+                             qint64 id)
 {
     WriteTransaction t(db);
     if (!t.started())
@@ -465,10 +471,12 @@ QString LibraryStore::checked(const QString& error) const
         .arg(budget_->limitMs / 1000.0);
 }
 
-StoreResult LibraryStore::checked(StoreResult r) const
+Expected<StoreAnswer> LibraryStore::checked(Expected<StoreAnswer> r) const
 {
-    if (r.status == StoreResult::Status::Failed)
-        r.message = checked(r.message);
+    if (!r) {
+        r.error().message = checked(r.error().message);
+        r.error().file = path_;
+    }
     return r;
 }
 
@@ -547,13 +555,13 @@ Expected<QList<LibraryEntry>> LibraryStore::entries(bool withThumbnails) const
     return list;
 }
 
-StoreResult LibraryStore::findName(const QString& name) const
+Expected<StoreAnswer> LibraryStore::findName(const QString& name) const
 {
     const Clock clock(*budget_);
     return checked(findNameNow(name));
 }
 
-StoreResult LibraryStore::findNameNow(const QString& name) const
+Expected<StoreAnswer> LibraryStore::findNameNow(const QString& name) const
 {
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -563,13 +571,13 @@ StoreResult LibraryStore::findNameNow(const QString& name) const
              {name}))
         return failed(q);
     if (q.next())
-        return {StoreResult::Status::Done, q.value(0).toLongLong(), {}, {}, {}};
+        return answer(StoreAnswer::Outcome::Done, q.value(0).toLongLong());
     if (q.lastError().isValid())
         return failed(q);
-    return {StoreResult::Status::Missing, 0, {}, {}, {}};
+    return answer(StoreAnswer::Outcome::Missing, 0);
 }
 
-StoreResult LibraryStore::read(qint64 id) const
+Expected<StoreAnswer> LibraryStore::read(qint64 id) const
 {
     const Clock clock(*budget_);
     QSqlQuery q(database());
@@ -579,9 +587,9 @@ StoreResult LibraryStore::read(qint64 id) const
     if (!q.next()) {
         if (q.lastError().isValid())
             return checked(failed(q));
-        return {StoreResult::Status::Missing, id, {}, {}, {}};
+        return answer(StoreAnswer::Outcome::Missing, id);
     }
-    StoreResult r{StoreResult::Status::Done, id, {}, q.record(), {}};
+    StoreAnswer r{StoreAnswer::Outcome::Done, id, q.record(), {}};
     QStringList left;
     const QStringList cut = cutLongTexts(r.row);
     if (!cut.isEmpty())
@@ -597,65 +605,66 @@ StoreResult LibraryStore::read(qint64 id) const
     return r;
 }
 
-StoreResult LibraryStore::write(const StampRow& row, bool replace)
+Expected<StoreAnswer> LibraryStore::write(const StampRow& row, bool replace)
 {
     const Clock clock(*budget_);
     return checked(writeNow(row, replace));
 }
 
-StoreResult LibraryStore::writeNow(const StampRow& row, bool replace)
+Expected<StoreAnswer> LibraryStore::writeNow(const StampRow& row, bool replace)
 {
     WriteTransaction t(database());
     if (!t.started())
         return failed(t.error());
-    const StoreResult existing = findNameNow(row.name);
-    if (existing.status == StoreResult::Status::Failed)
+    const Expected<StoreAnswer> existing = findNameNow(row.name);
+    if (!existing)
         return existing;
-    const bool found = existing.ok();
+    const bool found = existing->done();
     if (found && !replace)
-        return {StoreResult::Status::NameTaken, existing.id, {}, {}, {}};
-    const StoreResult written =
-        found ? updateRow(database(), existing.id, row) : insertRow(database(), row);
-    if (!written.ok())
+        return answer(StoreAnswer::Outcome::NameTaken, existing->id);
+    const Expected<StoreAnswer> written =
+        found ? updateRow(database(), existing->id, row) : insertRow(database(), row);
+    if (!written)
         return written;
     if (!t.commit())
         return failed(t.error());
     return written;
 }
 
-StoreResult LibraryStore::rename(qint64 id, const QString& name)
+Expected<StoreAnswer> LibraryStore::rename(qint64 id, const QString& name)
 {
     const Clock clock(*budget_);
     return checked(renameNow(id, name));
 }
 
-StoreResult LibraryStore::renameNow(qint64 id, const QString& name)
+Expected<StoreAnswer> LibraryStore::renameNow(qint64 id, const QString& name)
 {
     WriteTransaction t(database());
     if (!t.started())
         return failed(t.error());
-    const StoreResult holder = findNameNow(name);
-    if (holder.status == StoreResult::Status::Failed)
+    const Expected<StoreAnswer> holder = findNameNow(name);
+    if (!holder)
         return holder;
-    if (holder.ok() && holder.id != id)
-        return {StoreResult::Status::NameTaken, holder.id, {}, {}, {}};
+    if (holder->done() && holder->id != id)
+        return answer(StoreAnswer::Outcome::NameTaken, holder->id);
     return changeAndCommit(database(), t,
                            QStringLiteral("UPDATE stamp SET \"名称\" = ? WHERE ID = ?"), {name, id},
                            id);
 }
 
-StoreResult LibraryStore::remove(qint64 id)
+Expected<StoreAnswer> LibraryStore::remove(qint64 id)
 {
     const Clock clock(*budget_);
     return checked(change(database(), QStringLiteral("DELETE FROM stamp WHERE ID = ?"), {id}, id));
 }
 
-StoreResult LibraryStore::removeAll()
+Expected<StoreAnswer> LibraryStore::removeAll()
 {
     const Clock clock(*budget_);
-    StoreResult r = checked(change(database(), QStringLiteral("DELETE FROM stamp"), {}, 0));
-    if (r.status == StoreResult::Status::Missing)
-        r.status = StoreResult::Status::Done; // an empty library is emptied all the same
+    Expected<StoreAnswer> r =
+        checked(change(database(), QStringLiteral("DELETE FROM stamp"), {}, 0));
+    if (r)
+        r->outcome = StoreAnswer::Outcome::Done; // an empty library is emptied all the same
     return r;
 }
 

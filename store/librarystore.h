@@ -45,15 +45,17 @@ struct StampRow {
     QList<ColumnValue> parameters;    ///< see designColumns()
 };
 
-/// What a library operation did.
-struct StoreResult {
-    enum class Status { Done, NameTaken, Missing, Failed };
-    Status status = Status::Done;
-    qint64 id = 0;   ///< the row written or read, or the other row that holds a name
-    QString message; ///< for Failed, the database's own error text
-    QSqlRecord row;  ///< the row read by read()
-    QString notice;  ///< what read() left out of the row: texts cut, a picture too large
-    bool ok() const { return status == Status::Done; }
+/// How a library operation that met no failure came out: done, a name that another design
+/// holds, or a design that is no longer there. A database that fails gives a Failure instead.
+struct StoreAnswer {
+    enum class Outcome { Done, NameTaken, Missing };
+    Outcome outcome = Outcome::Done;
+    qint64 id = 0;  ///< the row written or read, or the other row that holds a name
+    QSqlRecord row; ///< the row read by read()
+    /// What the user should hear: what read() left out of the row (texts cut, a picture too
+    /// large), or why a design library's save or load did not happen.
+    QString notice;
+    bool done() const { return outcome == Outcome::Done; }
 };
 
 /// The library file: an SQLite database with the tables stamp (one row per design) and
@@ -79,19 +81,19 @@ public:
     Expected<QList<LibraryEntry>> entries(bool withThumbnails) const;
     /// The first design whose name equals `name`, letter case ignored: Done with its id, or
     /// Missing.
-    StoreResult findName(const QString& name) const;
+    Expected<StoreAnswer> findName(const QString& name) const;
     /// The whole row of a design: Done with row, or Missing. Longer texts are cut to
     /// MaxStoredTextLength characters and a figure picture larger than a figure file may be is
     /// left out (NULL); notice says what.
-    StoreResult read(qint64 id) const;
+    Expected<StoreAnswer> read(qint64 id) const;
     /// Stores a design under its name. A design of that name (letter case ignored) is replaced
     /// when `replace` is set; otherwise the result is NameTaken and nothing changes.
-    StoreResult write(const StampRow& row, bool replace);
+    Expected<StoreAnswer> write(const StampRow& row, bool replace);
     /// NameTaken when another design has the name (letter case ignored); Missing when the
     /// design is gone.
-    StoreResult rename(qint64 id, const QString& name);
-    StoreResult remove(qint64 id);
-    StoreResult removeAll();
+    Expected<StoreAnswer> rename(qint64 id, const QString& name);
+    Expected<StoreAnswer> remove(qint64 id);
+    Expected<StoreAnswer> removeAll();
 
     /// The columns table stamp must have (names compare without regard to case).
     static QStringList requiredColumns();
@@ -106,13 +108,13 @@ private:
 
     QSqlDatabase database() const;
     void watchQueries();
-    StoreResult checked(StoreResult r) const;
+    Expected<StoreAnswer> checked(Expected<StoreAnswer> r) const;
     QString checked(const QString& error) const;
     Unexpected refuse(const QString& message);
     QString schemaError() const;
-    StoreResult findNameNow(const QString& name) const;
-    StoreResult writeNow(const StampRow& row, bool replace);
-    StoreResult renameNow(qint64 id, const QString& name);
+    Expected<StoreAnswer> findNameNow(const QString& name) const;
+    Expected<StoreAnswer> writeNow(const StampRow& row, bool replace);
+    Expected<StoreAnswer> renameNow(qint64 id, const QString& name);
 
     QString connection_;
     QString path_;

@@ -39,10 +39,21 @@ inline QStringList names(const veve::DesignLibrary& library)
     return list;
 }
 
+// Whether a library operation was done; what it said otherwise.
+inline bool done(const veve::Expected<veve::StoreAnswer>& r)
+{
+    return r && r->done();
+}
+inline QString said(const veve::Expected<veve::StoreAnswer>& r)
+{
+    return r ? r->notice : r.error().message;
+}
+
 // The library's save and save command with a session's design and thumbnail, as the window
 // calls them.
-inline veve::StoreResult saveSession(veve::DesignLibrary& library, const veve::SealSession& session,
-                                     const QString& name, bool replace = true)
+inline veve::Expected<veve::StoreAnswer> saveSession(veve::DesignLibrary& library,
+                                                     const veve::SealSession& session,
+                                                     const QString& name, bool replace = true)
 {
     return library.save(veve::documentOf(session),
                         session.outputBitmap(veve::OutputSizeRule::Thumbnail), name, replace);

@@ -266,8 +266,8 @@ void TstEnglishLayout::initTestCase()
           QGuiApplication::primaryScreen()->devicePixelRatio());
     library_ = std::make_unique<DesignLibrary>();
     QVERIFY(library_->open(dir_.filePath(QStringLiteral("RUR.mb"))));
-    QVERIFY(library_->store().write(plainRow(QStringLiteral("Acme Trading Co.")), false).ok());
-    QVERIFY(library_->store().write(plainRow(QStringLiteral("杭州明远文化公司")), false).ok());
+    QVERIFY(done(library_->store().write(plainRow(QStringLiteral("Acme Trading Co.")), false)));
+    QVERIFY(done(library_->store().write(plainRow(QStringLiteral("杭州明远文化公司")), false)));
 }
 
 void TstEnglishLayout::cleanupTestCase()

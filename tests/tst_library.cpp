@@ -108,10 +108,10 @@ void TstLibrary::numbersThroughTheLibrary()
                       {QStringLiteral("CODE_R"), 12.36},
                       {QStringLiteral("SPE_F_H"), 1.45},
                       {QStringLiteral("SPE_JD"), 230.45}};
-    const StoreResult saved = library.store().write(row, false);
-    QVERIFY(saved.ok());
+    const Expected<StoreAnswer> saved = library.store().write(row, false);
+    QVERIFY(done(saved));
     SealSession session(testFaces());
-    QVERIFY(library.load(session.model(), saved.id).ok());
+    QVERIFY(done(library.load(session.model(), saved->id)));
     const SealDesign& d = session.model().design();
     QCOMPARE(d.number(Param::SPE_W), 2.3);
     QCOMPARE(d.number(Param::F1_L), -1.0);
@@ -181,16 +181,17 @@ void TstLibrary::roundTrip()
             m.setFigure(testPicture());
         }
     }
-    const StoreResult saved = saveSession(library, source, QStringLiteral("方案 ") + text);
-    QVERIFY2(saved.ok(), qPrintable(saved.message));
+    const Expected<StoreAnswer> saved =
+        saveSession(library, source, QStringLiteral("方案 ") + text);
+    QVERIFY2(done(saved), qPrintable(said(saved)));
 
     SealSession target(testFaces());
     target.model().chooseKind(kind == KindItem::C4 ? KindItem::C5 : KindItem::C4);
     target.model().setFigure(figure ? QImage() : testPicture());
     const int passes = target.passCount();
-    const StoreResult loaded = library.load(target.model(), saved.id);
-    QVERIFY(loaded.ok());
-    QVERIFY(loaded.message.isEmpty());
+    const Expected<StoreAnswer> loaded = library.load(target.model(), saved->id);
+    QVERIFY(done(loaded));
+    QVERIFY(loaded->notice.isEmpty());
     QCOMPARE(target.passCount(), passes + 1);
     QCOMPARE(target.model().design(), afterLibrary(m.design()));
     QCOMPARE(target.model().drawStyle(), m.drawStyle());
@@ -208,10 +209,10 @@ void TstLibrary::thumbnail()
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::C1);
     session.setViewSize(582); // 200 %: the thumbnail keeps the 100 % size
-    const StoreResult saved = saveSession(library, session, QStringLiteral("t"));
-    QVERIFY(saved.ok());
+    const Expected<StoreAnswer> saved = saveSession(library, session, QStringLiteral("t"));
+    QVERIFY(done(saved));
     const QByteArray bytes =
-        library.store().read(saved.id).row.value(QStringLiteral("BrowPIC")).toByteArray();
+        library.store().read(saved->id)->row.value(QStringLiteral("BrowPIC")).toByteArray();
     QVERIFY(bytes.startsWith("BM"));
     QCOMPARE(int(quint8(bytes.at(28))), 24); // bits per pixel: plain opaque pixels
     const Expected<QImage> picture = decodeLibraryPicture(bytes, QStringLiteral("BrowPIC"));
@@ -226,8 +227,9 @@ void TstLibrary::nullColumnsLeaveValues()
 {
     DesignLibrary library;
     QVERIFY(library.open(path_));
-    const StoreResult saved = library.store().write({QStringLiteral("bare"), 3, {}, {}, {}}, false);
-    QVERIFY(saved.ok());
+    const Expected<StoreAnswer> saved =
+        library.store().write({QStringLiteral("bare"), 3, {}, {}, {}}, false);
+    QVERIFY(done(saved));
     SealSession session(testFaces());
     DesignModel& m = session.model();
     m.chooseKind(KindItem::C0);
@@ -236,7 +238,7 @@ void TstLibrary::nullColumnsLeaveValues()
     m.writeFace(Param::FONT_CODE, QStringLiteral("DejaVu Sans"));
     m.setFigure(testPicture());
     const SealDesign before = m.design();
-    QVERIFY(library.load(m, saved.id).ok());
+    QVERIFY(done(library.load(m, saved->id)));
     QCOMPARE(m.drawStyle(), 3);
     QVERIFY(m.figure().isNull());
     for (const ParamSpec& s : paramTable()) {
@@ -267,19 +269,19 @@ void TstLibrary::blankFaceKeepsTheColumn()
     DesignModel& m = session.model();
     m.chooseKind(KindItem::C0);
     m.writeText(Param::FONTD2, QString());
-    const qint64 id = saveSession(library, session, QStringLiteral("f")).id;
-    QVERIFY(library.store().read(id).row.value(QStringLiteral("FONTD2")).isNull());
+    const qint64 id = saveSession(library, session, QStringLiteral("f"))->id;
+    QVERIFY(library.store().read(id)->row.value(QStringLiteral("FONTD2")).isNull());
 
     m.writeFace(Param::FONTD2, QStringLiteral("宋体"));
-    QVERIFY(saveSession(library, session, QStringLiteral("f")).ok());
+    QVERIFY(done(saveSession(library, session, QStringLiteral("f"))));
     m.writeText(Param::FONTD2, QString());
-    QCOMPARE(saveSession(library, session, QStringLiteral("f")).id, id);
-    QCOMPARE(library.store().read(id).row.value(QStringLiteral("FONTD2")).toString(),
+    QCOMPARE(saveSession(library, session, QStringLiteral("f"))->id, id);
+    QCOMPARE(library.store().read(id)->row.value(QStringLiteral("FONTD2")).toString(),
              QStringLiteral("宋体"));
 
     SealSession target(testFaces());
     target.model().writeFace(Param::FONTD2, QStringLiteral("DejaVu Sans"));
-    QVERIFY(library.load(target.model(), id).ok());
+    QVERIFY(done(library.load(target.model(), id)));
     QCOMPARE(target.model().design().string(Param::FONTD2), QStringLiteral("宋体"));
 }
 
@@ -326,7 +328,7 @@ void TstLibrary::saveCommand()
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::C3);
     if (!existing.isEmpty())
-        QVERIFY(saveSession(library, session, existing).ok());
+        QVERIFY(done(saveSession(library, session, existing)));
     const double presetWidth = session.model().design().number(Param::SPE_W);
     session.model().writeNumber(Param::SPE_W, 5);
 
@@ -353,9 +355,9 @@ void TstLibrary::saveCommand()
                      {Notice, name + QChar(13) + QStringLiteral("图章保存成功!")}}));
     else
         QVERIFY(prompts.notices.isEmpty());
-    const StoreResult row = library.store().findName(name);
-    if (!name.isEmpty() && row.ok())
-        QCOMPARE(library.store().read(row.id).row.value(QStringLiteral("SPE_W")).toDouble(),
+    const Expected<StoreAnswer> row = library.store().findName(name);
+    if (!name.isEmpty() && done(row))
+        QCOMPARE(library.store().read(row->id)->row.value(QStringLiteral("SPE_W")).toDouble(),
                  replaced ? 5.0 : presetWidth);
 }
 
@@ -368,13 +370,13 @@ void TstLibrary::figureKeptUnderStar()
     m.chooseKind(KindItem::C0);
     m.writeChoice(Param::CB_STYLE, 1);
     m.setFigure(testPicture());
-    const qint64 id = saveSession(library, session, QStringLiteral("fig")).id;
+    const qint64 id = saveSession(library, session, QStringLiteral("fig"))->id;
     m.writeChoice(Param::CB_STYLE, 0);
     m.setFigure(QImage());
-    QCOMPARE(saveSession(library, session, QStringLiteral("fig")).id, id);
+    QCOMPARE(saveSession(library, session, QStringLiteral("fig"))->id, id);
 
     SealSession target(testFaces());
-    QVERIFY(library.load(target.model(), id).ok());
+    QVERIFY(done(library.load(target.model(), id)));
     QCOMPARE(target.model().figure(), testPicture());             // the row kept the old picture
     QCOMPARE(target.model().design().choice(Param::CB_STYLE), 0); // but the star is drawn
     QVERIFY(target.result().trace.star.has_value());
@@ -386,11 +388,11 @@ void TstLibrary::customFigureWithoutPicture()
     QVERIFY(library.open(path_));
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::N1); // a custom figure, no picture
-    const qint64 id = saveSession(library, session, QStringLiteral("empty figure")).id;
-    QVERIFY(library.store().read(id).row.value(QStringLiteral("PLAN_PIC")).isNull());
+    const qint64 id = saveSession(library, session, QStringLiteral("empty figure"))->id;
+    QVERIFY(library.store().read(id)->row.value(QStringLiteral("PLAN_PIC")).isNull());
     SealSession target(testFaces());
     target.model().setFigure(testPicture());
-    QVERIFY(library.load(target.model(), id).ok());
+    QVERIFY(done(library.load(target.model(), id)));
     QVERIFY(target.model().figure().isNull());
 }
 
@@ -424,7 +426,7 @@ void TstLibrary::unreadableFigure()
     row.drawStyle = 3;
     row.figure = bytes;
     row.parameters = designColumns(session.model().design());
-    const qint64 id = library.store().write(row, false).id;
+    const qint64 id = library.store().write(row, false)->id;
 
     SealSession target(testFaces());
     target.model().setFigure(testPicture());
@@ -444,8 +446,8 @@ void TstLibrary::loadRemoved()
     QVERIFY(library.open(path_));
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::C1);
-    const qint64 id = saveSession(library, session, QStringLiteral("gone")).id;
-    QVERIFY(library.store().remove(id).ok());
+    const qint64 id = saveSession(library, session, QStringLiteral("gone"))->id;
+    QVERIFY(done(library.store().remove(id)));
 
     SealSession target(testFaces());
     target.model().chooseKind(KindItem::C5);
@@ -459,8 +461,8 @@ void TstLibrary::loadRemoved()
     QCOMPARE(target.model().drawStyle(), 5);
     QCOMPARE(target.passCount(), passes);
     // A new design never gets the removed design's ID.
-    QVERIFY(saveSession(library, session, QStringLiteral("new")).id > id);
-    QCOMPARE(library.load(target.model(), id).status, StoreResult::Status::Missing);
+    QVERIFY(saveSession(library, session, QStringLiteral("new"))->id > id);
+    QCOMPARE(library.load(target.model(), id)->outcome, StoreAnswer::Outcome::Missing);
 }
 
 void TstLibrary::headless()
@@ -469,18 +471,17 @@ void TstLibrary::headless()
     QVERIFY(library.open(path_));
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::C0);
-    const qint64 b = saveSession(library, session, QStringLiteral("b")).id;
-    const qint64 a = saveSession(library, session, QStringLiteral("a")).id;
+    const qint64 b = saveSession(library, session, QStringLiteral("b"))->id;
+    const qint64 a = saveSession(library, session, QStringLiteral("a"))->id;
     QVERIFY(a > b);
     QCOMPARE(names(library), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
     QCOMPARE(library.list()->at(1).id, a);
 
-    const StoreResult taken = saveSession(library, session, QStringLiteral("B"), false);
-    QCOMPARE(taken.status, StoreResult::Status::NameTaken);
-    QCOMPARE(taken.id, b);
-    QVERIFY(!taken.message.isEmpty());
-    QCOMPARE(saveSession(library, session, QStringLiteral("  "), true).status,
-             StoreResult::Status::Failed);
+    const Expected<StoreAnswer> taken = saveSession(library, session, QStringLiteral("B"), false);
+    QCOMPARE(taken->outcome, StoreAnswer::Outcome::NameTaken);
+    QCOMPARE(taken->id, b);
+    QVERIFY(!taken->notice.isEmpty());
+    QVERIFY(!saveSession(library, session, QStringLiteral("  "), true));
     QCOMPARE(library.list()->size(), 2);
 }
 

@@ -113,7 +113,7 @@ QList<qint64> TstLibraryEditor::fill(const QStringList& names)
     for (const QString& name : names) {
         const StampRow row{name, 0, std::nullopt, encodeLibraryPicture(thumbnail(int(ids.size()))),
                            designColumns(SealDesign())};
-        ids.append(library_->store().write(row, false).id);
+        ids.append(library_->store().write(row, false)->id);
     }
     return ids;
 }
@@ -129,7 +129,7 @@ void TstLibraryEditor::grid()
 {
     const QList<qint64> ids =
         fill({QStringLiteral("甲"), QStringLiteral("O'Brien"), QStringLiteral("丙 丁")});
-    QVERIFY(library_->store().remove(ids[0]).ok());
+    QVERIFY(done(library_->store().remove(ids[0])));
     const auto e = editor();
     QTableWidget* g = e->grid();
     QCOMPARE(g->columnCount(), 3);
@@ -362,7 +362,7 @@ void TstLibraryEditor::run()
     source.model().writeText(Param::LE_TXT, QStringLiteral("打开我"));
     if (designs) {
         fill({QStringLiteral("first")});
-        QVERIFY(saveSession(*library_, source, QStringLiteral("second")).ok());
+        QVERIFY(done(saveSession(*library_, source, QStringLiteral("second"))));
     }
     SealSession target(testFaces());
     target.model().chooseKind(KindItem::C0);
@@ -413,11 +413,11 @@ void TstLibraryEditor::designFilesOutAndIn()
     SealSession session(testFaces());
     session.model().chooseKind(KindItem::C4);
     session.model().writeText(Param::LE_TXT, QStringLiteral("出入"));
-    const StoreResult saved = saveSession(*library_, session, QStringLiteral("菱形"));
-    QVERIFY(saved.ok());
+    const Expected<StoreAnswer> saved = saveSession(*library_, session, QStringLiteral("菱形"));
+    QVERIFY(done(saved));
     // The design as the library gives it back (numbers to one decimal).
     DesignModel stored(testFaces());
-    QVERIFY(library_->load(stored, saved.id).ok());
+    QVERIFY(done(library_->load(stored, saved->id)));
     const auto e = editor();
     // Without faces to draw with, the grid's menu offers nothing.
     QVERIFY(!child<QAction>(*e->grid(), "ExportDesign")->isVisible());
@@ -454,7 +454,7 @@ void TstLibraryEditor::designFilesOutAndIn()
     QCOMPARE(prompts_.notices.size(), 1);
     QVERIFY(prompts_.notices[0].second.contains(QStringLiteral("bad.veve")));
     DesignModel loaded(testFaces());
-    QVERIFY(library_->load(loaded, e->selectedId().value()).ok());
+    QVERIFY(done(library_->load(loaded, e->selectedId().value())));
     QCOMPARE(loaded.design(), stored.design());
     QCOMPARE(e->grid()->currentRow(), 2);
 }

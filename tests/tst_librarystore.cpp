@@ -175,11 +175,11 @@ void TstLibraryStore::slowLibraryStopped()
         QVERIFY2(listed.error().message.contains(QStringLiteral("was stopped")),
                  qPrintable(listed.error().message));
         // Looking for the name goes through every row.
-        const StoreResult written = store.write(plainRow(QStringLiteral("new")), false);
-        QCOMPARE(written.status, StoreResult::Status::Failed);
-        QVERIFY2(written.message.contains(QStringLiteral("was stopped")) ||
-                     (readOnly && written.message.contains(QStringLiteral("readonly"))),
-                 qPrintable(written.message));
+        const Expected<StoreAnswer> written = store.write(plainRow(QStringLiteral("new")), false);
+        QVERIFY(!written);
+        QVERIFY2(written.error().message.contains(QStringLiteral("was stopped")) ||
+                     (readOnly && written.error().message.contains(QStringLiteral("readonly"))),
+                 qPrintable(written.error().message));
     }
     // Stopped means rolled back: every row is still there.
     RawConnection check(path_);
@@ -191,7 +191,7 @@ void TstLibraryStore::costlyRowsBounded()
 {
     DesignLibrary library;
     QVERIFY(library.open(path_));
-    QVERIFY(library.store().write(plainRow(QStringLiteral("short")), false).ok());
+    QVERIFY(done(library.store().write(plainRow(QStringLiteral("short")), false)));
     // A thumbnail whose header claims 8000 x 8000 pixels in a few bytes.
     QByteArray claim = encodeLibraryPicture(testPicture());
     qToLittleEndian<qint32>(8000, claim.data() + 18);
@@ -216,11 +216,11 @@ void TstLibraryStore::costlyRowsBounded()
              qPrintable(messageOf(thumbnail)));
 
     SealSession session(testFaces());
-    const StoreResult loaded = library.load(session.model(), entries[0].id);
-    QCOMPARE(loaded.status, StoreResult::Status::Done);
-    QVERIFY2(loaded.message.contains(QStringLiteral("LE_TXT")) &&
-                 loaded.message.contains(QStringLiteral("FONTD")),
-             qPrintable(loaded.message));
+    const Expected<StoreAnswer> loaded = library.load(session.model(), entries[0].id);
+    QVERIFY(done(loaded));
+    QVERIFY2(loaded->notice.contains(QStringLiteral("LE_TXT")) &&
+                 loaded->notice.contains(QStringLiteral("FONTD")),
+             qPrintable(loaded->notice));
     QCOMPARE(session.model().design().string(Param::LE_TXT), QString(MaxStoredTextLength, u'印'));
 }
 
@@ -286,7 +286,7 @@ void TstLibraryStore::readOnly()
     {
         DesignLibrary library;
         QVERIFY(library.open(path_));
-        QVERIFY(saveSession(library, session, QStringLiteral("A")).ok());
+        QVERIFY(done(saveSession(library, session, QStringLiteral("A"))));
     }
     const QByteArray before = fileBytes(path_);
     if (permissions)
@@ -312,7 +312,7 @@ void TstLibraryStore::lockedFile()
 {
     DesignLibrary library;
     QVERIFY(library.open(path_, {false, 50}));
-    QVERIFY(library.store().write(plainRow(QStringLiteral("A")), false).ok());
+    QVERIFY(done(library.store().write(plainRow(QStringLiteral("A")), false)));
     auto other = std::make_unique<RawConnection>(path_);
     QVERIFY(other->exec(QStringLiteral("BEGIN IMMEDIATE"))); // another designer is writing
 
@@ -345,9 +345,10 @@ void TstLibraryStore::twoWriters()
             return;
         }
         for (int i = 0; i < 25; ++i) {
-            const StoreResult r = store.write(plainRow(prefix + QString::number(i)), false);
-            if (!r.ok())
-                errors->append(r.message);
+            const Expected<StoreAnswer> r =
+                store.write(plainRow(prefix + QString::number(i)), false);
+            if (!done(r))
+                errors->append(said(r));
         }
     };
     QStringList errorsA;
@@ -381,7 +382,7 @@ void TstLibraryStore::crashDuringWrite()
         DesignLibrary library;
         QVERIFY(library.open(path_));
         for (const QString& n : {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")})
-            QVERIFY(library.store().write(plainRow(n), false).ok());
+            QVERIFY(done(library.store().write(plainRow(n), false)));
         before = names(library);
     }
     const QByteArray committed = fileBytes(path_);
