@@ -205,8 +205,8 @@ QString DecoderHost::program()
     return QFile::decodeName(path.left(path.lastIndexOf('/') + 1)) + QStringLiteral("veve-decoder");
 }
 
-QString DecoderHost::run(const QList<QByteArrayView>& request, const DecodeLimits& limits,
-                         const std::function<void(const QByteArray&)>& use)
+Expected<void> DecoderHost::run(const QList<QByteArrayView>& request, const DecodeLimits& limits,
+                                const std::function<void(const QByteArray&)>& use)
 {
     if (kind_ == Kind::Once && this == &metafiles()) {
         // A decoder of its own for each metafile: threads need not wait for each other.
@@ -214,9 +214,10 @@ QString DecoderHost::run(const QList<QByteArrayView>& request, const DecodeLimit
         return own.run(request, limits, use);
     }
     const std::lock_guard lock(mutex_);
-    if (inProcessJob)
-        return runHere(request, use);
-    return runThere(request, limits, use);
+    const QString why = inProcessJob ? runHere(request, use) : runThere(request, limits, use);
+    if (!why.isEmpty())
+        return fail(why);
+    return {};
 }
 
 QString DecoderHost::runHere(const QList<QByteArrayView>& request,

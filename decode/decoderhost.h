@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/failure.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -44,10 +46,10 @@ public:
     static DecoderHost& documents();
 
     /// Decodes the request (the pieces one after the other). `use` sees the answer, valid only
-    /// until it returns. Returns why there is no answer (a crash, a limit, the sandbox, the
-    /// timeout), or an empty string once `use` has run.
-    QString run(const QList<QByteArrayView>& request, const DecodeLimits& limits,
-                const std::function<void(const QByteArray& answer)>& use);
+    /// until it returns. Fails with why there is no answer (a crash, a limit, the sandbox, the
+    /// timeout); done once `use` has run.
+    Expected<void> run(const QList<QByteArrayView>& request, const DecodeLimits& limits,
+                       const std::function<void(const QByteArray& answer)>& use);
 
     /// Ends the decoder; the next request starts a new one.
     void stop();

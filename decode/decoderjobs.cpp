@@ -53,7 +53,7 @@ constexpr double ScreenDpi = 96.0;
 
 bool sizeRefused(QSize size)
 {
-    return !figureSizeError(size, QString()).isEmpty();
+    return !figureSizeFits(size, QString());
 }
 
 template <typename T> bool writeRefusal(const DecoderWrite& write, char why, const T& detail)

@@ -1,37 +1,76 @@
 #include "decode/documentreader.h"
 
+#include <QCoreApplication>
+
 namespace veve {
 
 namespace {
 
-template <typename T>
-std::variant<T, DocumentFailure> ask(const QList<QByteArrayView>& request,
-                                     const DecodeLimits& limits,
-                                     std::variant<T, DocumentFailure> (*read)(const QByteArray&))
+// Gives lupdate and the translator the context of these messages.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(veve::PdfStamp)
+};
+
+QString shown(const QString& file)
 {
-    std::variant<T, DocumentFailure> result =
+    return file.isEmpty() ? Text::tr("the document") : file;
+}
+
+// The decoder names what went wrong; the words are the asking program's, with its translations.
+Failure documentFailure(const DocumentFailure& f, const QString& file)
+{
+    const QString name = shown(file);
+    switch (f.error) {
+    case DocumentError::NotPdf:
+        return {Text::tr("cannot read %1: it is not a PDF document").arg(name), file};
+    case DocumentError::Damaged:
+        return {Text::tr("cannot read %1: the document is damaged beyond repair (%2)")
+                    .arg(name, f.detail),
+                file};
+    case DocumentError::Encrypted:
+        return {Text::tr("cannot read %1: the document is encrypted with a password").arg(name),
+                file};
+    case DocumentError::NoPages:
+        return {Text::tr("cannot read %1: the document has no pages").arg(name), file};
+    case DocumentError::NoMemory:
+        return {Text::tr("cannot read %1: it needs more memory than a document may use").arg(name),
+                file};
+    case DocumentError::Failed:
+        break;
+    }
+    return {Text::tr("cannot read %1: %2").arg(name, f.detail), file};
+}
+
+template <typename T>
+Expected<T> ask(const QList<QByteArrayView>& request, const QString& file,
+                const DecodeLimits& limits,
+                std::variant<T, DocumentFailure> (*read)(const QByteArray&))
+{
+    std::variant<T, DocumentFailure> answer =
         DocumentFailure{DocumentError::Failed, QStringLiteral("the decoder gave no answer")};
-    const QString why = DecoderHost::documents().run(
-        request, limits, [&](const QByteArray& answer) { result = read(answer); });
-    if (!why.isEmpty())
-        return DocumentFailure{DocumentError::Failed, why};
-    return result;
+    const Expected<void> ran = DecoderHost::documents().run(
+        request, limits, [&](const QByteArray& bytes) { answer = read(bytes); });
+    if (!ran)
+        answer = DocumentFailure{DocumentError::Failed, ran.error().message};
+    if (auto* failure = std::get_if<DocumentFailure>(&answer))
+        return fail(documentFailure(*failure, file));
+    return std::get<T>(std::move(answer));
 }
 
 } // namespace
 
-std::variant<DocumentPages, DocumentFailure> readDocumentPages(const QByteArray& document,
-                                                               const DecodeLimits& limits)
+Expected<DocumentPages> readDocumentPages(const QByteArray& document, const QString& file,
+                                          const DecodeLimits& limits)
 {
     const char head = decoder::DocumentPagesRequest;
-    return ask<DocumentPages>({QByteArrayView(&head, 1), document}, limits, readPagesAnswer);
+    return ask<DocumentPages>({QByteArrayView(&head, 1), document}, file, limits, readPagesAnswer);
 }
 
-std::variant<QByteArray, DocumentFailure>
-stampInDecoder(const QByteArray& document, const StampOrder& order, const DecodeLimits& limits)
+Expected<QByteArray> stampInDecoder(const QByteArray& document, const StampOrder& order,
+                                    const QString& file, const DecodeLimits& limits)
 {
     const QByteArray head = stampRequestHead(order);
-    return ask<QByteArray>({head, document}, limits, readStampedAnswer);
+    return ask<QByteArray>({head, document}, file, limits, readStampedAnswer);
 }
 
 } // namespace veve

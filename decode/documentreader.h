@@ -2,20 +2,19 @@
 
 #include "decode/decoderhost.h"
 #include "decode/documentprotocol.h"
+#include "model/failure.h"
 
 #include <QByteArray>
 
-#include <variant>
-
 namespace veve {
 
-/// The pages of an untrusted PDF document, read in veve-decoder under its limits.
-std::variant<DocumentPages, DocumentFailure> readDocumentPages(const QByteArray& document,
-                                                               const DecodeLimits& limits = {});
+/// The pages of an untrusted PDF document, read in veve-decoder under its limits. `file` names
+/// the document in the failure's message.
+Expected<DocumentPages> readDocumentPages(const QByteArray& document, const QString& file = {},
+                                          const DecodeLimits& limits = {});
 
 /// The document with the order's seals on its pages, written in veve-decoder under its limits.
-std::variant<QByteArray, DocumentFailure> stampInDecoder(const QByteArray& document,
-                                                         const StampOrder& order,
-                                                         const DecodeLimits& limits = {});
+Expected<QByteArray> stampInDecoder(const QByteArray& document, const StampOrder& order,
+                                    const QString& file = {}, const DecodeLimits& limits = {});
 
 } // namespace veve

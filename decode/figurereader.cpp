@@ -51,7 +51,7 @@ Unexpected failure(const QString& message)
 
 bool sizeRefused(QSize size)
 {
-    return !figureSizeError(size, QString()).isEmpty();
+    return !figureSizeFits(size, QString());
 }
 
 } // namespace
@@ -101,7 +101,7 @@ std::optional<QString> refusalIn(const QByteArray& answer, const QByteArray& for
     if (answer[1] == RefusedSize) {
         QSize size;
         ds >> size;
-        return figureSizeError(size, fileName);
+        return figureSizeFits(size, fileName).error().message;
     }
     if (answer[1] == RefusedUnfilled) {
         QByteArray detail;
@@ -185,12 +185,13 @@ Expected<QImage> decodeGuarded(const QByteArray& bytes, const QByteArray& format
     Expected<QImage> result = failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
                                           .arg(fileName, QString::fromLatin1(format).toUpper(),
                                                Text::tr("the decoder gave no picture")));
-    const QString failed = DecoderHost::pictures().run(
+    const Expected<void> ran = DecoderHost::pictures().run(
         {QByteArrayView(&kind, 1), head, format, bytes}, limits,
         [&](const QByteArray& answer) { result = figureFrom(answer, format, fileName); });
-    if (!failed.isEmpty()) {
-        return failure(Text::tr("Cannot read the picture \"%1\" as %2: %3")
-                           .arg(fileName, QString::fromLatin1(format).toUpper(), failed));
+    if (!ran) {
+        return failure(
+            Text::tr("Cannot read the picture \"%1\" as %2: %3")
+                .arg(fileName, QString::fromLatin1(format).toUpper(), ran.error().message));
     }
     return result;
 }
@@ -231,25 +232,24 @@ QImage opaqueOnWhite(const QImage& picture)
     return out;
 }
 
-QString figureSizeError(QSize size, const QString& fileName)
+Expected<void> figureSizeFits(QSize size, const QString& fileName)
 {
     if (size.width() <= 0 || size.height() <= 0)
-        return Text::tr("The picture \"%1\" is empty (%2 x %3 pixels).")
-            .arg(fileName)
-            .arg(size.width())
-            .arg(size.height());
+        return failure(Text::tr("The picture \"%1\" is empty (%2 x %3 pixels).")
+                           .arg(fileName)
+                           .arg(size.width())
+                           .arg(size.height()));
     const qint64 pixels = qint64(size.width()) * size.height();
     if (size.width() > MaxFigureSide || size.height() > MaxFigureSide || pixels > MaxFigurePixels) {
-        return Text::tr(
-                   "The picture \"%1\" is too large (%2 x %3 pixels); at most %4 pixels a side "
-                   "and %5 megapixels are accepted.")
-            .arg(fileName)
-            .arg(size.width())
-            .arg(size.height())
-            .arg(MaxFigureSide)
-            .arg(MaxFigurePixels / (1024 * 1024));
+        return failure(Text::tr("The picture \"%1\" is too large (%2 x %3 pixels); at most %4 "
+                                "pixels a side and %5 megapixels are accepted.")
+                           .arg(fileName)
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(MaxFigureSide)
+                           .arg(MaxFigurePixels / (1024 * 1024)));
     }
-    return QString();
+    return {};
 }
 
 bool fillableBy(QSize size, qint64 fileBytes)

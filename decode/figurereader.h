@@ -59,7 +59,7 @@ inline constexpr qint64 FreePicturePixels = qint64(1) << 20;
 /// Whether a file of this many bytes can fill a picture of this size (see MaxPixelsPerByte).
 bool fillableBy(QSize size, qint64 fileBytes);
 
-/// The refusal message for a picture of this size (too large or empty), or an empty string.
-QString figureSizeError(QSize size, const QString& fileName);
+/// Whether a figure may be this size: the refusal of a picture too large or empty.
+Expected<void> figureSizeFits(QSize size, const QString& fileName);
 
 } // namespace veve

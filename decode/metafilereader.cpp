@@ -104,9 +104,8 @@ Expected<QImage> metafileFrom(const QByteArray& answer, const QString& fileName,
         const std::optional<QImage> picture = pictureIn(answer);
         if (!picture)
             return refuse(Text::tr("the decoder gave no picture"));
-        const QString refusal = figureSizeError(picture->size(), fileName);
-        if (!refusal.isEmpty())
-            return failure(refusal);
+        if (Expected<void> fits = figureSizeFits(picture->size(), fileName); !fits)
+            return fail(std::move(fits).error());
         QImage figure = opaqueOnWhite(*picture);
         const auto* bits = reinterpret_cast<const char*>(figure.constBits());
         if (bits >= answer.constData() && bits < answer.constData() + answer.size())
@@ -119,7 +118,7 @@ Expected<QImage> metafileFrom(const QByteArray& answer, const QString& fileName,
         if (answer[1] == RefusedSize) {
             QSize size;
             ds >> size;
-            return failure(figureSizeError(size, fileName));
+            return fail(figureSizeFits(size, fileName).error());
         }
         if (answer[1] == WmfFailed) {
             ds >> code;
@@ -144,11 +143,13 @@ Expected<QImage> readMetafile(char kind, const QByteArray& bytes, const QString&
     const bool wmf = kind == Wmf;
     const QString none = Text::tr("the decoder gave no picture");
     Expected<QImage> result = wmf ? wmfFailure(fileName, none) : emfFailure(fileName, none);
-    const QString failed = DecoderHost::metafiles().run(
+    const Expected<void> ran = DecoderHost::metafiles().run(
         {QByteArrayView(&kind, 1), bytes}, limits,
         [&](const QByteArray& answer) { result = metafileFrom(answer, fileName, wmf); });
-    if (!failed.isEmpty())
-        return wmf ? wmfFailure(fileName, failed) : emfFailure(fileName, failed);
+    if (!ran) {
+        const QString why = ran.error().message;
+        return wmf ? wmfFailure(fileName, why) : emfFailure(fileName, why);
+    }
     return result;
 }
 

@@ -26,30 +26,6 @@ QString shown(const QString& file)
     return file.isEmpty() ? Text::tr("the document") : file;
 }
 
-Failure documentFailure(const DocumentFailure& f, const QString& file)
-{
-    const QString name = shown(file);
-    switch (f.error) {
-    case DocumentError::NotPdf:
-        return {Text::tr("cannot read %1: it is not a PDF document").arg(name), file};
-    case DocumentError::Damaged:
-        return {Text::tr("cannot read %1: the document is damaged beyond repair (%2)")
-                    .arg(name, f.detail),
-                file};
-    case DocumentError::Encrypted:
-        return {Text::tr("cannot read %1: the document is encrypted with a password").arg(name),
-                file};
-    case DocumentError::NoPages:
-        return {Text::tr("cannot read %1: the document has no pages").arg(name), file};
-    case DocumentError::NoMemory:
-        return {Text::tr("cannot read %1: it needs more memory than a document may use").arg(name),
-                file};
-    case DocumentError::Failed:
-        break;
-    }
-    return {Text::tr("cannot read %1: %2").arg(name, f.detail), file};
-}
-
 // Straight (not premultiplied) RGB and alpha, as the PDF image and its soft mask hold them.
 SealPicture pictureOf(const QImage& image)
 {
@@ -203,10 +179,7 @@ StampSeal stampSealOf(const VectorSeal& seal)
 
 Expected<DocumentPages> documentPages(const QByteArray& document, const QString& file)
 {
-    auto read = readDocumentPages(document);
-    if (auto* failure = std::get_if<DocumentFailure>(&read))
-        return fail(documentFailure(*failure, file));
-    return std::get<DocumentPages>(std::move(read));
+    return readDocumentPages(document, file);
 }
 
 Expected<StampedDocument> stampDocument(const QByteArray& document, const StampSeal& seal,
@@ -243,10 +216,10 @@ Expected<StampedDocument> stampDocument(const QByteArray& document, const StampS
         return fail(Failure::usage(
             Text::tr("nothing to stamp: --pages is none and no seal goes across the edges"),
             QStringLiteral("--pages")));
-    auto stamped = stampInDecoder(document, order);
-    if (auto* failure = std::get_if<DocumentFailure>(&stamped))
-        return fail(documentFailure(*failure, file));
-    done.bytes = std::get<QByteArray>(std::move(stamped));
+    Expected<QByteArray> stamped = stampInDecoder(document, order, file);
+    if (!stamped)
+        return fail(std::move(stamped).error());
+    done.bytes = std::move(stamped).value();
     return done;
 }
 

@@ -55,8 +55,9 @@ QString pictureOrMessage(const Expected<QImage>& r, const QString& fileName)
         return QStringLiteral("the picture has format %1, not RGB32").arg(int(r->format()));
     if (r->devicePixelRatio() != 1.0)
         return QStringLiteral("the picture has device pixel ratio %1").arg(r->devicePixelRatio());
-    if (const QString tooLarge = figureSizeError(r->size(), fileName); !tooLarge.isEmpty())
-        return QStringLiteral("a picture beyond the limits came back: %1").arg(tooLarge);
+    if (const Expected<void> fits = figureSizeFits(r->size(), fileName); !fits)
+        return QStringLiteral("a picture beyond the limits came back: %1")
+            .arg(fits.error().message);
     return {};
 }
 
@@ -281,7 +282,7 @@ QString documentBroken(const DesignDocument& d)
     }
     if (outsideRange(Effect::Frosting, d.frosting) || outsideRange(Effect::Block, d.block))
         return QStringLiteral("frosting out of range");
-    if (!d.figure.isNull() && !figureSizeError(d.figure.size(), QString()).isEmpty())
+    if (!d.figure.isNull() && !figureSizeFits(d.figure.size(), QString()))
         return QStringLiteral("a figure beyond the limits");
     if (!d.colour.isValid())
         return QStringLiteral("an invalid colour");

@@ -24,7 +24,11 @@ struct Failure {
     {
         return {std::move(message), {}, std::move(key), Kind::Usage};
     }
-    bool operator==(const Failure&) const = default;
+    // Written out: the decoder's qpdf jobs include this header as C++17.
+    bool operator==(const Failure& o) const
+    {
+        return message == o.message && file == o.file && key == o.key && kind == o.kind;
+    }
 };
 
 /// The failure side of an Expected, as std::unexpected is (GCC 12 has std::expected, but the
