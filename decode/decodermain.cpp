@@ -263,8 +263,8 @@ int main(int argc, char** argv)
         limitRequest(request.header);
         prepared = prepareRequest(request.bytes());
     }
-    if (const QString why = installSandbox(); !why.isEmpty()) {
-        std::fprintf(stderr, "veve-decoder: no sandbox: %s\n", qPrintable(why));
+    if (const Expected<void> closed = installSandbox(); !closed) {
+        std::fprintf(stderr, "veve-decoder: no sandbox: %s\n", qPrintable(closed.error().message));
         return 5;
     }
     try {

@@ -24,11 +24,11 @@ struct Filter {
 
 } // namespace
 
-QString installSandbox()
+Expected<void> installSandbox()
 {
     Filter filter;
     if (!filter.context)
-        return QStringLiteral("seccomp_init failed");
+        return fail(QStringLiteral("seccomp_init failed"));
     int failed = 0;
     const auto allow = [&](int call) {
         failed |= seccomp_rule_add(filter.context, SCMP_ACT_ALLOW, call, 0);
@@ -75,9 +75,10 @@ QString installSandbox()
     allow(SCMP_SYS(pipe2));
 #endif
     if (failed)
-        return QStringLiteral("a seccomp rule was refused");
+        return fail(QStringLiteral("a seccomp rule was refused"));
     if (const int error = seccomp_load(filter.context); error != 0)
-        return QStringLiteral("seccomp_load: %1").arg(QString::fromLocal8Bit(strerror(-error)));
+        return fail(
+            QStringLiteral("seccomp_load: %1").arg(QString::fromLocal8Bit(strerror(-error))));
     return {};
 }
 
