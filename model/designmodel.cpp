@@ -1,5 +1,7 @@
 #include "model/designmodel.h"
 
+#include "model/texttrim.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -53,6 +55,16 @@ bool DesignModel::writeText(Param p, const QString& text)
 void DesignModel::changed(Param p)
 {
     emit parameterChanged(p);
+    if (ringFitted() && !fitting_) {
+        if (p == Param::SPE_JD || p == Param::SPE_F_W) {
+            ringFitted_ = false; // set by hand: the user's now
+        } else if (p == Param::LE_TXT || p == Param::SPE_F_H || p == Param::SPE_F_R ||
+                   p == Param::F1_W || p == Param::F1_H) {
+            DesignBatch batch(*this);
+            fitRing();
+            return;
+        }
+    }
     // The round seal keeps its frame a circle; the partner's own write finds the value in
     // place. Both changes together are one pass.
     const bool coupled = drawStyle_ == static_cast<int>(SealKind::Round) &&
@@ -88,6 +100,7 @@ void DesignModel::setDrawStyle(int style)
 {
     if (style == drawStyle_)
         return;
+    template_ = nullptr;
     drawStyle_ = style;
     emit kindChanged();
     requestRedraw();
@@ -113,6 +126,7 @@ void DesignModel::chooseKind(KindItem item)
 {
     const KindEntry& entry = kindEntry(item);
     DesignBatch batch(*this);
+    template_ = nullptr;
     checkEntry(entry);
     if (!entry.squareLayout && checkedKindItem_ && kindEntry(*checkedKindItem_).squareLayout)
         checkedSquare_.reset();
@@ -130,6 +144,7 @@ void DesignModel::chooseKind(KindItem item)
 
 void DesignModel::checkKindOfLoadedDesign(int style)
 {
+    template_ = nullptr;
     const bool known = style >= 0 && style <= static_cast<int>(SealKind::Triangle);
     checkedTop_ = known ? style : -1;
     emit kindChanged();
@@ -153,33 +168,77 @@ void DesignModel::applyPreset(const std::vector<PresetValue>& values)
                 writeText(s.param, QString());
             continue;
         }
-        const double* number = std::get_if<double>(&it->value);
-        const int* item = std::get_if<int>(&it->value);
-        const QString* text = std::get_if<QString>(&it->value);
-        switch (s.kind) {
-        case ParamKind::Length:
-            if (number)
-                writeNumber(s.param,
-                            toSignificant15(static_cast<long double>(*number) * mmPerPixel_));
-            break;
-        case ParamKind::Integer:
-            if (number)
-                writeNumber(s.param, *number);
-            break;
-        case ParamKind::Choice:
-            if (item)
-                writeChoice(s.param, *item);
-            break;
-        case ParamKind::Face:
-            if (text)
-                writeFace(s.param, *text);
-            break;
-        case ParamKind::Text:
-            if (text)
-                writeText(s.param, *text);
-            break;
-        }
+        writeValue(s, it->value, mmPerPixel_);
     }
+}
+
+void DesignModel::writeValue(const ParamSpec& s, const std::variant<double, int, QString>& value,
+                             double mmPerUnit)
+{
+    const double* number = std::get_if<double>(&value);
+    const int* item = std::get_if<int>(&value);
+    const QString* text = std::get_if<QString>(&value);
+    switch (s.kind) {
+    case ParamKind::Length:
+        if (number)
+            writeNumber(s.param, toSignificant15(static_cast<long double>(*number) * mmPerUnit));
+        break;
+    case ParamKind::Integer:
+        if (number)
+            writeNumber(s.param, *number);
+        break;
+    case ParamKind::Choice:
+        if (item)
+            writeChoice(s.param, *item);
+        break;
+    case ParamKind::Face:
+        if (text)
+            writeFace(s.param, *text);
+        break;
+    case ParamKind::Text:
+        if (text)
+            writeText(s.param, *text);
+        break;
+    }
+}
+
+void DesignModel::applyTemplate(const SealTemplate& t)
+{
+    DesignBatch batch(*this);
+    chooseKind(t.kind);
+    for (const ParamSpec& s : paramTable()) {
+        const auto it = std::find_if(t.values.begin(), t.values.end(),
+                                     [&s](const TemplateValue& v) { return v.param == s.param; });
+        if (it != t.values.end())
+            writeValue(s, it->value, 1.0);
+        else if (s.kind == ParamKind::Text)
+            writeText(s.param, QString());
+    }
+    template_ = &t;
+    ringFitted_ = true;
+    fitRing();
+}
+
+void DesignModel::fitRing()
+{
+    if (!ringFitted())
+        return;
+    const int n = static_cast<int>(trimBlanks(design_.string(Param::LE_TXT)).size());
+    if (n < 2)
+        return;
+    const double half = design_.number(Param::SPE_F_H) / 2;
+    const bool round = drawStyle_ == static_cast<int>(SealKind::Round);
+    const double w = round ? 2 * design_.number(Param::SPE_F_R) : design_.number(Param::F1_W);
+    const double h = round ? w : design_.number(Param::F1_H);
+    const double mean = (w + h) / 4 - half;
+    const double tight = std::min(w, h) / 2 - half;
+    if (!(tight > 0))
+        return;
+    const RingSetting ring = ringSettingFor(*template_->ring, n, mean, tight);
+    fitting_ = true;
+    writeNumber(Param::SPE_JD, ring.span);
+    writeNumber(Param::SPE_F_W, ring.halfWidth);
+    fitting_ = false;
 }
 
 } // namespace veve

@@ -4,6 +4,7 @@
 #include "model/presets.h"
 #include "model/sealdesign.h"
 #include "model/sealkind.h"
+#include "model/sealtemplate.h"
 
 #include <QImage>
 #include <QObject>
@@ -53,6 +54,17 @@ public:
     /// PresetValue); a text the values leave out is cleared, any other parameter is kept.
     void applyPreset(const std::vector<PresetValue>& values);
 
+    /// Runs a template's kind entry and writes its values over the preset (lengths in
+    /// millimetres; a text it leaves out is cleared), all in one pass. Until another kind or a
+    /// stored design replaces it, the template keeps its ring text inside its span: a change of
+    /// that text, its height or its ring sets the span and the width again.
+    void applyTemplate(const SealTemplate& t);
+    /// The template the design was made from; none once a kind or a stored design replaced it.
+    const SealTemplate* activeTemplate() const { return template_; }
+    /// Whether the template still sets the ring text's span and width (a write of either by
+    /// hand takes them over).
+    bool ringFitted() const { return template_ && template_->ring && ringFitted_; }
+
     std::optional<KindItem> checkedKindItem() const { return checkedKindItem_; }
     /// The menu's check marks: the top-level group (C0, C1, C2, C3, C4, C5 by their tag 0..5)
     /// (-1: none) and the square submenu's own group.
@@ -87,6 +99,9 @@ private:
     void changed(Param p);
     void requestRedraw();
     void checkEntry(const KindEntry& entry);
+    void writeValue(const ParamSpec& s, const std::variant<double, int, QString>& value,
+                    double mmPerUnit);
+    void fitRing();
 
     SealDesign design_;
     FaceCatalogue faces_;
@@ -97,6 +112,9 @@ private:
     int checkedTop_ = 0;
     std::optional<KindItem> checkedSquare_;
     int batchDepth_ = 0;
+    const SealTemplate* template_ = nullptr;
+    bool ringFitted_ = false;
+    bool fitting_ = false;
 };
 
 /// Holds a batch open for its lifetime.
