@@ -115,6 +115,11 @@ Expected<int> run(const QStringList& args)
         std::fputs(renderUsage().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (o.listTemplates) {
+        for (const SealTemplate& t : sealTemplates())
+            std::printf("%s\t%s\t%s\n", t.id, t.nameZh, t.nameEn);
+        return 0;
+    }
     if (o.helpMarkdown) {
         std::fputs(optionMarkdown().toUtf8().constData(), stdout);
         return 0;

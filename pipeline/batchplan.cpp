@@ -133,6 +133,7 @@ QString BatchPlan::applyCell(const Column& c, const CsvTable::Field& cell, Rende
         if (!k)
             return QStringLiteral("unknown kind: %1").arg(value);
         o.kind = *k;
+        o.sealTemplate = nullptr; // the row's kind replaces the command line's template
         return {};
     }
     case Role::Key: {

@@ -135,6 +135,14 @@ Checked<KindItem> kindItem(const QString& opt, const QString& v)
     return *k;
 }
 
+Checked<QString> sealTemplate(const QString& opt, const QString& v)
+{
+    if (!findTemplate(v))
+        return UsageError{
+            QStringLiteral("unknown %1: %2 (one of %3)").arg(opt, v, templateIds().join(u' '))};
+    return v;
+}
+
 Checked<SetOption> setting(const QString&, const QString& v)
 {
     return parseSet(v);
@@ -393,7 +401,15 @@ std::vector<OptionRow> makeTable()
                        "seal kind entry, as a menu click: `C0` round, `C1` oval, `N1` finance, "
                        "`NF_4` `N6` `N7` `N9` `N10` square layouts, `C3` flat, `C4` diamond, `C5` "
                        "triangle (default `C0`)",
-                       kindItem, [](O& o, KindItem k) { o.kind = k; }));
+                       kindItem, [](O& o, KindItem k) {
+                           o.kind = k;
+                           o.kindGiven = true;
+                       }));
+    t.push_back(valued({"--template"}, "ID", G::Design,
+                       "a standard seal where `--kind` stands: its kind, sizes, faces and sample "
+                       "texts (`--templates` lists the IDs); the invoice seal is `invoice`",
+                       sealTemplate,
+                       [](O& o, const QString& id) { o.sealTemplate = findTemplate(id); }));
     t.push_back(valued({"--library"}, "FILE", G::Design,
                        "the design library (an SQLite file), for `--load`, `--save` and `--list`",
                        anyText, [](O& o, const QString& v) { o.libraryFile = v; }));
@@ -532,6 +548,10 @@ std::vector<OptionRow> makeTable()
     // The program itself.
     t.push_back(flag({"--help", "-h"}, G::Program, "print this help and end", &O::help));
     t.push_back(flag({"--version"}, G::Program, "print the version and end", &O::version));
+    t.push_back(flag({"--templates"}, G::Program,
+                     "print the templates, one a line: ID, a tab, the Chinese name, a tab, the "
+                     "English name; and end",
+                     &O::listTemplates));
     OptionRow markdown = flag({"--help-markdown"}, G::Program,
                               "print the README's option table and end", &O::helpMarkdown);
     markdown.hidden = true;

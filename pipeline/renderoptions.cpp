@@ -99,6 +99,8 @@ Expected<RenderOptions> parseRenderOptions(const QStringList& args)
         }
         row->apply(o, value);
     }
+    if (o.sealTemplate && o.kindGiven)
+        return UsageError{QStringLiteral("--kind and --template both choose the kind; give one")};
     if (o.libraryFile.isEmpty() && (o.loadId || !o.saveName.isEmpty() || o.list))
         return UsageError{QStringLiteral("--load, --save and --list need --library FILE")};
     if (Expected<void> checked = checkPipelineOptions(o); !checked)

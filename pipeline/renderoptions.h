@@ -4,6 +4,7 @@
 #include "model/failure.h"
 #include "model/paramtable.h"
 #include "model/sealkind.h"
+#include "model/sealtemplate.h"
 #include "session/effects.h"
 
 #include <QColor>
@@ -38,6 +39,10 @@ inline constexpr double MaxScreenDpi = 10000;
 struct RenderOptions {
     double dpi = 96;
     KindItem kind = KindItem::C0;
+    bool kindGiven = false;
+    /// --template: applied where the kind entry is, instead of it; none when not given.
+    const SealTemplate* sealTemplate = nullptr;
+    bool listTemplates = false;
     std::vector<SetOption> sets; ///< in command-line order
     QColor colour = QColor(255, 0, 0);
     int frost = 0;          ///< repetitions, clamped to 0 .. 10

@@ -2,6 +2,8 @@
 
 #include "decode/figurereader.h"
 #include "formats/designfile.h"
+#include "model/creditcode.h"
+#include "model/texttrim.h"
 #include "session/impression.h"
 #include "session/sealsession.h"
 #include "session/zoom.h"
@@ -39,6 +41,16 @@ void applySet(DesignModel& model, const SetOption& s, QStringList& warnings)
         model.writeText(*s.param, s.value);
         break;
     }
+}
+
+// A draft may carry a made-up number: a wrong code is said, and the seal still drawn.
+void checkCodeField(const QString& text, QStringList& warnings)
+{
+    const QString code = trimBlanks(text);
+    if (code.size() != CreditCodeLength)
+        return;
+    if (const CreditCodeCheck check = checkCreditCode(code); !check.ok())
+        warnings << QStringLiteral("notice: ") + check.message();
 }
 
 // The settings outside the design; over a design file only those the command line gave
@@ -97,7 +109,10 @@ Expected<void> buildSeal(SealSession& session, DesignLibrary* library, const Ren
     DesignModel& model = session.model();
     DesignBatch batch(model);
     session.setMmPerPixel(25.4 / o.dpi);
-    model.chooseKind(o.kind);
+    if (o.sealTemplate)
+        model.applyTemplate(*o.sealTemplate);
+    else
+        model.chooseKind(o.kind);
     if (o.loadId && library) {
         const Expected<StoreAnswer> loaded = library->load(model, *o.loadId);
         if (!loaded)
@@ -111,6 +126,8 @@ Expected<void> buildSeal(SealSession& session, DesignLibrary* library, const Ren
         applyDesignDocument(*inputs.document, session);
     for (const SetOption& s : o.sets)
         applySet(model, s, warnings);
+    if (const SealTemplate* t = model.activeTemplate(); t && t->creditCode)
+        checkCodeField(model.design().string(*t->creditCode), warnings);
     if (inputs.figure)
         model.setFigure(*inputs.figure);
     applySettings(session, o, inputs.document.has_value());

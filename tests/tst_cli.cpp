@@ -85,6 +85,10 @@ private slots:
     void figureAndEffects();
     void printPdf();
     void library();
+    void templatesAreListed();
+    void templateStandsWhereTheKindDoes();
+    void creditCodeNotice_data();
+    void creditCodeNotice();
     void designFiles();
 };
 
@@ -283,6 +287,11 @@ void TstCli::usageErrors_data()
     QTest::newRow("vector type unknown") << QStringList{"-o", "seal.eps"} << QByteArray("seal.eps");
     QTest::newRow("effect not a number")
         << QStringList{"--effect", "blur=x"} << QByteArray("blur=x");
+    QTest::newRow("unknown template") << QStringList{"--template", "nope"} << QByteArray("nope");
+    QTest::newRow("unknown template lists the IDs")
+        << QStringList{"--template", "nope"} << QByteArray("invoice");
+    QTest::newRow("kind and template")
+        << QStringList{"--kind", "C1", "--template", "invoice"} << QByteArray("--template");
 }
 
 void TstCli::usageErrors()
@@ -537,6 +546,69 @@ void TstCli::printPdf()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
     QCOMPARE(run({"--print-pdf", dir.filePath("no/such/page.pdf")}).status, 1);
+}
+
+void TstCli::templatesAreListed()
+{
+    const Run r = run({"--templates"});
+    QCOMPARE(r.status, 0);
+    const QStringList lines = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.size() >= 12);
+    for (const QString& line : lines) {
+        const QStringList cells = line.split(u'\t');
+        QCOMPARE(cells.size(), 3);
+        QVERIFY2(cells[0] == cells[0].toLower() && !cells[0].isEmpty(), qPrintable(line));
+        QVERIFY(!cells[1].isEmpty() && !cells[2].isEmpty());
+    }
+    QVERIFY(lines.contains(QStringLiteral("invoice\t发票专用章\tInvoice seal")));
+}
+
+void TstCli::templateStandsWhereTheKindDoes()
+{
+    // --set comes after the template whatever the order given.
+    const Run r = trace({"--set", "SPE_W=2", "--template", "invoice"});
+    QCOMPARE(r.status, 0);
+    const QJsonObject params = r.trace()["params"].toObject();
+    QCOMPARE(r.trace()["drawStyle"].toInt(), 1);
+    QCOMPARE(params["PLAN_W"].toDouble(), 39.0);
+    QCOMPARE(params["PLAN_H"].toDouble(), 29.0);
+    QCOMPARE(params["SPE_W"].toDouble(), 2.0);
+    QCOMPARE(params["SPE_TXT_2"].toString(), QStringLiteral("91350100M000100Y43"));
+    QCOMPARE(params["TXT_CODE"].toString(), QStringLiteral("发票专用章"));
+    QVERIFY2(!r.err.contains("veve-render:"), r.err.constData());
+    // A longer name: the span and the width follow it.
+    const Run longer = trace({"--template", "invoice", "--set",
+                              "LE_TXT=杭州明远科技股份有限公司西湖区文具国际贸易集团"});
+    const QJsonObject fitted = longer.trace()["params"].toObject();
+    QVERIFY(fitted["SPE_JD"].toDouble() > params["SPE_JD"].toDouble());
+    QVERIFY(fitted["SPE_F_W"].toDouble() < params["SPE_F_W"].toDouble());
+}
+
+void TstCli::creditCodeNotice_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QByteArray>("notice"); // empty: none
+    QTest::newRow("right") << "91350100M000100Y43" << QByteArray();
+    QTest::newRow("wrong check character")
+        << "91350100M000100Y44"
+        << QByteArray("notice: character 18 of the credit code, \"4\", is wrong: the check "
+                      "character of the first 17 is \"3\"");
+    QTest::newRow("forbidden letter")
+        << "91350100O000100Y43" << QByteArray("character 9 of the credit code, \"O\"");
+    QTest::newRow("not 18 characters: not a code yet") << "91350100" << QByteArray();
+}
+
+void TstCli::creditCodeNotice()
+{
+    QFETCH(QString, code);
+    QFETCH(QByteArray, notice);
+    const Run r = trace({"--template", "invoice", "--set", "SPE_TXT_2=" + code});
+    QCOMPARE(r.status, 0); // a draft may use a made-up number: drawn all the same
+    QCOMPARE(r.trace()["params"].toObject()["SPE_TXT_2"].toString(), code);
+    if (notice.isEmpty())
+        QVERIFY2(!r.err.contains("credit code"), r.err.constData());
+    else
+        QVERIFY2(r.err.contains(notice), r.err.constData());
 }
 
 void TstCli::library()

@@ -58,6 +58,10 @@ QStringList changed(const RenderOptions& o)
     const auto yes = QStringLiteral("1");
     add(o.dpi != d.dpi, "dpi", QString::number(o.dpi));
     add(o.kind != d.kind, "kind", QString::number(static_cast<int>(o.kind)));
+    add(o.kindGiven, "kindGiven", yes);
+    add(o.sealTemplate != nullptr, "template",
+        QLatin1String(o.sealTemplate ? o.sealTemplate->id : ""));
+    add(o.listTemplates, "listTemplates", yes);
     for (const SetOption& s : o.sets)
         c << QStringLiteral("set=%1:%2").arg(s.key).arg(s.number);
     add(o.colour != d.colour, "colour", o.colour.name());
@@ -127,7 +131,8 @@ const QList<Case>& cases()
 {
     static const QList<Case> c{
         {"dpi", {"--dpi", "120"}, {"dpi=120"}},
-        {"kind", {"--kind", "C4"}, {"kind=9"}},
+        {"kind", {"--kind", "C4"}, {"kind=9", "kindGiven=1"}},
+        {"template", {"--template", "Invoice"}, {"template=invoice"}},
         {"library", {"--library", "l.db"}, {"libraryFile=l.db"}},
         {"load", {"--load", "7", "--library", "l.db"}, {"libraryFile=l.db", "loadId=7"}},
         {"design", {"--design", "d.veve"}, {"designFile=d.veve"}},
@@ -206,6 +211,7 @@ const QList<Case>& cases()
         {"help", {"--help"}, {"help=1"}},
         {"h", {"-h"}, {"help=1"}},
         {"version", {"--version"}, {"version=1"}},
+        {"templates", {"--templates"}, {"listTemplates=1"}},
         {"help-markdown", {"--help-markdown"}, {"helpMarkdown=1"}},
     };
     return c;
