@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/codefieldcheck.h"
 #include "app/compacttabstyle.h"
 #include "app/designfilecommands.h"
 #include "app/effectstab.h"
@@ -13,6 +14,7 @@
 #include "app/parametertabs.h"
 #include "app/previewpane.h"
 #include "app/screenfit.h"
+#include "app/templategallery.h"
 #include "app/urlopener.h"
 #include "decode/figurereader.h"
 #include "formats/sealexport.h"
@@ -78,6 +80,8 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
     ScreenFit::keepOnScreen(this);
     // Created once and kept, so its entries last for the run.
     exportDialog_ = new ExportDialog(this);
+
+    codeCheck_ = new CodeFieldCheck(session_.model(), *tabs_, this);
 
     connect(&session_, &SealSession::rendered, this, &MainWindow::onRendered);
     connect(files_, &DesignFileCommands::titleChanged, this, &MainWindow::updateTitle);
@@ -170,6 +174,24 @@ void MainWindow::createFileMenu()
     file->addSeparator();
     addCommand(file, "X1", QT_TR_NOOP("退出(&X)"), QKeySequence(), &MainWindow::exitProgram);
     files_->addTo(file);
+    // Beside 新建: both start a design.
+    QAction* fromTemplate = addCommand(file, "N_Template", QT_TR_NOOP("从模板新建…"),
+                                       QKeySequence(), &MainWindow::newFromTemplate);
+    file->removeAction(fromTemplate);
+    file->insertAction(file->findChild<QAction*>(QStringLiteral("N_Open")), fromTemplate);
+}
+
+void MainWindow::newFromTemplate()
+{
+    TemplateGallery gallery(session_.model().faces(), this);
+    if (gallery.exec() != QDialog::Accepted || !gallery.chosen())
+        return;
+    applyTemplate(*gallery.chosen());
+}
+
+void MainWindow::applyTemplate(const SealTemplate& t)
+{
+    session_.model().applyTemplate(t);
 }
 
 void MainWindow::createOptionsMenu()
@@ -301,6 +323,7 @@ void MainWindow::retranslate()
     files_->setProgramTitle(tr(WindowTitle));
     files_->retranslate();
     history_->retranslate();
+    codeCheck_->retranslate();
     updateUndoTexts();
     updateTitle();
     showLanguageChoice();

@@ -22,6 +22,8 @@ class DesignFileCommands;
 class DesignHistory;
 class EffectsTab;
 class ExportDialog;
+class CodeFieldCheck;
+struct SealTemplate;
 class KindMenu;
 class PanelSplitter;
 class ParameterTabs;
@@ -47,6 +49,11 @@ public:
     FigureImport& figureImport() { return figureImport_; }
     DesignFileCommands& files() { return *files_; }
     DesignHistory& history() { return *history_; }
+    CodeFieldCheck& codeCheck() { return *codeCheck_; }
+
+    /// Sets the kind, every parameter, the faces and the sample texts of a template: one
+    /// pass, one step of the history.
+    void applyTemplate(const SealTemplate& t);
 
     /// A design file to open once the start-up design is drawn (`veve FILE.veve`).
     void openAtStart(const QString& path) { startFile_ = path; }
@@ -65,6 +72,8 @@ public:
     ExportDialog& exportDialog() { return *exportDialog_; }
 
 public slots:
+    /// Opens the template gallery and applies the chosen template.
+    void newFromTemplate();
     void exportImage();
     void saveToLibrary();
     void copyToClipboard();
@@ -123,6 +132,7 @@ private:
     EffectsTab* effects_ = nullptr;
     PreviewPane* preview_ = nullptr;
     PanelSplitter* splitter_ = nullptr;
+    CodeFieldCheck* codeCheck_ = nullptr;
     KindMenu* kinds_ = nullptr;
     QAction* copyFromPopup_ = nullptr;
     QAction* undo_ = nullptr;

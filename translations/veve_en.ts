@@ -16,6 +16,17 @@
     </message>
 </context>
 <context>
+    <name>veve::CodeFieldCheck</name>
+    <message>
+        <source>统一社会信用代码第 %1 位“%2”有误：只用数字和除 I、O、S、V、Z 以外的大写字母。</source>
+        <translation>Character %1 of the unified social credit code, “%2”, is wrong: only digits and capital letters other than I, O, S, V and Z are used.</translation>
+    </message>
+    <message>
+        <source>统一社会信用代码第 %1 位“%2”有误：校验码应为“%3”。</source>
+        <translation>Character %1 of the unified social credit code, “%2”, is wrong: the check character should be “%3”.</translation>
+    </message>
+</context>
+<context>
     <name>veve::DesignFile</name>
     <message>
         <source>The design file &quot;%1&quot; lacks &quot;%2&quot;.</source>
@@ -1027,6 +1038,10 @@
         <source>重做</source>
         <translation>&amp;Redo</translation>
     </message>
+    <message>
+        <source>从模板新建…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::Messages</name>
@@ -1278,10 +1293,6 @@
         <source>nothing to stamp: --pages is none and no seal goes across the edges</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>cannot read %1: larger than %2 MiB</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>veve::PictureStrips</name>
@@ -1335,6 +1346,92 @@ ONLY</translation>
     <message>
         <source>The picture would be %1 x %2 pixels; at most %3 pixels a side are written. Lower the zoom or the seal&apos;s size.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::TemplateGallery</name>
+    <message>
+        <source>从模板新建</source>
+        <translation>New from Template</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>直径 %1 mm</source>
+        <translation>Ø %1 mm</translation>
+    </message>
+    <message>
+        <source>%1 × %2 mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，边宽 %1 mm</source>
+        <translation>, rim %1 mm</translation>
+    </message>
+    <message>
+        <source>，五星 %1 mm</source>
+        <translation>, star %1 mm</translation>
+    </message>
+</context>
+<context>
+    <name>veve::Templates</name>
+    <message>
+        <source>公章（股份有限公司、国有企业）</source>
+        <translation>Official seal, company limited by shares or state-owned</translation>
+    </message>
+    <message>
+        <source>公章（有限责任公司）</source>
+        <translation>Official seal, limited liability company</translation>
+    </message>
+    <message>
+        <source>公章（个体、私营）</source>
+        <translation>Official seal, sole trader or private business</translation>
+    </message>
+    <message>
+        <source>合同专用章</source>
+        <translation>Contract seal</translation>
+    </message>
+    <message>
+        <source>合同专用章（有限责任公司）</source>
+        <translation>Contract seal, limited liability company</translation>
+    </message>
+    <message>
+        <source>财务专用章（方形 22 毫米）</source>
+        <translation>Finance seal, square 22 mm</translation>
+    </message>
+    <message>
+        <source>财务专用章（方形 25 毫米）</source>
+        <translation>Finance seal, square 25 mm</translation>
+    </message>
+    <message>
+        <source>财务专用章（圆形）</source>
+        <translation>Finance seal, round</translation>
+    </message>
+    <message>
+        <source>财务专用章（椭圆）</source>
+        <translation>Finance seal, oval</translation>
+    </message>
+    <message>
+        <source>发票专用章</source>
+        <translation>Invoice seal</translation>
+    </message>
+    <message>
+        <source>公章（中外合资、外资企业）</source>
+        <translation>Official seal, joint venture or foreign-owned</translation>
+    </message>
+    <message>
+        <source>法人章（18 毫米）</source>
+        <translation>Name seal, 18 mm</translation>
+    </message>
+    <message>
+        <source>法人章（20 毫米）</source>
+        <translation>Name seal, 20 mm</translation>
     </message>
 </context>
 </TS>

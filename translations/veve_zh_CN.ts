@@ -16,6 +16,17 @@
     </message>
 </context>
 <context>
+    <name>veve::CodeFieldCheck</name>
+    <message>
+        <source>统一社会信用代码第 %1 位“%2”有误：只用数字和除 I、O、S、V、Z 以外的大写字母。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>统一社会信用代码第 %1 位“%2”有误：校验码应为“%3”。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veve::DesignFile</name>
     <message>
         <source>The design file &quot;%1&quot; lacks &quot;%2&quot;.</source>
@@ -1027,6 +1038,10 @@
         <source>跟随系统</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>从模板新建…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::Messages</name>
@@ -1278,10 +1293,6 @@
         <source>nothing to stamp: --pages is none and no seal goes across the edges</source>
         <translation>没有要盖的章：--pages 为 none，且没有骑缝章</translation>
     </message>
-    <message>
-        <source>cannot read %1: larger than %2 MiB</source>
-        <translation>无法读取 %1：文件大于 %2 MiB</translation>
-    </message>
 </context>
 <context>
     <name>veve::PictureStrips</name>
@@ -1333,6 +1344,92 @@
     <message>
         <source>at %1 dpi the picture would be %2 x %3 pixels; at most %4 pixels a side are written.</source>
         <translation>在 %1 dpi 下图片将是 %2 x %3 像素；每边最多写入 %4 像素。</translation>
+    </message>
+</context>
+<context>
+    <name>veve::TemplateGallery</name>
+    <message>
+        <source>从模板新建</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>直径 %1 mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 × %2 mm</source>
+        <translation>%1 × %2 mm</translation>
+    </message>
+    <message>
+        <source>，边宽 %1 mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，五星 %1 mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::Templates</name>
+    <message>
+        <source>公章（股份有限公司、国有企业）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>公章（有限责任公司）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>公章（个体、私营）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合同专用章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合同专用章（有限责任公司）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>财务专用章（方形 22 毫米）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>财务专用章（方形 25 毫米）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>财务专用章（圆形）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>财务专用章（椭圆）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发票专用章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>公章（中外合资、外资企业）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>法人章（18 毫米）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>法人章（20 毫米）</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
