@@ -1040,7 +1040,7 @@
     </message>
     <message>
         <source>从模板新建…</source>
-        <translation type="unfinished"></translation>
+        <translation>New from &amp;Template…</translation>
     </message>
 </context>
 <context>
