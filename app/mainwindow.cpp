@@ -16,6 +16,7 @@
 #include "app/urlopener.h"
 #include "decode/figurereader.h"
 #include "formats/sealexport.h"
+#include "session/designdocument.h"
 #include "session/designhistory.h"
 
 #include <QActionGroup>

@@ -2,6 +2,7 @@
 
 #include "decode/figurereader.h"
 #include "formats/designfile.h"
+#include "session/designdocument.h"
 #include "session/impression.h"
 #include "session/sealsession.h"
 #include "session/zoom.h"
