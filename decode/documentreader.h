@@ -2,12 +2,18 @@
 
 #include "decode/decoderhost.h"
 #include "decode/documentprotocol.h"
+#include "model/failure.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <variant>
 
 namespace veve {
+
+/// Why a document could not be read, in the user's words; `file` names it (else "the
+/// document").
+Failure documentFailure(const DocumentFailure& failure, const QString& file = {});
 
 /// The pages of an untrusted PDF document, read in veve-decoder under its limits.
 std::variant<DocumentPages, DocumentFailure> readDocumentPages(const QByteArray& document,

@@ -26,30 +26,6 @@ QString shown(const QString& file)
     return file.isEmpty() ? Text::tr("the document") : file;
 }
 
-Failure documentFailure(const DocumentFailure& f, const QString& file)
-{
-    const QString name = shown(file);
-    switch (f.error) {
-    case DocumentError::NotPdf:
-        return {Text::tr("cannot read %1: it is not a PDF document").arg(name), file};
-    case DocumentError::Damaged:
-        return {Text::tr("cannot read %1: the document is damaged beyond repair (%2)")
-                    .arg(name, f.detail),
-                file};
-    case DocumentError::Encrypted:
-        return {Text::tr("cannot read %1: the document is encrypted with a password").arg(name),
-                file};
-    case DocumentError::NoPages:
-        return {Text::tr("cannot read %1: the document has no pages").arg(name), file};
-    case DocumentError::NoMemory:
-        return {Text::tr("cannot read %1: it needs more memory than a document may use").arg(name),
-                file};
-    case DocumentError::Failed:
-        break;
-    }
-    return {Text::tr("cannot read %1: %2").arg(name, f.detail), file};
-}
-
 // Straight (not premultiplied) RGB and alpha, as the PDF image and its soft mask hold them.
 SealPicture pictureOf(const QImage& image)
 {
