@@ -60,13 +60,22 @@ template <typename Work, typename Done> void inBackground(QObject* owner, Work w
     });
 }
 
+// A thin edge, so that a white page stands out from the white list.
+QImage framed(QImage page)
+{
+    QPainter p(&page);
+    p.setPen(QPen(Qt::gray, 2));
+    p.drawRect(QRectF(page.rect()).adjusted(1, 1, -1, -1));
+    return page;
+}
+
 // A blank sheet of the page's proportions until its picture comes.
 QIcon blankPage(QSizeF mm)
 {
     const int height = std::clamp(int(ThumbnailWidth * mm.height() / mm.width()), 16, 400);
-    QPixmap sheet(ThumbnailWidth, height);
+    QImage sheet(ThumbnailWidth * 2, height * 2, QImage::Format_RGB32);
     sheet.fill(Qt::white);
-    return QIcon(sheet);
+    return QIcon(QPixmap::fromImage(framed(sheet)));
 }
 
 } // namespace
@@ -158,7 +167,6 @@ QWidget* StampDialog::createPlacement()
         auto* b = new QDoubleSpinBox;
         b->setDecimals(2);
         b->setRange(0, 5000);
-        b->setSuffix(QStringLiteral(" mm"));
         return b;
     };
     x_ = mmBox();
@@ -168,8 +176,8 @@ QWidget* StampDialog::createPlacement()
     at->addWidget(y_);
     auto* usual = new QPushButton(tr("默认"));
     usual->setToolTip(tr("距右边 40 mm、距下边 50 mm"));
-    at->addWidget(usual);
-    form->addRow(tr("位置 X/Y"), at);
+    form->addRow(tr("位置 (mm)"), at);
+    form->addRow(QString(), usual);
     connect(pages_, &QLineEdit::textChanged, this, &StampDialog::readControls);
     for (QDoubleSpinBox* b : {x_, y_}) {
         connect(b, &QDoubleSpinBox::valueChanged, this, [this] {
@@ -278,7 +286,7 @@ void StampDialog::fillThumbnails()
                 continue; // the large page says why
             QMetaObject::invokeMethod(
                 qApp,
-                [self, i, picture = *page] {
+                [self, i, picture = framed(*page)] {
                     if (self && self->thumbnails_->item(i))
                         self->thumbnails_->item(i)->setIcon(QIcon(QPixmap::fromImage(picture)));
                 },
