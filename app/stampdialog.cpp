@@ -129,6 +129,8 @@ StampDialog::~StampDialog()
 
 void StampDialog::done(int result)
 {
+    if (writing_)
+        return; // the copy being written is reported first
     settings_.store(settingsFile_);
     QDialog::done(result);
 }
@@ -517,6 +519,12 @@ bool StampDialog::ask(const QString& text)
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool StampDialog::askToBreakSignatures()
+{
+    return ask(
+        tr("“%1”带有数字签名。盖章会使签名失效。仍要盖章吗？").arg(QFileInfo(path_).fileName()));
+}
+
 QString StampDialog::chooseTarget()
 {
     const QString suggested = suggestedTarget(path_);
@@ -532,9 +540,7 @@ void StampDialog::save()
     Expected<StampPlan> plan = settings_.plan();
     if (!plan || writing_)
         return;
-    const QString signedText =
-        tr("“%1”带有数字签名。盖章会使签名失效。仍要盖章吗？").arg(QFileInfo(path_).fileName());
-    if (info_.signedDocument && !ask(signedText)) {
+    if (info_.signedDocument && !askToBreakSignatures()) {
         emit saveFinished(false);
         return;
     }
@@ -587,8 +593,7 @@ void StampDialog::finishWrite(const StampPlan& plan, const QString& target,
 {
     if (!done && done.error().key == u"signed" && !plan.force) {
         // Signatures the first reading did not show.
-        if (ask(tr("“%1”带有数字签名。盖章会使签名失效。仍要盖章吗？")
-                    .arg(QFileInfo(path_).fileName()))) {
+        if (askToBreakSignatures()) {
             StampPlan forced = plan;
             forced.force = true;
             write(forced, target);

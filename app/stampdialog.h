@@ -94,6 +94,7 @@ private:
     void finishWrite(const StampPlan& plan, const QString& target,
                      const Expected<StampedDocument>& done);
     bool ask(const QString& text);
+    bool askToBreakSignatures();
     QString chooseTarget();
     /// The seal to stamp for this plan: vectors, or the flattened picture.
     Expected<StampSeal> sealFor(const StampPlan& plan);
