@@ -82,10 +82,9 @@ bool writeEmfRefusal(const DecoderWrite& write, EmfError error, const QString& d
     return write(answer.constData(), answer.size());
 }
 
-// "I", the header's length (padded so that the pixels that follow are aligned), the picture's
-// format, size, line length and colour table, and its pixels, written straight from the
-// decoded picture.
 constexpr int HeaderAlignment = 16;
+
+} // namespace
 
 bool writePicture(const QImage& picture, const DecoderWrite& write)
 {
@@ -102,6 +101,8 @@ bool writePicture(const QImage& picture, const DecoderWrite& write)
     return write(prefix.constData(), prefix.size()) &&
            write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
 }
+
+namespace {
 
 // ---------------------------------------------------------------- raster
 

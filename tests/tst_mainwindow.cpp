@@ -192,9 +192,10 @@ void TestMainWindow::menus()
     QVERIFY(!action(w, "N_Redo")->isEnabled());
     // The design-file commands come first; the commands after the first separator keep their
     // order.
-    QCOMPARE(captions(top[0]->menu()), (QStringList{"新建", "打开…", "保存", "另存为…", "最近打开",
-                                                    "", "导出为图像", "存入印章库", "复制到剪贴板",
-                                                    "", "缩放预览", "打印预览", "", "退出(&X)"}));
+    QCOMPARE(
+        captions(top[0]->menu()),
+        (QStringList{"新建", "打开…", "保存", "另存为…", "最近打开", "", "导出为图像", "存入印章库",
+                     "复制到剪贴板", "盖章到PDF…", "", "缩放预览", "打印预览", "", "退出(&X)"}));
     QCOMPARE(captions(top[2]->menu()),
              (QStringList{"圆形章", "椭圆章", "方形章", "扁形章", "菱形章", "三角章", "",
                           "设定颜色", "编辑印章库"}));
