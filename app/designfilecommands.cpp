@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/screenfit.h"
 #include "formats/designfile.h"
+#include "session/designdocument.h"
 #include "session/sealsession.h"
 
 #include <QAction>

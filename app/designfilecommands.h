@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/designdocument.h"
+#include "model/designdocument.h"
 
 #include <QObject>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "app/screenfit.h"
 #include "formats/designfile.h"
 #include "model/texttrim.h"
+#include "session/designdocument.h"
 #include "session/sealsession.h"
 #include "store/librarypicture.h"
 

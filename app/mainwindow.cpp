@@ -14,10 +14,15 @@
 #include "app/parametertabs.h"
 #include "app/previewpane.h"
 #include "app/screenfit.h"
+#include "app/stampdialog.h"
+#include "app/stampsettings.h"
 #include "app/templategallery.h"
 #include "app/urlopener.h"
 #include "decode/figurereader.h"
+#include "formats/inputfile.h"
+#include "formats/pdfstamp.h"
 #include "formats/sealexport.h"
+#include "session/designdocument.h"
 #include "session/designhistory.h"
 
 #include <QActionGroup>
@@ -27,6 +32,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
@@ -164,6 +170,7 @@ void MainWindow::createFileMenu()
                &MainWindow::saveToLibrary);
     addCommand(file, "N11", QT_TR_NOOP("复制到剪贴板"), QKeySequence(Qt::CTRL | Qt::Key_C),
                &MainWindow::copyToClipboard);
+    addCommand(file, "N_StampPdf", QT_TR_NOOP("盖章到PDF…"), QKeySequence(), &MainWindow::stampPdf);
     file->addSeparator();
     QMenu* zoom = file->addMenu(QString());
     keepCaption(zoom->menuAction(), QT_TR_NOOP("缩放预览"));
@@ -462,6 +469,42 @@ void MainWindow::openLibrary(const QString& path)
 void MainWindow::exportImage()
 {
     exportDialog_->exportSeal(session_); // the dialog tells the user what went wrong
+}
+
+QString MainWindow::stampSettingsPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("stamp.ini"));
+}
+
+void MainWindow::stampPdf()
+{
+    StampSettings kept = StampSettings::load(stampSettingsPath());
+    const QString path = documentChooser_
+                             ? documentChooser_(this, kept.folder)
+                             : QFileDialog::getOpenFileName(this, tr("选择要盖章的PDF文档"),
+                                                            kept.folder, tr("PDF 文档 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    kept.folder = QFileInfo(path).absolutePath();
+    kept.store(stampSettingsPath());
+    // Read here, as the library and figures are; the document's own parsing is the decoder's.
+    Expected<QByteArray> document = readInputFile(path, MaxDocumentBytes);
+    if (!document) {
+        Messages::failure(this, document.error());
+        return;
+    }
+    const Expected<DocumentPages> pages = documentPages(*document, path);
+    if (!pages) {
+        Messages::failure(this, pages.error());
+        return;
+    }
+    StampDialog dialog(*document, path, *pages, session_, stampSettingsPath(), this);
+    ScreenFit::keepOnScreen(&dialog);
+    if (stampDialogHook_)
+        stampDialogHook_(dialog);
+    else
+        dialog.exec();
 }
 
 void MainWindow::saveToLibrary()

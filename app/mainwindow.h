@@ -28,6 +28,7 @@ class KindMenu;
 class PanelSplitter;
 class ParameterTabs;
 class PreviewPane;
+class StampDialog;
 
 /// The designer window: the parameter and effect tabs on the left, the zoomable preview on
 /// the right, the menus and the small commands. The design lives in the session's model; the
@@ -37,6 +38,8 @@ class MainWindow : public QMainWindow {
 public:
     /// Returns the chosen colour, or none when the user cancelled.
     using ColourChooser = std::function<std::optional<QColor>(QWidget* parent, QColor current)>;
+    /// Returns the PDF document to stamp, or an empty string when the user cancelled.
+    using DocumentChooser = std::function<QString(QWidget* parent, const QString& folder)>;
 
     explicit MainWindow(const FaceCatalogue& faces, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -62,6 +65,15 @@ public:
 
     /// Replaces the colour dialog (tests); an empty chooser restores it.
     void setColourChooser(ColourChooser chooser) { colourChooser_ = std::move(chooser); }
+    /// Replaces the document dialog of 盖章到PDF, and runs `hook` instead of the stamp
+    /// dialog's exec (tests, screenshots); empty ones restore them.
+    void setStampHooks(DocumentChooser chooser, std::function<void(StampDialog&)> hook)
+    {
+        documentChooser_ = std::move(chooser);
+        stampDialogHook_ = std::move(hook);
+    }
+    /// Where the stamp dialog keeps its choices: the user's configuration folder.
+    static QString stampSettingsPath();
 
     void centreOnScreen();
 
@@ -77,6 +89,7 @@ public slots:
     void exportImage();
     void saveToLibrary();
     void copyToClipboard();
+    void stampPdf();
     void printPreview();
     void editLibrary();
 
@@ -127,6 +140,8 @@ private:
     ExportDialog* exportDialog_ = nullptr;
     FigureImport figureImport_;
     ColourChooser colourChooser_;
+    DocumentChooser documentChooser_;
+    std::function<void(StampDialog&)> stampDialogHook_;
     QTabWidget* tabs_ = nullptr;
     ParameterTabs* parameters_ = nullptr;
     EffectsTab* effects_ = nullptr;

@@ -12,6 +12,7 @@
 #include "pipeline/sealwriter.h"
 #include "pipeline/stamprun.h"
 #include "render/systemfaces.h"
+#include "session/designdocument.h"
 #include "session/sealsession.h"
 #include "store/designlibrary.h"
 

@@ -82,6 +82,9 @@ veve_pkg(IMAGEQUANT imagequant libimagequant-dev)
 # PDF documents to stamp, read and written in the decoder.
 set(VEVE_LIB_PACKAGE_qpdf libqpdf-dev)
 veve_pkg(QPDF libqpdf libqpdf-dev)
+# Page pictures of those documents (thumbnails, the preview), drawn in the decoder.
+set(VEVE_LIB_PACKAGE_poppler-qt6 libpoppler-qt6-dev)
+veve_pkg(POPPLER poppler-qt6 libpoppler-qt6-dev)
 
 # Debian's libopencv-imgproc-dev ships neither a CMake config nor a pkg-config file (and
 # libopencv-dev would pull 180 more packages), so the two libraries are found directly.

@@ -134,9 +134,11 @@ struct Region {
 TestAction testAction()
 {
     static const std::pair<const char*, TestAction> names[] = {
-        {"crash", TestAction::Crash},    {"spin", TestAction::Spin},   {"alloc", TestAction::Alloc},
-        {"open", TestAction::Open},      {"block", TestAction::Block}, {"kill", TestAction::Kill},
-        {"term", TestAction::Terminate}, {"sleep", TestAction::Sleep}};
+        {"crash", TestAction::Crash},    {"spin", TestAction::Spin},
+        {"alloc", TestAction::Alloc},    {"open", TestAction::Open},
+        {"block", TestAction::Block},    {"kill", TestAction::Kill},
+        {"term", TestAction::Terminate}, {"sleep", TestAction::Sleep},
+        {"write", TestAction::Write}};
     const QByteArray wanted = qgetenv("VEVE_DECODER_TEST_ACTION");
     for (const auto& [name, action] : names) {
         if (wanted == name)
@@ -166,7 +168,7 @@ struct DecoderHost::Process {
     }
 };
 
-DecoderHost::DecoderHost(Kind kind) : kind_(kind) {}
+DecoderHost::DecoderHost(Kind kind, const char* argument) : kind_(kind), argument_(argument) {}
 
 DecoderHost::~DecoderHost()
 {
@@ -183,6 +185,12 @@ DecoderHost& DecoderHost::pictures()
 DecoderHost& DecoderHost::documents()
 {
     static auto* host = new DecoderHost(Kind::Warm);
+    return *host;
+}
+
+DecoderHost& DecoderHost::pages()
+{
+    static auto* host = new DecoderHost(Kind::Warm, PagesArgument);
     return *host;
 }
 
@@ -351,12 +359,10 @@ QString DecoderHost::start()
                                               POSIX_SPAWN_SETPGROUP);
     QByteArray path = QFile::encodeName(program());
     QByteArray name("veve-decoder");
-    QByteArray once(OnceArgument);
-    char* argvWarm[] = {name.data(), nullptr};
-    char* argvOnce[] = {name.data(), once.data(), nullptr};
+    QByteArray mode(kind_ == Kind::Once ? OnceArgument : argument_ ? argument_ : "");
+    char* argv[] = {name.data(), mode.isEmpty() ? nullptr : mode.data(), nullptr};
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, path.constData(), &actions, &attributes,
-                                    kind_ == Kind::Once ? argvOnce : argvWarm, environ);
+    const int error = ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     closeHigh();

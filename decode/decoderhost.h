@@ -44,6 +44,10 @@ public:
     /// The warm decoder of this program for PDF documents, apart from the pictures' so that a
     /// long document does not hold up a figure.
     static DecoderHost& documents();
+    /// The warm page renderer (veve-decoder --pages): PDF pages drawn with poppler, which may
+    /// open files read-only; apart from the documents' so that thumbnails do not hold up a
+    /// stamp.
+    static DecoderHost& pages();
 
     /// Decodes the request (the pieces one after the other). `use` sees the answer, valid only
     /// until it returns. Fails with why there is no answer (a crash, a limit, the sandbox, the
@@ -66,7 +70,7 @@ public:
 private:
     struct Process;
 
-    explicit DecoderHost(Kind kind);
+    explicit DecoderHost(Kind kind, const char* argument = nullptr);
     ~DecoderHost();
 
     QString runHere(const QList<QByteArrayView>& request,
@@ -79,6 +83,7 @@ private:
     void forgetInheritedProcess();
 
     Kind kind_;
+    const char* argument_; // the decoder's mode, after its name; none: pictures, documents
     std::mutex mutex_;
     std::unique_ptr<Process> process_;
 };

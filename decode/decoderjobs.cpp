@@ -46,6 +46,8 @@ using namespace decoder;
 namespace {
 
 // Qt counts the allocation limit in MiB; the pixel limit as RGB32 plus room for a decoder's row.
+// Enough of a file to find a GIF's first frame behind its colour table and a few extensions.
+constexpr qint64 HeadBytes = 4096;
 constexpr int AllocationLimitMiB = int(MaxFigurePixels * 4 / (1024 * 1024)) + 1;
 
 // Metafiles have no pixels of their own; Windows sizes them for a 96 dpi screen.
@@ -80,10 +82,9 @@ bool writeEmfRefusal(const DecoderWrite& write, EmfError error, const QString& d
     return write(answer.constData(), answer.size());
 }
 
-// "I", the header's length (padded so that the pixels that follow are aligned), the picture's
-// format, size, line length and colour table, and its pixels, written straight from the
-// decoded picture.
 constexpr int HeaderAlignment = 16;
+
+} // namespace
 
 bool writePicture(const QImage& picture, const DecoderWrite& write)
 {
@@ -101,6 +102,8 @@ bool writePicture(const QImage& picture, const DecoderWrite& write)
            write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
 }
 
+namespace {
+
 // ---------------------------------------------------------------- raster
 
 // The reader's announced size as it will allocate it: Qt may announce a negative side (a BMP
@@ -111,11 +114,20 @@ QSize magnitude(QSize size)
     return QSize(side(size.width()), side(size.height()));
 }
 
+// No canvas larger than the file's bytes can fill, whatever a header claims that the checks
+// below do not read (Qt's GIF reader reads a file without its signature all the same).
+int allocationLimitMiB(qint64 fileBytes)
+{
+    const qint64 pixels = qMax(FreePicturePixels, fileBytes * MaxPixelsPerByte);
+    const qint64 bytes = pixels * 8; // the widest format a reader makes: 16 bits a channel
+    return int(qMin<qint64>(AllocationLimitMiB, (bytes >> 20) + 1));
+}
+
 // The size of a picture whose header claims too many pixels (or none), before any pixel is
 // decoded.
 std::optional<QSize> refusedSize(QIODevice& file, QImageReader& reader, const QByteArray& format)
 {
-    const QSize claimed = declaredPictureSize(file.peek(32), format);
+    const QSize claimed = declaredPictureSize(file.peek(HeadBytes), format);
     if (claimed.isValid() && !claimed.isEmpty() && sizeRefused(claimed))
         return claimed;
     const QSize announced = reader.size();
@@ -132,7 +144,7 @@ std::optional<QSize> refusedSize(QIODevice& file, QImageReader& reader, const QB
 std::optional<QSize> unfilledSize(QIODevice& file, QImageReader& reader, const QByteArray& format)
 {
     for (const QSize size :
-         {declaredPictureSize(file.peek(32), format), magnitude(reader.size())}) {
+         {declaredPictureSize(file.peek(HeadBytes), format), magnitude(reader.size())}) {
         if (size.isValid() && !size.isEmpty() && !fillableBy(size, file.size()))
             return size;
     }
@@ -179,7 +191,7 @@ bool decodePicture(const QByteArray& bytes, const QByteArray& format, const Deco
     reader.setAutoDetectImageFormat(false); // the extension decides, never the content
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
-    reader.setAllocationLimit(AllocationLimitMiB);
+    reader.setAllocationLimit(allocationLimitMiB(buffer.size()));
     if (const std::optional<QSize> size = refusedSize(buffer, reader, format))
         return writeRefusal(write, RefusedSize, *size);
     if (const std::optional<QSize> size = unfilledSize(buffer, reader, format)) {

@@ -3,6 +3,7 @@
 #include "decode/decoderhost.h"
 
 #include <QByteArray>
+#include <QImage>
 
 namespace veve {
 
@@ -13,6 +14,11 @@ namespace veve {
 /// Decodes one request (see decode/decoderprotocol.h) and writes the answer; false when the
 /// answer could not be written or the request makes no sense.
 bool decodeRequest(const QByteArray& request, const DecoderWrite& write);
+
+/// Writes a picture as the host reads it back (decoder::pictureIn): "I", the header's length
+/// (padded so that the pixels that follow are aligned), the format, size, line length and
+/// colour table, and the pixels straight from the picture.
+bool writePicture(const QImage& picture, const DecoderWrite& write);
 
 /// What a request needs before the sandbox closes, done: libwmf's fonts loaded, an EMF
 /// converted by emf2svg-conv (and the fonts its drawing names loaded). Returns the request to

@@ -1,11 +1,13 @@
-// veve-decoder: decodes untrusted pictures and metafiles for veve and veve-render, started by
-// them (decode/decoderhost.cpp) with a socket and two shared memory files. Once what decoding
-// reaches for lazily is loaded, a seccomp filter closes the process: no file is opened, no
-// socket made, no program run, no process started from then on.
+// veve-decoder: decodes untrusted pictures, metafiles and PDF documents for veve and
+// veve-render, started by them (decode/decoderhost.cpp) with a socket and two shared memory
+// files. Once what decoding reaches for lazily is loaded, a seccomp filter closes the process:
+// no file is opened (the page renderer: none but read-only), no socket made, no program run, no
+// process started from then on.
 
 #include "decode/addresssanitizer.h"
 #include "decode/decoderjobs.h"
 #include "decode/decoderprotocol.h"
+#include "decode/pagejobs.h"
 #include "decode/sandbox.h"
 
 #include <QCoreApplication>
@@ -178,6 +180,13 @@ void runTestAction(TestAction action)
         }
         break;
     }
+    case TestAction::Write: { // even where files may be read, none is made or written
+        const int fd = ::open(std::getenv("VEVE_DECODER_TEST_FILE"),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            (void)::write(fd, "x", 1);
+        break;
+    }
     case TestAction::Block:
         ::pause();
         break;
@@ -196,7 +205,7 @@ void runTestAction(TestAction action)
 }
 
 // Decodes into the answer region from its start; false when it could not.
-bool answer(const Request& request, const QByteArray& bytes)
+bool answer(const Request& request, const QByteArray& bytes, DecoderJob job)
 {
     limitRequest(request.header);
     qint64 at = 0;
@@ -214,7 +223,7 @@ bool answer(const Request& request, const QByteArray& bytes)
         return true;
     };
     runTestAction(TestAction(request.header.testAction));
-    if (!decodeRequest(bytes, write))
+    if (!job(bytes, write))
         return false;
     // The request's bytes are the host's, not the decoder's: they count before the next limit.
     setSoftLimit(RLIMIT_AS, RLIM_INFINITY);
@@ -233,6 +242,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool once = argc > 1 && std::strcmp(argv[1], OnceArgument) == 0;
+    const bool pages = argc > 1 && std::strcmp(argv[1], PagesArgument) == 0;
     originalParent = ::getppid();
     struct sigaction ended {};
     ended.sa_handler = onParentEnded;
@@ -255,23 +265,27 @@ int main(int argc, char** argv)
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
-    // Every decoder loads Qt's readers: even libwmf's PNG is read through the plugin index.
-    preloadDecoders(drawing);
+    // Every other decoder loads Qt's readers: even libwmf's PNG is read through the plugin index.
+    if (pages)
+        preloadPages();
+    else
+        preloadDecoders(drawing);
     QByteArray prepared;
     if (once) {
         // The converter's own limits are set where it starts; these bound the rest.
         limitRequest(request.header);
         prepared = prepareRequest(request.bytes());
     }
-    if (const Expected<void> closed = installSandbox(); !closed) {
+    if (const Expected<void> closed = installSandbox(pages); !closed) {
         std::fprintf(stderr, "veve-decoder: no sandbox: %s\n", qPrintable(closed.error().message));
         return 5;
     }
     try {
         if (once)
-            return answer(request, prepared) ? 0 : 3;
+            return answer(request, prepared, decodeRequest) ? 0 : 3;
+        const DecoderJob job = pages ? decodePageRequest : decodeRequest;
         while (request.next()) {
-            if (!answer(request, request.bytes()))
+            if (!answer(request, request.bytes(), job))
                 return 3;
         }
     } catch (...) {

@@ -18,10 +18,24 @@ constexpr int AnswerFd = 5;
 /// The program's argument for a decoder that prepares its one request before its sandbox
 /// closes (metafiles: libwmf's fonts, the EMF converter), answers it and ends.
 constexpr char OnceArgument[] = "--once";
+/// The program's argument for the page renderer: a warm decoder that draws PDF pages only, and
+/// whose sandbox lets it open files read-only (the faces a document does not embed).
+constexpr char PagesArgument[] = "--pages";
 
 /// What the tests make a decoder do right after the sandbox is in place and the request's
 /// limits are set, so that each format's path shows the limits and the filter hold.
-enum class TestAction : quint32 { None, Crash, Spin, Alloc, Open, Block, Kill, Terminate, Sleep };
+enum class TestAction : quint32 {
+    None,
+    Crash,
+    Spin,
+    Alloc,
+    Open,
+    Block,
+    Kill,
+    Terminate,
+    Sleep,
+    Write
+};
 
 struct RequestHeader {
     quint64 size;

@@ -64,7 +64,7 @@ std::optional<DocumentFailure> failureIn(const QByteArray& answer)
     qint32 error = 0;
     QString detail;
     ds >> error >> detail;
-    if (error < 0 || error > qint32(DocumentError::Failed))
+    if (error < 0 || error > qint32(DocumentError::NoSuchPage))
         error = qint32(DocumentError::Failed);
     return DocumentFailure{DocumentError(error), detail};
 }
@@ -112,6 +112,27 @@ bool readStampRequest(const QByteArray& rest, StampOrder& order, QByteArray& doc
         return false;
     document = QByteArray::fromRawData(head + length, qsizetype(after - length));
     return true;
+}
+
+QByteArray pageRequestHead(qint32 page, QSize pixels)
+{
+    QByteArray out(1, PageRequest);
+    QDataStream ds(&out, QIODevice::Append);
+    ds << page << qint32(pixels.width()) << qint32(pixels.height());
+    return out;
+}
+
+bool readPageRequest(const QByteArray& rest, qint32& page, QSize& pixels, QByteArray& document)
+{
+    constexpr qsizetype HeadSize = 3 * sizeof(qint32);
+    if (rest.size() < HeadSize)
+        return false;
+    QDataStream ds(QByteArray::fromRawData(rest.constData(), HeadSize));
+    qint32 width = 0, height = 0;
+    ds >> page >> width >> height;
+    pixels = QSize(width, height);
+    document = QByteArray::fromRawData(rest.constData() + HeadSize, rest.size() - HeadSize);
+    return ds.status() == QDataStream::Ok;
 }
 
 QByteArray pagesAnswer(const DocumentPages& pages)

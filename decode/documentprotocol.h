@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QtGlobal>
@@ -30,11 +31,19 @@ struct DocumentPages {
 };
 
 /// Why a document could not be read or stamped; worded by the program that asked.
-enum class DocumentError : qint32 { NotPdf, Damaged, Encrypted, NoPages, NoMemory, Failed };
+enum class DocumentError : qint32 {
+    NotPdf,
+    Damaged,
+    Encrypted,
+    NoPages,
+    NoMemory,
+    Failed,
+    NoSuchPage
+};
 
 struct DocumentFailure {
     DocumentError error = DocumentError::Failed;
-    QString detail; ///< qpdf's own words, or the decoder's
+    QString detail; ///< qpdf's own words, or the decoder's; NoSuchPage: the page count
 };
 
 /// A picture of the seal for flattened stamps: 8-bit RGB and its alpha, row after row.
@@ -70,6 +79,7 @@ namespace decoder {
 // Requests' first bytes (see decoderprotocol.h), and the answers that are not a refusal.
 constexpr char DocumentPagesRequest = 'D';
 constexpr char StampRequest = 'T';
+constexpr char PageRequest = 'R'; // page from 0, width and height at most, then the document
 constexpr char PagesAnswer = 'G';
 constexpr char StampedAnswer = 'O';
 constexpr char DocumentFailed = 'F'; // after 'E'
@@ -79,6 +89,11 @@ constexpr char DocumentFailed = 'F'; // after 'E'
 /// The requests, as the decoder reads them.
 QByteArray documentPagesRequest(const QByteArray& document);
 QByteArray stampRequestHead(const StampOrder& order);
+
+/// A page drawn (veve-decoder's page renderer): the request's head, before the document.
+QByteArray pageRequestHead(qint32 page, QSize pixels);
+/// Reads a page request after its first byte; false when it is malformed.
+bool readPageRequest(const QByteArray& rest, qint32& page, QSize& pixels, QByteArray& document);
 
 /// The answers, written by the decoder and read back by the host.
 QByteArray pagesAnswer(const DocumentPages& pages);

@@ -6,7 +6,7 @@ namespace veve {
 
 namespace {
 
-// Gives lupdate and the translator the context of these messages.
+// The stamping's context: the stamp and the page pictures share these messages.
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(veve::PdfStamp)
 };
@@ -14,31 +14,6 @@ struct Text {
 QString shown(const QString& file)
 {
     return file.isEmpty() ? Text::tr("the document") : file;
-}
-
-// The decoder names what went wrong; the words are the asking program's, with its translations.
-Failure documentFailure(const DocumentFailure& f, const QString& file)
-{
-    const QString name = shown(file);
-    switch (f.error) {
-    case DocumentError::NotPdf:
-        return {Text::tr("cannot read %1: it is not a PDF document").arg(name), file};
-    case DocumentError::Damaged:
-        return {Text::tr("cannot read %1: the document is damaged beyond repair (%2)")
-                    .arg(name, f.detail),
-                file};
-    case DocumentError::Encrypted:
-        return {Text::tr("cannot read %1: the document is encrypted with a password").arg(name),
-                file};
-    case DocumentError::NoPages:
-        return {Text::tr("cannot read %1: the document has no pages").arg(name), file};
-    case DocumentError::NoMemory:
-        return {Text::tr("cannot read %1: it needs more memory than a document may use").arg(name),
-                file};
-    case DocumentError::Failed:
-        break;
-    }
-    return {Text::tr("cannot read %1: %2").arg(name, f.detail), file};
 }
 
 template <typename T>
@@ -58,6 +33,34 @@ Expected<T> ask(const QList<QByteArrayView>& request, const QString& file,
 }
 
 } // namespace
+
+// The decoder names what went wrong; the words are the asking program's, with its
+// translations.
+Failure documentFailure(const DocumentFailure& f, const QString& file)
+{
+    const QString name = shown(file);
+    switch (f.error) {
+    case DocumentError::NotPdf:
+        return {Text::tr("cannot read %1: it is not a PDF document").arg(name), file};
+    case DocumentError::Damaged:
+        return {Text::tr("cannot read %1: the document is damaged beyond repair (%2)")
+                    .arg(name, f.detail),
+                file};
+    case DocumentError::Encrypted:
+        return {Text::tr("cannot read %1: the document is encrypted with a password").arg(name),
+                file};
+    case DocumentError::NoPages:
+        return {Text::tr("cannot read %1: the document has no pages").arg(name), file};
+    case DocumentError::NoMemory:
+        return {Text::tr("cannot read %1: it needs more memory than a document may use").arg(name),
+                file};
+    case DocumentError::NoSuchPage:
+        return {Text::tr("%1 has no such page: it has %2 pages").arg(name, f.detail), file};
+    case DocumentError::Failed:
+        break;
+    }
+    return {Text::tr("cannot read %1: %2").arg(name, f.detail), file};
+}
 
 Expected<DocumentPages> readDocumentPages(const QByteArray& document, const QString& file,
                                           const DecodeLimits& limits)

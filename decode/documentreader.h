@@ -8,6 +8,10 @@
 
 namespace veve {
 
+/// Why a document could not be read, in the user's words; `file` names it (else "the
+/// document").
+Failure documentFailure(const DocumentFailure& failure, const QString& file = {});
+
 /// The pages of an untrusted PDF document, read in veve-decoder under its limits. `file` names
 /// the document in the failure's message.
 Expected<DocumentPages> readDocumentPages(const QByteArray& document, const QString& file = {},

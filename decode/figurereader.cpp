@@ -196,6 +196,42 @@ Expected<QImage> decodeGuarded(const QByteArray& bytes, const QByteArray& format
     return result;
 }
 
+namespace {
+
+// The canvas Qt's GIF reader makes: the logical screen, where a side of it is 0 (or absurd
+// beside the first frame) the first frame's extent instead.
+QSize gifCanvas(const QByteArray& head)
+{
+    const auto byte = [&head](qsizetype i) { return i < head.size() ? uchar(head[i]) : -1; };
+    const auto word = [&head](qsizetype i) {
+        return int(qFromLittleEndian<quint16>(head.constData() + i));
+    };
+    int width = word(6);
+    int height = word(8);
+    qsizetype at = 13;
+    if (byte(10) > 0 && (byte(10) & 0x80))
+        at += 3 * (qsizetype(1) << ((byte(10) & 7) + 1)); // the global colour table
+    while (byte(at) == 0x21 && byte(at + 1) >= 0) {       // extensions, block after block
+        at += 2;
+        while (byte(at) > 0)
+            at += byte(at) + 1;
+        if (byte(at) < 0)
+            return QSize(width, height);
+        ++at;
+    }
+    if (byte(at) != 0x2C || at + 9 > head.size())
+        return QSize(width, height);
+    const int left = word(at + 1), top = word(at + 3);
+    const int frameWidth = word(at + 5), frameHeight = word(at + 7);
+    if (width / 10 > qMax(frameWidth, 16384))
+        width = 0;
+    if (height / 10 > qMax(frameHeight, 16384))
+        height = 0;
+    return QSize(width > 0 ? width : left + frameWidth, height > 0 ? height : top + frameHeight);
+}
+
+} // namespace
+
 QSize declaredPictureSize(const QByteArray& head, const QByteArray& format)
 {
     const char* h = head.constData();
@@ -211,7 +247,7 @@ QSize declaredPictureSize(const QByteArray& head, const QByteArray& format)
                      int(qMin<quint32>(qFromBigEndian<quint32>(h + 20), INT_MAX)));
     }
     if (format == "gif" && head.size() >= 10 && head.startsWith("GIF8"))
-        return QSize(qFromLittleEndian<quint16>(h + 6), qFromLittleEndian<quint16>(h + 8));
+        return gifCanvas(head);
     return QSize();
 }
 

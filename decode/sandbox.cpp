@@ -24,7 +24,7 @@ struct Filter {
 
 } // namespace
 
-Expected<void> installSandbox()
+Expected<void> installSandbox(bool readFiles)
 {
     Filter filter;
     if (!filter.context)
@@ -69,6 +69,12 @@ Expected<void> installSandbox()
     failed |= seccomp_rule_add(filter.context, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
                                SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD));
     failed |= seccomp_rule_add(filter.context, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0);
+    if (readFiles) {
+        // Read-only: never created, written, truncated or appended to, whatever the path.
+        constexpr scmp_datum_t Writing = O_ACCMODE | O_CREAT | O_TRUNC | O_APPEND | O_TMPFILE;
+        failed |= seccomp_rule_add(filter.context, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1,
+                                   SCMP_A2(SCMP_CMP_MASKED_EQ, Writing, O_RDONLY));
+    }
 #if defined(VEVE_ADDRESS_SANITIZER)
     // AddressSanitizer tells readable memory by writing it into a pipe; only the sanitizer
     // build allows one.

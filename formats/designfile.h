@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/failure.h"
-#include "session/designdocument.h"
+#include "model/designdocument.h"
 
 #include <QByteArray>
 #include <QString>

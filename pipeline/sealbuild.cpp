@@ -4,6 +4,7 @@
 #include "formats/designfile.h"
 #include "model/creditcode.h"
 #include "model/texttrim.h"
+#include "session/designdocument.h"
 #include "session/impression.h"
 #include "session/sealsession.h"
 #include "session/zoom.h"

@@ -2,7 +2,7 @@
 
 #include "model/failure.h"
 #include "pipeline/renderoptions.h"
-#include "session/designdocument.h"
+#include "model/designdocument.h"
 
 #include <QImage>
 #include <QString>

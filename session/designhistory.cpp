@@ -1,5 +1,6 @@
 #include "session/designhistory.h"
 
+#include "session/designdocument.h"
 #include "session/sealsession.h"
 
 #include <QCoreApplication>

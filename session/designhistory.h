@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/designdocument.h"
 #include "model/designmodel.h"
-#include "session/designdocument.h"
 
 #include <QObject>
 #include <QUndoStack>

@@ -2,6 +2,7 @@
 
 // Small fixtures shared by the library tests.
 
+#include "session/designdocument.h"
 #include "session/sealsession.h"
 #include "store/designlibrary.h"
 #include "store/librarypicture.h"

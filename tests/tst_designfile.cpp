@@ -5,6 +5,7 @@
 
 #include "formats/designfile.h"
 #include "render/random.h"
+#include "session/designdocument.h"
 #include "session/sealsession.h"
 
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "app/effectstab.h"
 #include "app/messages.h"
 #include "formats/designfile.h"
+#include "session/designdocument.h"
 
 #include <QDropEvent>
 #include <QFile>

@@ -780,6 +780,13 @@ void TestFigureReader::tinyPicturesCostLittle_data()
     QTest::newRow("BMP of negative height in 30 bytes")
         << "bmp_upside_down_30b.bmp" << false << "30 bytes"
         << "2048 x 10496";
+    // Found by fuzzing: a screen 0 pixels high takes its height from the first frame.
+    QTest::newRow("GIF of zero height in 46 bytes")
+        << "gif_zero_height_46b.gif" << false << "46 bytes"
+        << "13568 x 2644";
+    // The same without its signature, which Qt's reader reads all the same.
+    QTest::newRow("GIF without signature") << "gif_no_signature_46b.gif" << false << "as GIF"
+                                           << "";
     // A small picture is read as before.
     QTest::newRow("sound small GIF") << "../figures/animated.gif" << true << ""
                                      << "";

@@ -23,7 +23,7 @@ const std::map<QString, QStringList>& allowed()
         {"session", {"model", "render"}},
         {"decode", {"model"}},
         {"formats", {"model", "render", "session", "decode"}},
-        {"store", {"model", "render", "session", "decode"}},
+        {"store", {"model", "decode"}},
         {"pipeline", {"model", "render", "session", "decode", "formats", "store"}},
         {"app", {"model", "render", "session", "decode", "formats", "store"}},
         {"cli", {"model", "render", "session", "decode", "formats", "store", "pipeline"}},

@@ -7,6 +7,7 @@
 
 #include "app/libraryeditor.h"
 #include "formats/designfile.h"
+#include "session/designdocument.h"
 #include "session/sealsession.h"
 #include "store/librarypicture.h"
 

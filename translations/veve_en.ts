@@ -1042,6 +1042,18 @@
         <source>从模板新建…</source>
         <translation>New from &amp;Template…</translation>
     </message>
+    <message>
+        <source>盖章到PDF…</source>
+        <translation>Stamp PDF…</translation>
+    </message>
+    <message>
+        <source>选择要盖章的PDF文档</source>
+        <translation>Choose the PDF document to stamp</translation>
+    </message>
+    <message>
+        <source>PDF 文档 (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>veve::Messages</name>
@@ -1293,6 +1305,14 @@
         <source>nothing to stamp: --pages is none and no seal goes across the edges</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 has no such page: it has %2 pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a page picture needs a size</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::PictureStrips</name>
@@ -1432,6 +1452,165 @@ ONLY</translation>
     <message>
         <source>法人章（20 毫米）</source>
         <translation>Name seal, 20 mm</translation>
+    </message>
+</context>
+<context>
+    <name>veve::StampDialog</name>
+    <message>
+        <source>盖章到PDF – %1</source>
+        <translation>Stamp PDF – %1</translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>整章</source>
+        <translation>Whole seals</translation>
+    </message>
+    <message>
+        <source>last（末页）、all、none、odd、even，或 1,3-5 这样的页码</source>
+        <translation>last, all, none, odd, even, or page numbers such as 1,3-5</translation>
+    </message>
+    <message>
+        <source>页码</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>距右边 40 mm、距下边 50 mm</source>
+        <translation>40 mm from the right, 50 mm from the bottom</translation>
+    </message>
+    <message>
+        <source>位置 (mm)</source>
+        <translation>Position (mm)</translation>
+    </message>
+    <message>
+        <source>骑缝章</source>
+        <translation>Across the edge</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>Middle</translation>
+    </message>
+    <message>
+        <source>边</source>
+        <translation>Edge</translation>
+    </message>
+    <message>
+        <source>沿边位置</source>
+        <translation>Along the edge</translation>
+    </message>
+    <message>
+        <source>向内</source>
+        <translation>Inset</translation>
+    </message>
+    <message>
+        <source>印迹</source>
+        <translation>Ink</translation>
+    </message>
+    <message>
+        <source>正片叠底</source>
+        <translation>Multiply</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>矢量</source>
+        <translation>Vectors</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>不透明度</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>混合</source>
+        <translation>Blend</translation>
+    </message>
+    <message>
+        <source>印章</source>
+        <translation>Seal</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>写法不对：可用 last、all、none、odd、even 或 1,3-5 这样的页码</source>
+        <translation>Not a page list: use last, all, none, odd, even or numbers such as 1,3-5</translation>
+    </message>
+    <message>
+        <source>没有这样的页：文档共 %1 页</source>
+        <translation>No such page: the document has %1 pages</translation>
+    </message>
+    <message>
+        <source>没有要盖章的页</source>
+        <translation>No page to stamp</translation>
+    </message>
+    <message>
+        <source>拖动印章放到页面上；稍候显示盖章后的效果。</source>
+        <translation>Drag the seal into place; the stamped page follows in a moment.</translation>
+    </message>
+    <message>
+        <source>预览：保存后的页面。</source>
+        <translation>Preview: the page as it will be saved.</translation>
+    </message>
+    <message>
+        <source>盖章到PDF</source>
+        <translation>Stamp PDF</translation>
+    </message>
+    <message>
+        <source>保存盖章后的PDF</source>
+        <translation>Save the stamped PDF</translation>
+    </message>
+    <message>
+        <source>PDF 文档 (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>“%1”带有数字签名。盖章会使签名失效。仍要盖章吗？</source>
+        <translation>&quot;%1&quot; carries digital signatures, which stamping invalidates. Stamp it all the same?</translation>
+    </message>
+    <message>
+        <source>正在盖章并保存…</source>
+        <translation>Stamping and saving…</translation>
+    </message>
+    <message>
+        <source>已保存盖章后的文档：%1</source>
+        <translation>The stamped document was saved: %1</translation>
     </message>
 </context>
 </TS>

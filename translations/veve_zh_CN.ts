@@ -1040,6 +1040,17 @@
     </message>
     <message>
         <source>从模板新建…</source>
+    </message>
+    <message>
+        <source>盖章到PDF…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择要盖章的PDF文档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF 文档 (*.pdf)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1293,6 +1304,14 @@
         <source>nothing to stamp: --pages is none and no seal goes across the edges</source>
         <translation>没有要盖的章：--pages 为 none，且没有骑缝章</translation>
     </message>
+    <message>
+        <source>%1 has no such page: it has %2 pages</source>
+        <translation>%1 没有这一页：文档共 %2 页</translation>
+    </message>
+    <message>
+        <source>a page picture needs a size</source>
+        <translation>页面图片需要尺寸</translation>
+    </message>
 </context>
 <context>
     <name>veve::PictureStrips</name>
@@ -1429,6 +1448,164 @@
     </message>
     <message>
         <source>法人章（20 毫米）</source>
+    </message>
+</context>
+<context>
+    <name>veve::StampDialog</name>
+    <message>
+        <source>盖章到PDF – %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>整章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>last（末页）、all、none、odd、even，或 1,3-5 这样的页码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>页码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>距右边 40 mm、距下边 50 mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>位置 X/Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>骑缝章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>沿边位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>向内</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>印迹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正片叠底</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矢量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不透明度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>混合</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>印章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写法不对：可用 last、all、none、odd、even 或 1,3-5 这样的页码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有这样的页：文档共 %1 页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有要盖章的页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拖动印章放到页面上；稍候显示盖章后的效果。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览：保存后的页面。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>盖章到PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存盖章后的PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF 文档 (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”带有数字签名。盖章会使签名失效。仍要盖章吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在盖章并保存…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存盖章后的文档：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
