@@ -6,8 +6,10 @@
 #include "render/workcanvas.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTest>
 #include <QtMath>
 
@@ -109,6 +111,7 @@ private slots:
     void catalogueSubstitutes_data();
     void catalogueSubstitutes();
     void catalogueFangSongIsHonest();
+    void fangSongDrawsSealWords();
     void catalogueFoundryTags_data();
     void catalogueFoundryTags();
 
@@ -395,28 +398,37 @@ void TstText::catalogueSubstitutes_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("script"); // a QFontDatabase::WritingSystem the face must cover
     QTest::newRow("宋体") << "宋体"
-                          << "AR PL UMing CN";
+                          << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("SimSun") << "SimSun"
-                            << "AR PL UMing CN";
+                            << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("新宋体") << "新宋体"
-                            << "AR PL UMing CN";
+                            << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("NSimSun") << "NSimSun"
-                             << "AR PL UMing CN";
+                             << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("楷体") << "楷体"
-                          << "AR PL UKai CN";
+                          << "AR PL UKai CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("KaiTi") << "KaiTi"
-                           << "AR PL UKai CN";
+                           << "AR PL UKai CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("楷体_GB2312") << "楷体_GB2312"
-                                 << "AR PL UKai CN";
+                                 << "AR PL UKai CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("黑体") << "黑体"
-                          << "Noto Sans CJK SC";
+                          << "Noto Sans CJK SC" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("SimHei") << "SimHei"
-                            << "Noto Sans CJK SC";
+                            << "Noto Sans CJK SC" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("微软雅黑") << "微软雅黑"
-                              << "Noto Sans CJK SC";
+                              << "Noto Sans CJK SC" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("Microsoft YaHei") << "Microsoft YaHei"
-                                     << "Noto Sans CJK SC";
+                                     << "Noto Sans CJK SC" << int(QFontDatabase::SimplifiedChinese);
+    QTest::newRow("仿宋") << "仿宋"
+                          << "FandolFang" << int(QFontDatabase::SimplifiedChinese);
+    QTest::newRow("FangSong") << "FangSong"
+                              << "FandolFang" << int(QFontDatabase::SimplifiedChinese);
+    QTest::newRow("仿宋_GB2312") << "仿宋_GB2312"
+                                 << "FandolFang" << int(QFontDatabase::SimplifiedChinese);
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans" << int(QFontDatabase::Latin);
 }
 
 // The Chinese face names are offered and drawn by the installed face of the same style.
@@ -424,11 +436,12 @@ void TstText::catalogueSubstitutes()
 {
     QFETCH(QString, name);
     QFETCH(QString, family);
+    QFETCH(int, script);
     if (QFontDatabase::families().contains(name, Qt::CaseInsensitive))
         QSKIP("the real face is installed");
     QCOMPARE(faces_.find(name), std::optional<QString>(name));
     QCOMPARE(faces_.family(name), family);
-    QVERIFY(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese));
+    QVERIFY(QFontDatabase::writingSystems(family).contains(QFontDatabase::WritingSystem(script)));
     QVERIFY(std::is_sorted(
         faces_.names().begin(), faces_.names().end(),
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
@@ -470,19 +483,36 @@ void TstText::catalogueFoundryTags()
 void TstText::catalogueFangSongIsHonest()
 {
     const QStringList families = QFontDatabase::families();
-    const bool installed = std::any_of(families.begin(), families.end(), [](const QString& f) {
+    const auto fangSong = [](const QString& f) {
         return f.contains(QLatin1String("fangsong"), Qt::CaseInsensitive) ||
-               f.contains(QStringLiteral("仿宋"));
-    });
+               f.contains(QStringLiteral("仿宋")) || f == QLatin1String("FandolFang");
+    };
+    const bool installed = std::any_of(families.begin(), families.end(), fangSong);
     for (const QString& name : {QStringLiteral("仿宋"), QStringLiteral("FangSong")}) {
         QCOMPARE(faces_.find(name).has_value(), installed);
         if (installed) {
             const QString family = faces_.family(name);
-            QVERIFY2(family.contains(QLatin1String("fangsong"), Qt::CaseInsensitive) ||
-                         family.contains(QStringLiteral("仿宋")),
-                     qPrintable(family));
+            QVERIFY2(fangSong(family), qPrintable(family));
         }
     }
+}
+
+// scripts/install-deps.sh brings a complete simplified FangSong: the invoice seal is set in
+// it, and a partial one (cwTeX's) lacks the very characters such seals need.
+void TstText::fangSongDrawsSealWords()
+{
+    const QString family = faces_.family(QStringLiteral("仿宋"));
+    QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
+    QFont font(family);
+    font.setPixelSize(100);
+    QCOMPARE(QFontInfo(font).family(), family);
+    // The face itself, not a fallback, must hold them.
+    const QRawFont raw = QRawFont::fromFont(font);
+    for (const QChar c : QStringLiteral("发票专用章财务合同"))
+        QVERIFY2(raw.supportsCharacter(c), qPrintable(QString(c)));
+    TextEngine engine(faces_);
+    QCOMPARE(engine.familyFor(QStringLiteral("仿宋")), family);
+    QVERIFY(!engine.inkBounds(QStringLiteral("仿宋"), 300, 150, 4, QStringLiteral("财")).isEmpty());
 }
 
 QTEST_MAIN(TstText)
