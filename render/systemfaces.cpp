@@ -18,8 +18,9 @@ struct Style {
 };
 
 const Style kStyles[] = {
+    // Simplified Song first: UMing draws the traditional shapes of many characters.
     {{"宋体", "SimSun", "新宋体", "NSimSun"},
-     {"AR PL UMing CN", "AR PL SungtiL GB", "Noto Serif CJK SC", "Source Han Serif SC",
+     {"AR PL SungtiL GB", "Noto Serif CJK SC", "AR PL UMing CN", "Source Han Serif SC",
       "Noto Sans CJK SC"}},
     {{"楷体", "KaiTi", "楷体_GB2312"}, {"AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai"}},
     {{"黑体", "SimHei", "微软雅黑", "Microsoft YaHei"},

@@ -102,6 +102,8 @@ private slots:
     void inkInsideTurnedCell();
     void weightSteps_data();
     void weightSteps();
+    void heavyStepsThickenStepByStep_data();
+    void heavyStepsThickenStepByStep();
     void transparentAndOverlapping();
     void onlyTheInkColour();
     void unknownFaceDrawsChinese_data();
@@ -280,6 +282,46 @@ void TstText::weightSteps()
     QVERIFY2(counts[3] > counts[2], qPrintable(msg));
 }
 
+void TstText::heavyStepsThickenStepByStep_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::newRow("song") << "宋体";
+    QTest::newRow("fangsong (one weight only)") << "仿宋";
+    QTest::newRow("hei (regular and bold)") << "黑体";
+    QTest::newRow("kai") << "楷体";
+}
+
+// Steps 0 to 4 are the face's regular weight; above it every step asked here adds ink, by
+// emboldening the outline where the face has no heavier cut, so a seal's strokes can match
+// its rim.
+void TstText::heavyStepsThickenStepByStep()
+{
+    QFETCH(QString, face);
+    TextEngine engine(faces_);
+    const auto draw = [&](int step) {
+        canvas_.clear(Qt::white);
+        engine.drawText(canvas_, face, 0, kRef.x(), kRef.y(), 300, 150, step,
+                        QStringLiteral("财务"), kInk);
+        return canvas_.image().copy(kWindow);
+    };
+    const QImage regular = draw(4);
+    for (const int step : {0, 1, 2, 3})
+        QVERIFY2(draw(step) == regular, qPrintable(QString::number(step)));
+    QList<qsizetype> counts;
+    for (const int step : {4, 5, 6, 8, 10})
+        counts << inkCount(draw(step));
+    const QString msg = QStringLiteral("ink at 4, 5, 6, 8, 10: %1 %2 %3 %4 %5")
+                            .arg(counts[0])
+                            .arg(counts[1])
+                            .arg(counts[2])
+                            .arg(counts[3])
+                            .arg(counts[4]);
+    QVERIFY2(counts[0] > 2000, qPrintable(msg));
+    QVERIFY2(counts[1] >= counts[0], qPrintable(msg));
+    for (int i = 2; i < counts.size(); ++i)
+        QVERIFY2(counts[i] > counts[i - 1] * 21 / 20, qPrintable(msg));
+}
+
 // Only glyph pixels change, and a second glyph at the same point leaves the first in place.
 void TstText::transparentAndOverlapping()
 {
@@ -400,13 +442,13 @@ void TstText::catalogueSubstitutes_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("script"); // a QFontDatabase::WritingSystem the face must cover
     QTest::newRow("宋体") << "宋体"
-                          << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
+                          << "AR PL SungtiL GB" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("SimSun") << "SimSun"
-                            << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
+                            << "AR PL SungtiL GB" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("新宋体") << "新宋体"
-                            << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
+                            << "AR PL SungtiL GB" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("NSimSun") << "NSimSun"
-                             << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
+                             << "AR PL SungtiL GB" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("楷体") << "楷体"
                           << "AR PL UKai CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("KaiTi") << "KaiTi"
