@@ -283,6 +283,14 @@ void TstCli::usageErrors_data()
     QTest::newRow("vector type unknown") << QStringList{"-o", "seal.eps"} << QByteArray("seal.eps");
     QTest::newRow("effect not a number")
         << QStringList{"--effect", "blur=x"} << QByteArray("blur=x");
+    QTest::newRow("engrave without -o") << QStringList{"--engrave"} << QByteArray("--engrave");
+    QTest::newRow("engrave to a picture")
+        << QStringList{"--engrave", "-o", "seal.png"} << QByteArray("--engrave needs -o");
+    QTest::newRow("negative to a picture")
+        << QStringList{"--engrave-negative", "-o", "seal.bmp"} << QByteArray("--engrave needs -o");
+    QTest::newRow("engrave at a resolution")
+        << QStringList{"--engrave", "-o", "seal.pdf", "--export-dpi", "300"}
+        << QByteArray("--export-dpi");
 }
 
 void TstCli::usageErrors()
