@@ -307,6 +307,13 @@
     </message>
 </context>
 <context>
+    <name>veve::EngravingProof</name>
+    <message>
+        <source>an engraving proof is written as SVG or PDF.</source>
+        <translation>刻章稿只能写成 SVG 或 PDF。</translation>
+    </message>
+</context>
+<context>
     <name>veve::ExportDialog</name>
     <message>
         <source>印章</source>
@@ -378,6 +385,18 @@
     </message>
     <message>
         <source>实际尺寸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刻章稿(&amp;E)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>黑色、左右镜像的印章，按实际尺寸，带裁切线、10 毫米比例尺和外形尺寸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>负片(&amp;N)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1277,10 +1296,6 @@
     <message>
         <source>nothing to stamp: --pages is none and no seal goes across the edges</source>
         <translation>没有要盖的章：--pages 为 none，且没有骑缝章</translation>
-    </message>
-    <message>
-        <source>cannot read %1: larger than %2 MiB</source>
-        <translation>无法读取 %1：文件大于 %2 MiB</translation>
     </message>
 </context>
 <context>
