@@ -18,9 +18,10 @@ struct Style {
 };
 
 const Style kStyles[] = {
-    // Simplified Song first: UMing draws the traditional shapes of many characters.
+    // Simplified Song first: UMing draws the traditional shapes of many characters. Noto Serif
+    // CJK SC before SungtiL GB, which stops at GB 2312 and so lacks many characters of names.
     {{"宋体", "SimSun", "新宋体", "NSimSun"},
-     {"AR PL SungtiL GB", "Noto Serif CJK SC", "AR PL UMing CN", "Source Han Serif SC",
+     {"Noto Serif CJK SC", "AR PL SungtiL GB", "AR PL UMing CN", "Source Han Serif SC",
       "Noto Sans CJK SC"}},
     {{"楷体", "KaiTi", "楷体_GB2312"}, {"AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai"}},
     {{"黑体", "SimHei", "微软雅黑", "Microsoft YaHei"},
