@@ -18,10 +18,10 @@ struct Style {
 };
 
 const Style kStyles[] = {
-    // Simplified Song first: UMing draws the traditional shapes of many characters. Noto Serif
-    // CJK SC before SungtiL GB, which stops at GB 2312 and so lacks many characters of names.
+    // UMing stays first: the simplified Songs here either stop at GB 2312 (SungtiL GB lacks
+    // rare characters of names) or set lines taller than the help window was laid out for.
     {{"宋体", "SimSun", "新宋体", "NSimSun"},
-     {"Noto Serif CJK SC", "AR PL SungtiL GB", "AR PL UMing CN", "Source Han Serif SC",
+     {"AR PL UMing CN", "AR PL SungtiL GB", "Noto Serif CJK SC", "Source Han Serif SC",
       "Noto Sans CJK SC"}},
     {{"楷体", "KaiTi", "楷体_GB2312"}, {"AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai"}},
     {{"黑体", "SimHei", "微软雅黑", "Microsoft YaHei"},
