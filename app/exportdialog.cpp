@@ -2,6 +2,7 @@
 
 #include "app/screenfit.h"
 #include "app/urlopener.h"
+#include "formats/engravingproof.h"
 #include "formats/exporter.h"
 #include "formats/printpage.h"
 #include "formats/sealexport.h"
@@ -10,6 +11,7 @@
 #include "session/sealsession.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -88,7 +90,8 @@ void drawActualSize(QPainter& painter, QPrinter& printer, const VectorSeal& shap
 
 ExportDialog::ExportDialog(QWidget* parent)
     : QDialog(parent), name_(new QLineEdit(this)), type_(new QComboBox(this)),
-      resolution_(new QComboBox(this)), folderLabel_(new QLabel(this)), ok_(new QPushButton(this))
+      resolution_(new QComboBox(this)), proof_(new QCheckBox(this)), negative_(new QCheckBox(this)),
+      folderLabel_(new QLabel(this)), ok_(new QPushButton(this))
 {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     auto* label = new QLabel(this);
@@ -110,6 +113,8 @@ ExportDialog::ExportDialog(QWidget* parent)
     resolution_->addItem(QString(), 0);
     for (int dpi : OfferedExportDpis)
         resolution_->addItem(QString(), dpi);
+    proof_->setObjectName(QStringLiteral("EngravingProofBox"));
+    negative_->setObjectName(QStringLiteral("EngravingNegativeBox"));
     auto* note = new QLabel(this);
     note_ = note;
     note->setObjectName(QStringLiteral("TrueSizeNote"));
@@ -130,17 +135,17 @@ ExportDialog::ExportDialog(QWidget* parent)
     grid->addWidget(type_, 0, 2);
     grid->addWidget(resolutionLabel, 1, 0);
     grid->addWidget(resolution_, 1, 1, 1, 2);
-    grid->addWidget(note, 2, 0, 1, 3);
-    grid->addWidget(folderLabel_, 3, 0, 1, 3);
-    grid->addWidget(buttons, 4, 0, 1, 3);
+    grid->addWidget(proof_, 2, 1);
+    grid->addWidget(negative_, 2, 2);
+    grid->addWidget(note, 3, 0, 1, 3);
+    grid->addWidget(folderLabel_, 4, 0, 1, 3);
+    grid->addWidget(buttons, 5, 0, 1, 3);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(name_, &QLineEdit::textChanged, this, &ExportDialog::updateOk);
-    // Vectors have no resolution: they are the true size at any scale.
-    connect(type_, &QComboBox::currentTextChanged, this, [this](const QString& type) {
-        const auto t = exportTypeFor(QStringLiteral("x.") + type);
-        resolution_->setEnabled(!t || !isVectorType(*t));
-    });
+    connect(type_, &QComboBox::currentTextChanged, this, &ExportDialog::updateChoices);
+    connect(proof_, &QCheckBox::toggled, this, &ExportDialog::updateChoices);
+    updateChoices();
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     retranslate();
@@ -173,6 +178,20 @@ void ExportDialog::retranslate()
     for (int i = 1; i < resolution_->count(); ++i)
         resolution_->setItemText(i, tr("%1 dpi，实际尺寸").arg(resolution_->itemData(i).toInt()));
     note_->setText(tr("SVG、PDF 和指定分辨率的图片按实际尺寸输出，不含特效。"));
+    proof_->setText(tr("刻章稿(&E)"));
+    proof_->setToolTip(tr("黑色、左右镜像的印章，按实际尺寸，带裁切线、10 毫米比例尺和外形尺寸"));
+    negative_->setText(tr("负片(&N)"));
+}
+
+// Vectors have no resolution: they are the true size at any scale. Only they can be the
+// engraving proof.
+void ExportDialog::updateChoices()
+{
+    const auto t = exportTypeFor(QStringLiteral("x.") + type_->currentText());
+    const bool vector = t && isVectorType(*t);
+    resolution_->setEnabled(!vector);
+    proof_->setEnabled(vector);
+    negative_->setEnabled(vector && proof_->isChecked());
 }
 
 void ExportDialog::setFolder(const QString& folder)
@@ -200,11 +219,23 @@ int ExportDialog::resolution() const
     return resolution_->currentData().toInt();
 }
 
+bool ExportDialog::engravingProof() const
+{
+    return proof_->isEnabled() && proof_->isChecked();
+}
+
+bool ExportDialog::engravingNegative() const
+{
+    return engravingProof() && negative_->isChecked();
+}
+
 std::optional<QString> ExportDialog::exportSeal(const SealSession& session)
 {
     if (exec() != QDialog::Accepted)
         return std::nullopt; // cancelled or closed: nothing is written
     return writeWith([&](const QString& path, ExportType type) {
+        if (engravingProof() && isVectorType(type))
+            return writeEngravingProof(session, path, type, engravingNegative());
         return veve::exportSeal(session, path, type, resolution());
     });
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,7 +22,8 @@ class VectorSeal;
 
 /// The export dialog (导出为图像): a file name, a type (the pictures, and SVG and PDF at the
 /// seal's true size) and, for pictures, a resolution (the zoom's own, or a print resolution at
-/// true size), written into the export folder. Created once and reused, so the entries keep
+/// true size), written into the export folder. SVG and PDF may instead be the engraving
+/// proof (刻章稿), optionally as a negative. Created once and reused, so the entries keep
 /// what the user typed for the run.
 class ExportDialog : public QDialog {
     Q_OBJECT
@@ -48,6 +50,9 @@ public:
     std::optional<QString> writeSeal(const QImage& bitmap, QRgb transparent);
     /// The resolution chosen for pictures in dots per inch; 0 for the zoom's own picture.
     int resolution() const;
+    /// Whether SVG and PDF are written as the engraving proof, and as its negative.
+    bool engravingProof() const;
+    bool engravingNegative() const;
 
     /// Replaces the message boxes (tests, scripted runs).
     void setPrompts(Question confirmReplace, Notice notify);
@@ -60,6 +65,7 @@ private:
     using Writer = std::function<Expected<void>(const QString& path, ExportType type)>;
     std::optional<QString> writeWith(const Writer& write);
     void updateOk();
+    void updateChoices();
     bool ensureFolder();
     bool confirmReplace(const QString& path);
     void notify(const QString& text);
@@ -68,6 +74,8 @@ private:
     QLineEdit* name_;
     QComboBox* type_;
     QComboBox* resolution_;
+    QCheckBox* proof_;
+    QCheckBox* negative_;
     QLabel* folderLabel_;
     QPushButton* ok_;
     QLabel* nameLabel_ = nullptr;

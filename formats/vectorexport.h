@@ -6,8 +6,27 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QTransform>
+
+#include <vector>
 
 namespace veve {
+
+/// A shape of a page around a seal, in page millimetres.
+struct PageShape {
+    QPainterPath path;
+    QColor colour;
+};
+
+/// A page that carries a seal among shapes of its own: the seal's shapes are placed by a
+/// transform from its work pixels to page millimetres (y downwards), cut at the work canvas
+/// as always.
+struct SealPage {
+    QSizeF sizeMm;
+    QTransform placement;
+    std::vector<PageShape> under; ///< filled before the seal
+    std::vector<PageShape> over;  ///< filled after it
+};
 
 /// The SVG document of a vector seal: width and height are the output rectangle in
 /// millimetres, the view box its work pixels. Glyph outlines are defined once and placed with
@@ -17,6 +36,10 @@ QByteArray svgDocument(const VectorSeal& seal);
 /// A one-page PDF of the seal's size with the same shapes, glyphs as reused forms and the
 /// frosting as a stencil mask (an image mask), which viewers draw crisp.
 QByteArray pdfDocument(const VectorSeal& seal);
+
+/// The same documents for a page around the seal.
+QByteArray svgDocument(const VectorSeal& seal, const SealPage& page);
+QByteArray pdfDocument(const VectorSeal& seal, const SealPage& page);
 
 /// A number for a vector document: at most the given decimals, no trailing zeros, no "-0".
 QByteArray decimal(qreal v, int decimals);

@@ -237,41 +237,41 @@ QByteArray frostedOps(PdfObjects& pdf, const VectorSeal& seal, QByteArray& xobje
     return ops;
 }
 
-} // namespace
-
-QByteArray pdfDocument(const VectorSeal& seal)
+// The glyph forms, then the seal's shapes in its work pixels, cut at the canvas.
+QByteArray sealOps(PdfObjects& pdf, const VectorSeal& seal, QByteArray& xobjects)
 {
-    PdfObjects pdf;
-    const int catalog = pdf.reserve();
-    const int pages = pdf.reserve();
-    const int page = pdf.reserve();
-    QByteArray xobjects;
     const auto& glyphs = seal.glyphOutlines();
     for (size_t i = 0; i < glyphs.size(); ++i)
         xobjects +=
             "/G" + QByteArray::number(qulonglong(i)) + ' ' + ref(addGlyph(pdf, glyphs[i])) + ' ';
-
-    const IntRect r = seal.outputRect();
-    const QSizeF pt = seal.sizeMm() * PointsPerMm;
-    const qreal s = seal.mmPerWorkPixel() * PointsPerMm;
-    QByteArray ops = "q\n" + matrix(QTransform(s, 0, 0, -s, -r.left * s, pt.height() + r.top * s));
     // The drawing is cut at the work canvas's edges, as the raster pass cuts it.
-    ops += "0 0 " + QByteArray::number(CanvasSize) + ' ' + QByteArray::number(CanvasSize) +
-           " re W n\n";
-    if (seal.frostMask().isNull()) {
-        int pictures = 0;
-        for (const VectorItem& item : seal.items()) {
-            QByteArray name;
-            if (item.kind == VectorItem::Kind::Picture) {
-                name = "/Im" + QByteArray::number(pictures++);
-                xobjects += name + ' ' + ref(addImage(pdf, item.picture, false)) + ' ';
-            }
-            ops += itemOps(item, name);
+    QByteArray ops = "0 0 " + QByteArray::number(CanvasSize) + ' ' +
+                     QByteArray::number(CanvasSize) + " re W n\n";
+    if (!seal.frostMask().isNull())
+        return ops + frostedOps(pdf, seal, xobjects);
+    int pictures = 0;
+    for (const VectorItem& item : seal.items()) {
+        QByteArray name;
+        if (item.kind == VectorItem::Kind::Picture) {
+            name = "/Im" + QByteArray::number(pictures++);
+            xobjects += name + ' ' + ref(addImage(pdf, item.picture, false)) + ' ';
         }
-    } else {
-        ops += frostedOps(pdf, seal, xobjects);
+        ops += itemOps(item, name);
     }
-    ops += "Q\n";
+    return ops;
+}
+
+QByteArray shapeOps(const std::vector<PageShape>& shapes)
+{
+    QByteArray ops;
+    for (const PageShape& shape : shapes)
+        ops += rgb(shape.colour) + " rg\n" + pathOps(shape.path) + "f\n";
+    return ops;
+}
+
+QByteArray onePage(PdfObjects& pdf, int catalog, int pages, int page, QSizeF pt,
+                   const QByteArray& xobjects, const QByteArray& ops)
+{
     const int contents = pdf.add(PdfObjects::stream("<< >>", ops));
     pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");
     pdf.set(pages, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
@@ -280,6 +280,41 @@ QByteArray pdfDocument(const VectorSeal& seal)
                       ">> >> /Contents " + ref(contents) + " >>");
     const int info = pdf.add("<< /Title (veve) /Producer (veve) >>");
     return pdf.document(catalog, info);
+}
+
+} // namespace
+
+QByteArray pdfDocument(const VectorSeal& seal)
+{
+    PdfObjects pdf;
+    const int catalog = pdf.reserve();
+    const int pages = pdf.reserve();
+    const int page = pdf.reserve();
+    const IntRect r = seal.outputRect();
+    const QSizeF pt = seal.sizeMm() * PointsPerMm;
+    const qreal s = seal.mmPerWorkPixel() * PointsPerMm;
+    QByteArray xobjects;
+    QByteArray ops = "q\n" + matrix(QTransform(s, 0, 0, -s, -r.left * s, pt.height() + r.top * s));
+    ops += sealOps(pdf, seal, xobjects);
+    ops += "Q\n";
+    return onePage(pdf, catalog, pages, page, pt, xobjects, ops);
+}
+
+QByteArray pdfDocument(const VectorSeal& seal, const SealPage& sealPage)
+{
+    PdfObjects pdf;
+    const int catalog = pdf.reserve();
+    const int pages = pdf.reserve();
+    const int page = pdf.reserve();
+    const QSizeF pt = sealPage.sizeMm * PointsPerMm;
+    QByteArray xobjects;
+    // Page millimetres, y downwards, as the page's shapes are given.
+    QByteArray ops = "q\n" + matrix(QTransform(PointsPerMm, 0, 0, -PointsPerMm, 0, pt.height()));
+    ops += shapeOps(sealPage.under);
+    ops += "q\n" + matrix(sealPage.placement) + sealOps(pdf, seal, xobjects) + "Q\n";
+    ops += shapeOps(sealPage.over);
+    ops += "Q\n";
+    return onePage(pdf, catalog, pages, page, pt, xobjects, ops);
 }
 
 Expected<void> writeVectorPdf(const VectorSeal& seal, const QString& path)

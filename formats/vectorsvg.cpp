@@ -119,6 +119,25 @@ QByteArray definitions(const VectorSeal& seal, bool clip)
     return defs.isEmpty() ? defs : "<defs>\n" + defs + "</defs>\n";
 }
 
+// The seal's shapes in its work pixels, cut at the canvas and frosted as the raster pass is.
+QByteArray sealGroup(const VectorSeal& seal, bool clip)
+{
+    QByteArray g = "<g";
+    if (clip)
+        g += " clip-path=\"url(#canvas)\"";
+    if (!seal.frostMask().isNull())
+        g += " mask=\"url(#frost)\"";
+    g += ">\n";
+    for (const VectorItem& item : seal.items())
+        g += itemElement(item);
+    return g + "</g>\n";
+}
+
+QByteArray shapeElement(const PageShape& shape)
+{
+    return "<path fill=\"" + colour(shape.colour) + "\" d=\"" + pathData(shape.path) + "\"/>\n";
+}
+
 } // namespace
 
 QByteArray svgDocument(const VectorSeal& seal)
@@ -135,15 +154,27 @@ QByteArray svgDocument(const VectorSeal& seal)
                      QByteArray::number(r.width()) + ' ' + QByteArray::number(r.height()) +
                      "\">\n<title>veve</title>\n";
     svg += definitions(seal, clip);
-    svg += "<g";
-    if (clip)
-        svg += " clip-path=\"url(#canvas)\"";
-    if (!seal.frostMask().isNull())
-        svg += " mask=\"url(#frost)\"";
-    svg += ">\n";
-    for (const VectorItem& item : seal.items())
-        svg += itemElement(item);
-    svg += "</g>\n</svg>\n";
+    svg += sealGroup(seal, clip);
+    svg += "</svg>\n";
+    return svg;
+}
+
+QByteArray svgDocument(const VectorSeal& seal, const SealPage& page)
+{
+    const QSizeF mm = page.sizeMm;
+    QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                     "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"" +
+                     num(mm.width()) + "mm\" height=\"" + num(mm.height()) + "mm\" viewBox=\"0 0 " +
+                     num(mm.width()) + ' ' + num(mm.height()) + "\">\n<title>veve</title>\n";
+    // The canvas cut is always written: a page's seal may lie anywhere on the canvas.
+    svg += definitions(seal, true);
+    for (const PageShape& shape : page.under)
+        svg += shapeElement(shape);
+    svg += "<g transform=\"" + matrix(page.placement) + "\">\n" + sealGroup(seal, true) + "</g>\n";
+    for (const PageShape& shape : page.over)
+        svg += shapeElement(shape);
+    svg += "</svg>\n";
     return svg;
 }
 

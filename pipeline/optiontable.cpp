@@ -506,6 +506,20 @@ std::vector<OptionRow> makeTable()
                        exportDpi, [](O& o, int n) { o.exportDpi = n; }));
     t.push_back(valued({"--print-pdf"}, "FILE.pdf", G::Outputs, "the print page as PDF", pdfFile,
                        [](O& o, const QString& v) { o.printPdfFile = v; }));
+    t.push_back(flag({"--engrave"}, G::Outputs,
+                     "`-o` (`.svg` or `.pdf`) writes the engraving proof instead: the seal in "
+                     "black, mirrored as the rubber or the laser sees it, at its true size, with "
+                     "crop marks, a 10 mm scale bar and its outer size",
+                     &O::engrave));
+    OptionRow negative = flag({"--engrave-negative"}, G::Outputs,
+                              "the engraving proof as a negative: a black field, the seal in "
+                              "white (implies `--engrave`)",
+                              &O::engraveNegative);
+    negative.apply = [](RenderOptions& o, const OptionValue&) {
+        o.engrave = true;
+        o.engraveNegative = true;
+    };
+    t.push_back(std::move(negative));
     t.push_back(flag({"--list"}, G::Outputs,
                      "print the library's designs, one a line: ID, a tab, the name", &O::list));
     // The pipeline's pictures.

@@ -54,12 +54,28 @@ Expected<void> checkStamp(const RenderOptions& o)
     return {};
 }
 
+// The proof is a vector page: it needs -o naming one, and nothing that varies a picture.
+Expected<void> checkEngrave(const RenderOptions& o)
+{
+    if (!o.engrave)
+        return {};
+    const std::optional<ExportType> type = exportTypeFor(o.outputFile);
+    if (!type || !isVectorType(*type))
+        return UsageError{QStringLiteral("--engrave needs -o FILE.svg or -o FILE.pdf")};
+    if (!o.stampFile.isEmpty() || o.labels || o.impression || o.strips > 0 || o.exportDpi != 0)
+        return UsageError{QStringLiteral("--engrave takes none of --stamp, --labels, "
+                                         "--impression, --strips, --export-dpi")};
+    return {};
+}
+
 } // namespace
 
 Expected<void> checkPipelineOptions(const RenderOptions& o)
 {
     if (Expected<void> batch = checkBatch(o); !batch)
         return batch;
+    if (Expected<void> engrave = checkEngrave(o); !engrave)
+        return engrave;
     if (Expected<void> stamp = checkStamp(o); !stamp)
         return stamp;
     if (!o.stampFile.isEmpty())

@@ -66,6 +66,9 @@ struct RenderOptions {
     QString outputFile;
     int exportDpi = 0; ///< 0: the zoom's picture
     QString printPdfFile;
+    /// -o as the engraver's proof: black, mirrored, at true size with marks around it.
+    bool engrave = false;
+    bool engraveNegative = false;
     QString traceFile; ///< "-" for standard output; in a batch the suffix of each row's name
     /// A pipeline: one seal per row of a table, written into a folder.
     QString batchFile;

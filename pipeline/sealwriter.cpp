@@ -1,5 +1,6 @@
 #include "pipeline/sealwriter.h"
 
+#include "formats/engravingproof.h"
 #include "formats/picturestrips.h"
 #include "formats/sealexport.h"
 #include "formats/seallabels.h"
@@ -34,6 +35,9 @@ Expected<void> SealWriter::writePicture(const SealSession& session, const Render
 {
     if (o.outputFile.isEmpty())
         return {};
+    if (o.engrave)
+        return writeEngravingProof(session, o.outputFile, *exportTypeFor(o.outputFile),
+                                   o.engraveNegative);
     // Without the pipeline's options the picture is exactly what the export writes.
     if (!o.labels && !o.impression && o.strips == 0)
         return exportSeal(session, o.outputFile, *exportTypeFor(o.outputFile), o.exportDpi);

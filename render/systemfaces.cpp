@@ -1,8 +1,10 @@
 #include "render/systemfaces.h"
 
+#include <QFile>
 #include <QFontDatabase>
 
 #include <initializer_list>
+#include <mutex>
 
 namespace veve {
 
@@ -16,23 +18,51 @@ struct Style {
 };
 
 const Style kStyles[] = {
+    // UMing stays first: the simplified Songs here either stop at GB 2312 (SungtiL GB lacks
+    // rare characters of names) or set lines taller than the help window was laid out for.
     {{"宋体", "SimSun", "新宋体", "NSimSun"},
      {"AR PL UMing CN", "AR PL SungtiL GB", "Noto Serif CJK SC", "Source Han Serif SC",
       "Noto Sans CJK SC"}},
     {{"楷体", "KaiTi", "楷体_GB2312"}, {"AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai"}},
     {{"黑体", "SimHei", "微软雅黑", "Microsoft YaHei"},
      {"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"}},
+    // Codes on official seals are set in Arial; Liberation Sans has its metrics.
+    {{"Arial"}, {"Liberation Sans", "Arimo"}},
 };
 
 // FangSong is offered only when a face that really is one is installed: the Debian CJK
 // faces are Song, Kai and Hei, and passing one of them off as FangSong would mislead.
 const char* const kFangSongNames[] = {"仿宋", "FangSong", "仿宋_GB2312"};
 
+// Debian's only complete simplified FangSong comes with TeX Live, in a folder that fontconfig
+// does not index; both programs register it themselves rather than change the system's font
+// setup.
+const char* const kUnindexedFaces[] = {
+    "/usr/share/texlive/texmf-dist/fonts/opentype/public/fandol/FandolFang-Regular.otf",
+};
+
+void registerUnindexedFaces()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const char* path : kUnindexedFaces) {
+            if (QFile::exists(QLatin1String(path)))
+                QFontDatabase::addApplicationFont(QLatin1String(path));
+        }
+    });
+}
+
+bool isFangSong(const QString& family)
+{
+    return family.contains(QLatin1String("fangsong"), Qt::CaseInsensitive) ||
+           family.contains(QStringLiteral("仿宋")) ||
+           family.compare(QLatin1String("FandolFang"), Qt::CaseInsensitive) == 0;
+}
+
 QString fangSongFace(const QStringList& families)
 {
     for (const QString& f : families) {
-        if ((f.contains(QLatin1String("fangsong"), Qt::CaseInsensitive) ||
-             f.contains(QStringLiteral("仿宋"))) &&
+        if (isFangSong(f) &&
             QFontDatabase::writingSystems(f).contains(QFontDatabase::SimplifiedChinese))
             return f;
     }
@@ -50,6 +80,7 @@ void alias(QHash<QString, QString>& substitutes, const QStringList& families, co
 
 FaceCatalogue systemFaceCatalogue()
 {
+    registerUnindexedFaces();
     QStringList families;
     for (const QString& f : QFontDatabase::families()) {
         if (!QFontDatabase::isPrivateFamily(f))

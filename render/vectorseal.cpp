@@ -132,6 +132,22 @@ QPainterPath VectorSeal::filledPath(const VectorItem& item) const
     return box;
 }
 
+void VectorSeal::recolour(QColor ink, QColor paper)
+{
+    for (VectorItem& item : items_) {
+        item.colour = ink;
+        if (item.kind != VectorItem::Kind::Picture)
+            continue;
+        QImage two(item.picture.size(), QImage::Format_RGB32);
+        for (int y = 0; y < two.height(); ++y) {
+            auto* out = reinterpret_cast<QRgb*>(two.scanLine(y));
+            for (int x = 0; x < two.width(); ++x)
+                out[x] = qGray(item.picture.pixel(x, y)) < 128 ? ink.rgb() : paper.rgb();
+        }
+        item.picture = two;
+    }
+}
+
 void VectorSeal::setFrostMask(const QRect& area, const QImage& mask)
 {
     frostArea_ = area;

@@ -56,6 +56,10 @@ public:
     /// A shape as a filled path in work pixels (strokes widened, glyphs placed).
     QPainterPath filledPath(const VectorItem& item) const;
 
+    /// Every shape in one ink; pictures in two tones, their dark pixels ink and the rest
+    /// paper (an engraver cuts ink or no ink).
+    void recolour(QColor ink, QColor paper);
+
 private:
     void addStroke(const QPainterPath& path, int width, QColor colour);
 

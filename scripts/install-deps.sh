@@ -11,6 +11,7 @@ packages=(
   libwmf-dev libseccomp-dev libqpdf-dev qpdf libpoppler-qt6-dev libexpat1-dev libjpeg-dev libpng-dev zlib1g-dev libfreetype-dev libx11-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core fontconfig
+  fonts-arphic-gbsn00lp fonts-liberation2 texlive-lang-chinese
   xvfb xauth poppler-utils desktop-file-utils appstream shared-mime-info
 )
 

@@ -292,6 +292,14 @@ void TstCli::usageErrors_data()
         << QStringList{"--template", "nope"} << QByteArray("invoice");
     QTest::newRow("kind and template")
         << QStringList{"--kind", "C1", "--template", "invoice"} << QByteArray("--template");
+    QTest::newRow("engrave without -o") << QStringList{"--engrave"} << QByteArray("--engrave");
+    QTest::newRow("engrave to a picture")
+        << QStringList{"--engrave", "-o", "seal.png"} << QByteArray("--engrave needs -o");
+    QTest::newRow("negative to a picture")
+        << QStringList{"--engrave-negative", "-o", "seal.bmp"} << QByteArray("--engrave needs -o");
+    QTest::newRow("engrave at a resolution")
+        << QStringList{"--engrave", "-o", "seal.pdf", "--export-dpi", "300"}
+        << QByteArray("--export-dpi");
 }
 
 void TstCli::usageErrors()

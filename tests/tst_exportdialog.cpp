@@ -3,6 +3,7 @@
 
 #include "app/exportdialog.h"
 #include "app/urlopener.h"
+#include "formats/engravingproof.h"
 #include "formats/printpage.h"
 #include "formats/vectorexport.h"
 #include "model/designmodel.h"
@@ -12,6 +13,7 @@
 
 #include "pdftesting.h"
 #include "windowtesting.h"
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -76,6 +78,8 @@ private slots:
     void exportWritesAndOpens();
     void trueSizeExports_data();
     void trueSizeExports();
+    void engravingProofChoice_data();
+    void engravingProofChoice();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void unknownTypeRefused_data();
@@ -323,6 +327,54 @@ void TstExportDialog::trueSizeExports()
         QCOMPARE(qRound(picture.dotsPerMeterX() * 0.0254), dpi);
         QVERIFY(std::abs(picture.width() - mm.width() / 25.4 * dpi) <= 1);
     }
+}
+
+void TstExportDialog::engravingProofChoice_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("negative");
+    QTest::newRow("SVG") << "SVG" << true << false;
+    QTest::newRow("PDF, negative") << "PDF" << true << true;
+    QTest::newRow("PNG") << "PNG" << false << false;
+}
+
+// The proof is offered for the vector types alone; chosen, the file is the proof's page (the
+// seal with room for its marks), not the seal's own.
+void TstExportDialog::engravingProofChoice()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, offered);
+    QFETCH(bool, negative);
+    QTemporaryDir dir;
+    ExportDialog dialog;
+    dialog.setFolder(dir.path());
+    prepare(dialog, QStringLiteral("proof"), type);
+    auto* proof = dialog.findChild<QCheckBox*>(QStringLiteral("EngravingProofBox"));
+    auto* negativeBox = dialog.findChild<QCheckBox*>(QStringLiteral("EngravingNegativeBox"));
+    QVERIFY(proof && negativeBox);
+    QCOMPARE(proof->isEnabled(), offered);
+    QVERIFY(!negativeBox->isEnabled());
+    proof->setChecked(true);
+    QCOMPARE(negativeBox->isEnabled(), offered);
+    negativeBox->setChecked(negative);
+    QCOMPARE(dialog.engravingProof(), offered);
+    QCOMPARE(dialog.engravingNegative(), offered && negative);
+    const auto written = run(dialog, Act::Ok);
+    const QString path = dir.filePath(QStringLiteral("proof.") + type);
+    QCOMPARE(written, std::optional<QString>(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const VectorSeal seal = session_->vectorSeal();
+    const QString size = outerSizeText(session_->model().design(), session_->model().drawStyle());
+    const EngravingProof expected = engravingProof(seal, size, negative);
+    if (type == QLatin1String("SVG"))
+        QCOMPARE(bytes, svgDocument(expected.seal, expected.page));
+    else if (type == QLatin1String("PDF"))
+        QCOMPARE(bytes, pdfDocument(expected.seal, expected.page));
+    else
+        QVERIFY(!QImage(path).isNull());
 }
 
 void TstExportDialog::cancelWritesNothing_data()

@@ -85,6 +85,8 @@ QStringList changed(const RenderOptions& o)
     add(!o.outputFile.isEmpty(), "outputFile", o.outputFile);
     add(o.exportDpi != d.exportDpi, "exportDpi", QString::number(o.exportDpi));
     add(!o.printPdfFile.isEmpty(), "printPdfFile", o.printPdfFile);
+    add(o.engrave, "engrave", yes);
+    add(o.engraveNegative, "engraveNegative", yes);
     add(!o.traceFile.isEmpty(), "traceFile", o.traceFile);
     add(!o.batchFile.isEmpty(), "batchFile", o.batchFile);
     add(!o.outDir.isEmpty(), "outDir", o.outDir);
@@ -155,6 +157,10 @@ const QList<Case>& cases()
         {"o", {"-o", "s.svg"}, {"outputFile=s.svg"}},
         {"export-dpi", {"--export-dpi", "300"}, {"exportDpi=300"}},
         {"print-pdf", {"--print-pdf", "p.pdf"}, {"printPdfFile=p.pdf"}},
+        {"engrave", {"--engrave", "-o", "s.pdf"}, {"outputFile=s.pdf", "engrave=1"}},
+        {"engrave-negative",
+         {"--engrave-negative", "-o", "s.svg"},
+         {"outputFile=s.svg", "engrave=1", "engraveNegative=1"}},
         {"list", {"--list", "--library", "l.db"}, {"libraryFile=l.db", "list=1"}},
         {"labels", {"--labels", "-o", "s.png"}, {"outputFile=s.png", "labels=1"}},
         {"impression",

@@ -6,8 +6,10 @@
 #include "render/workcanvas.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTest>
 #include <QtMath>
 
@@ -100,6 +102,8 @@ private slots:
     void inkInsideTurnedCell();
     void weightSteps_data();
     void weightSteps();
+    void heavyStepsThickenStepByStep_data();
+    void heavyStepsThickenStepByStep();
     void transparentAndOverlapping();
     void onlyTheInkColour();
     void unknownFaceDrawsChinese_data();
@@ -109,6 +113,7 @@ private slots:
     void catalogueSubstitutes_data();
     void catalogueSubstitutes();
     void catalogueFangSongIsHonest();
+    void fangSongDrawsSealWords();
     void catalogueFoundryTags_data();
     void catalogueFoundryTags();
 
@@ -277,6 +282,46 @@ void TstText::weightSteps()
     QVERIFY2(counts[3] > counts[2], qPrintable(msg));
 }
 
+void TstText::heavyStepsThickenStepByStep_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::newRow("song") << "宋体";
+    QTest::newRow("fangsong (one weight only)") << "仿宋";
+    QTest::newRow("hei (regular and bold)") << "黑体";
+    QTest::newRow("kai") << "楷体";
+}
+
+// Steps 0 to 4 are the face's regular weight; above it every step asked here adds ink, by
+// emboldening the outline where the face has no heavier cut, so a seal's strokes can match
+// its rim.
+void TstText::heavyStepsThickenStepByStep()
+{
+    QFETCH(QString, face);
+    TextEngine engine(faces_);
+    const auto draw = [&](int step) {
+        canvas_.clear(Qt::white);
+        engine.drawText(canvas_, face, 0, kRef.x(), kRef.y(), 300, 150, step,
+                        QStringLiteral("财务"), kInk);
+        return canvas_.image().copy(kWindow);
+    };
+    const QImage regular = draw(4);
+    for (const int step : {0, 1, 2, 3})
+        QVERIFY2(draw(step) == regular, qPrintable(QString::number(step)));
+    QList<qsizetype> counts;
+    for (const int step : {4, 5, 6, 8, 10})
+        counts << inkCount(draw(step));
+    const QString msg = QStringLiteral("ink at 4, 5, 6, 8, 10: %1 %2 %3 %4 %5")
+                            .arg(counts[0])
+                            .arg(counts[1])
+                            .arg(counts[2])
+                            .arg(counts[3])
+                            .arg(counts[4]);
+    QVERIFY2(counts[0] > 2000, qPrintable(msg));
+    QVERIFY2(counts[1] >= counts[0], qPrintable(msg));
+    for (int i = 2; i < counts.size(); ++i)
+        QVERIFY2(counts[i] > counts[i - 1] * 21 / 20, qPrintable(msg));
+}
+
 // Only glyph pixels change, and a second glyph at the same point leaves the first in place.
 void TstText::transparentAndOverlapping()
 {
@@ -395,28 +440,37 @@ void TstText::catalogueSubstitutes_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("script"); // a QFontDatabase::WritingSystem the face must cover
     QTest::newRow("宋体") << "宋体"
-                          << "AR PL UMing CN";
+                          << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("SimSun") << "SimSun"
-                            << "AR PL UMing CN";
+                            << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("新宋体") << "新宋体"
-                            << "AR PL UMing CN";
+                            << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("NSimSun") << "NSimSun"
-                             << "AR PL UMing CN";
+                             << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("楷体") << "楷体"
-                          << "AR PL UKai CN";
+                          << "AR PL UKai CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("KaiTi") << "KaiTi"
-                           << "AR PL UKai CN";
+                           << "AR PL UKai CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("楷体_GB2312") << "楷体_GB2312"
-                                 << "AR PL UKai CN";
+                                 << "AR PL UKai CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("黑体") << "黑体"
-                          << "Noto Sans CJK SC";
+                          << "Noto Sans CJK SC" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("SimHei") << "SimHei"
-                            << "Noto Sans CJK SC";
+                            << "Noto Sans CJK SC" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("微软雅黑") << "微软雅黑"
-                              << "Noto Sans CJK SC";
+                              << "Noto Sans CJK SC" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("Microsoft YaHei") << "Microsoft YaHei"
-                                     << "Noto Sans CJK SC";
+                                     << "Noto Sans CJK SC" << int(QFontDatabase::SimplifiedChinese);
+    QTest::newRow("仿宋") << "仿宋"
+                          << "FandolFang" << int(QFontDatabase::SimplifiedChinese);
+    QTest::newRow("FangSong") << "FangSong"
+                              << "FandolFang" << int(QFontDatabase::SimplifiedChinese);
+    QTest::newRow("仿宋_GB2312") << "仿宋_GB2312"
+                                 << "FandolFang" << int(QFontDatabase::SimplifiedChinese);
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans" << int(QFontDatabase::Latin);
 }
 
 // The Chinese face names are offered and drawn by the installed face of the same style.
@@ -424,11 +478,12 @@ void TstText::catalogueSubstitutes()
 {
     QFETCH(QString, name);
     QFETCH(QString, family);
+    QFETCH(int, script);
     if (QFontDatabase::families().contains(name, Qt::CaseInsensitive))
         QSKIP("the real face is installed");
     QCOMPARE(faces_.find(name), std::optional<QString>(name));
     QCOMPARE(faces_.family(name), family);
-    QVERIFY(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese));
+    QVERIFY(QFontDatabase::writingSystems(family).contains(QFontDatabase::WritingSystem(script)));
     QVERIFY(std::is_sorted(
         faces_.names().begin(), faces_.names().end(),
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
@@ -470,19 +525,36 @@ void TstText::catalogueFoundryTags()
 void TstText::catalogueFangSongIsHonest()
 {
     const QStringList families = QFontDatabase::families();
-    const bool installed = std::any_of(families.begin(), families.end(), [](const QString& f) {
+    const auto fangSong = [](const QString& f) {
         return f.contains(QLatin1String("fangsong"), Qt::CaseInsensitive) ||
-               f.contains(QStringLiteral("仿宋"));
-    });
+               f.contains(QStringLiteral("仿宋")) || f == QLatin1String("FandolFang");
+    };
+    const bool installed = std::any_of(families.begin(), families.end(), fangSong);
     for (const QString& name : {QStringLiteral("仿宋"), QStringLiteral("FangSong")}) {
         QCOMPARE(faces_.find(name).has_value(), installed);
         if (installed) {
             const QString family = faces_.family(name);
-            QVERIFY2(family.contains(QLatin1String("fangsong"), Qt::CaseInsensitive) ||
-                         family.contains(QStringLiteral("仿宋")),
-                     qPrintable(family));
+            QVERIFY2(fangSong(family), qPrintable(family));
         }
     }
+}
+
+// scripts/install-deps.sh brings a complete simplified FangSong: the invoice seal is set in
+// it, and a partial one (cwTeX's) lacks the very characters such seals need.
+void TstText::fangSongDrawsSealWords()
+{
+    const QString family = faces_.family(QStringLiteral("仿宋"));
+    QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
+    QFont font(family);
+    font.setPixelSize(100);
+    QCOMPARE(QFontInfo(font).family(), family);
+    // The face itself, not a fallback, must hold them.
+    const QRawFont raw = QRawFont::fromFont(font);
+    for (const QChar c : QStringLiteral("发票专用章财务合同"))
+        QVERIFY2(raw.supportsCharacter(c), qPrintable(QString(c)));
+    TextEngine engine(faces_);
+    QCOMPARE(engine.familyFor(QStringLiteral("仿宋")), family);
+    QVERIFY(!engine.inkBounds(QStringLiteral("仿宋"), 300, 150, 4, QStringLiteral("财")).isEmpty());
 }
 
 QTEST_MAIN(TstText)

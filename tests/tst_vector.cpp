@@ -2,6 +2,7 @@
 // pdftoppm), match the work canvas; their size is the seal's; glyphs are paths; pictures at a
 // chosen resolution have the true size and record it.
 
+#include "formats/engravingproof.h"
 #include "formats/sealexport.h"
 #include "formats/vectorexport.h"
 #include "model/designmodel.h"
@@ -9,6 +10,7 @@
 #include "session/sealsession.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -111,6 +113,65 @@ std::unique_ptr<SealSession> session(KindItem kind, const QStringList& sets, int
     return s;
 }
 
+// Renders a PDF at ten pixels a millimetre.
+QImage pdfAt10PerMm(const QString& pdf, const QString& dir, const QString& stem)
+{
+    if (!runTool("pdftoppm", {QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                              QStringLiteral("-r"), QStringLiteral("254"), pdf, dir + u'/' + stem}))
+        return {};
+    return QImage(dir + u'/' + stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool dark(QRgb p)
+{
+    return qGray(p) < 128;
+}
+
+qint64 inkCount(const QImage& img)
+{
+    qint64 n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += inkOnPaper(img.pixel(x, y));
+    return n;
+}
+
+// Whether a picture has ink within one pixel of (x, y): the two documents round their edges
+// to pixels independently.
+template <typename Ink> bool inkNear(const QImage& img, int x, int y, Ink ink)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = x + dx;
+            const int py = y + dy;
+            if (px >= 0 && py >= 0 && px < img.width() && py < img.height() &&
+                ink(img.pixel(px, py)))
+                return true;
+        }
+    return false;
+}
+
+// Pixels where the seal's ink and the proof's ink (dark, or light on a negative) disagree by
+// more than a pixel, and the seal's ink count.
+std::pair<qint64, qint64> disagreement(const QImage& seal, const QImage& proof, bool negative)
+{
+    const auto proofInk = [negative](QRgb p) { return dark(p) != negative; };
+    qint64 differ = 0;
+    qint64 ink = 0;
+    for (int y = 0; y < seal.height(); ++y) {
+        for (int x = 0; x < seal.width(); ++x) {
+            const bool want = inkOnPaper(seal.pixel(x, y));
+            const bool got = proofInk(proof.pixel(x, y));
+            ink += want;
+            if (want && !got)
+                differ += !inkNear(proof, x, y, proofInk);
+            else if (got && !want)
+                differ += !inkNear(seal, x, y, inkOnPaper);
+        }
+    }
+    return {differ, ink};
+}
+
 } // namespace
 
 class TstVector : public QObject {
@@ -124,6 +185,12 @@ private slots:
     void trueSizePictures_data();
     void trueSizePictures();
     void failedWritesLeaveNothing();
+    void heavyWeightsReachTheVectors();
+    void engravingProofIsTheMirroredSeal_data();
+    void engravingProofIsTheMirroredSeal();
+    void engravingScaleBarIsTenMillimetres();
+    void outerSizeText_data();
+    void outerSizeText();
 
 private:
     QTemporaryDir dir_;
@@ -150,6 +217,9 @@ void TstVector::documentsMatchTheCanvas_data()
     // out pale; the paper must still agree.
     QTest::newRow("oval with a figure, frosted")
         << int(KindItem::C1) << QStringList{"FIGURE=1", "SPB_W=20", "SPB_H=12"} << 2 << 0.75;
+    // Synthetic bold thickens the outlines themselves, so the vectors carry it.
+    QTest::newRow("round, ring text at weight 8")
+        << int(KindItem::C0) << QStringList{"SPE_F_B=8", "CODE_WT=10"} << 0 << 0.98;
     QTest::newRow("square with a centre box and its gap")
         << int(KindItem::N1) << QStringList{"CL_LW=1", "CL_H=8", "CL_W=30", "CL_JJ=10"} << 0
         << 0.98;
@@ -299,6 +369,159 @@ void TstVector::failedWritesLeaveNothing()
     QVERIFY2(written.error().message.contains(QStringLiteral("2400")),
              qPrintable(messageOf(written)));
     QVERIFY(!QFile::exists(huge));
+}
+
+// Weights above normal thicken the strokes in the PDF as on the canvas.
+void TstVector::heavyWeightsReachTheVectors()
+{
+    qint64 ink[2] = {};
+    int i = 0;
+    for (const char* weight : {"SPE_F_B=4", "SPE_F_B=8"}) {
+        const auto s = session(KindItem::C0, {weight}, 0);
+        const QString pdf = dir_.filePath(QStringLiteral("w%1.pdf").arg(i));
+        QVERIFY(writeVectorPdf(s->vectorSeal(), pdf));
+        const QImage drawn = pdfAt10PerMm(pdf, dir_.path(), QStringLiteral("w%1").arg(i));
+        QVERIFY(!drawn.isNull());
+        ink[i++] = inkCount(drawn);
+    }
+    // The rim alone stays; the ring text gains markedly.
+    QVERIFY2(ink[1] > ink[0] * 11 / 10,
+             qPrintable(QStringLiteral("%1 %2").arg(ink[0]).arg(ink[1])));
+}
+
+void TstVector::engravingProofIsTheMirroredSeal_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<int>("frost");
+    QTest::addColumn<bool>("negative");
+    QTest::newRow("round") << int(KindItem::C0) << QStringList() << 0 << false;
+    QTest::newRow("round, negative") << int(KindItem::C0) << QStringList() << 0 << true;
+    QTest::newRow("oval with a figure")
+        << int(KindItem::C1) << QStringList{"FIGURE=1", "SPB_W=20", "SPB_H=12"} << 0 << false;
+    // poppler smooths the frosting's stencil at this scale, so a frosted seal is compared on
+    // the canvas's own scale by documentsMatchTheCanvas, not here.
+    QTest::newRow("square, negative") << int(KindItem::N1) << QStringList() << 0 << true;
+}
+
+// pdftoppm draws the proof's seal box as the seal's own PDF turned left to right (dark ink
+// on a positive, light on a negative), and the SVG proof as the PDF proof.
+void TstVector::engravingProofIsTheMirroredSeal()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, sets);
+    QFETCH(int, frost);
+    QFETCH(bool, negative);
+    const auto s = session(KindItem(kind), sets, frost);
+    const VectorSeal seal = s->vectorSeal();
+    const QString sealPdf = dir_.filePath(QStringLiteral("own.pdf"));
+    QVERIFY(writeVectorPdf(seal, sealPdf));
+    const QImage own = pdfAt10PerMm(sealPdf, dir_.path(), QStringLiteral("own"));
+    QVERIFY(!own.isNull());
+
+    const EngravingProof proof = engravingProof(seal, QStringLiteral("x"), negative);
+    const QString proofPdf = dir_.filePath(QStringLiteral("proof.pdf"));
+    QVERIFY(writeWholeFile(pdfDocument(proof.seal, proof.page), proofPdf));
+    const QImage page = pdfAt10PerMm(proofPdf, dir_.path(), QStringLiteral("proof"));
+    QVERIFY(!page.isNull());
+    // The page is the layout's, to the pixel pdftoppm rounds to.
+    const QSize pageSize = (proof.layout.page * 10).toSize();
+    QVERIFY2(std::abs(page.width() - pageSize.width()) <= 1 &&
+                 std::abs(page.height() - pageSize.height()) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    const QRectF box = proof.layout.seal;
+    const QImage cut =
+        page.copy(QRect(qRound(box.x() * 10), qRound(box.y() * 10), own.width(), own.height()));
+
+    const auto [differ, ink] = disagreement(own, cut.mirrored(true, false), negative);
+    const auto [unturned, _] = disagreement(own, cut, negative);
+    const QString msg =
+        QStringLiteral("ink %1, differ %2, differ unturned %3").arg(ink).arg(differ).arg(unturned);
+    QVERIFY2(ink > 1000, qPrintable(msg));
+    QVERIFY2(differ * 100 < ink * 5, qPrintable(msg));
+    QVERIFY2(unturned > differ * 4, qPrintable(msg)); // a seal is no mirror image of itself
+    // Black on a positive: no pixel in the seal's box has a colour.
+    for (int y = 0; y < cut.height(); y += 3)
+        for (int x = 0; x < cut.width(); x += 3) {
+            const QRgb p = cut.pixel(x, y);
+            QVERIFY2(std::abs(qRed(p) - qBlue(p)) < 40 && std::abs(qRed(p) - qGreen(p)) < 40,
+                     qPrintable(QString::number(p, 16)));
+        }
+
+    const QString proofSvg = dir_.filePath(QStringLiteral("proof.svg"));
+    QVERIFY(writeWholeFile(svgDocument(proof.seal, proof.page), proofSvg));
+    QImage svgPage(page.size(), QImage::Format_RGB32);
+    svgPage.fill(Qt::white); // the proof leaves the paper unpainted, as a PDF page is
+    {
+        const QImage drawn = rasteriseSvg(proofSvg, page.size(), dir_.path());
+        QVERIFY(!drawn.isNull());
+        QPainter(&svgPage).drawImage(0, 0, drawn);
+    }
+    qint64 svgDiffer = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const bool a = dark(page.pixel(x, y));
+            if (a != dark(svgPage.pixel(x, y)))
+                svgDiffer += !inkNear(a ? svgPage : page, x, y, dark);
+        }
+    QVERIFY2(svgDiffer * 100 < ink * 3, qPrintable(QString::number(svgDiffer)));
+}
+
+// The bar under the scale is ten millimetres of ink, and the proof's page holds it.
+void TstVector::engravingScaleBarIsTenMillimetres()
+{
+    const auto s = session(KindItem::C0, {"PLAN_W=42", "PLAN_H=42"}, 0);
+    const EngravingProof proof = engravingProof(s->vectorSeal(), QStringLiteral("Ø42.0 mm"), false);
+    QCOMPARE(proof.layout.scaleBar.width(), 10.0);
+    const QString pdf = dir_.filePath(QStringLiteral("bar.pdf"));
+    QVERIFY(writeWholeFile(pdfDocument(proof.seal, proof.page), pdf));
+    const QImage page = pdfAt10PerMm(pdf, dir_.path(), QStringLiteral("bar"));
+    QVERIFY(!page.isNull());
+    const QRectF bar = proof.layout.scaleBar;
+    const int y = qRound(bar.center().y() * 10);
+    int first = -1;
+    int last = -1;
+    for (int x = qRound(bar.left() * 10) - 30; x < qRound(bar.right() * 10) + 30; ++x) {
+        if (!dark(page.pixel(x, y)))
+            continue;
+        first = first < 0 ? x : first;
+        last = x;
+    }
+    QVERIFY(first >= 0);
+    QVERIFY2(std::abs(last + 1 - first - 100) <= 2, qPrintable(QString::number(last + 1 - first)));
+    // Crop marks stand outside the seal's box, on its edges' lines.
+    const QRectF box = proof.layout.seal;
+    QVERIFY(dark(page.pixel(qRound(box.left() * 10) - 40, qRound(box.top() * 10))));
+    QVERIFY(dark(page.pixel(qRound(box.left() * 10), qRound(box.top() * 10) - 40)));
+    QVERIFY(!dark(page.pixel(qRound(box.left() * 10) - 5, qRound(box.top() * 10) - 5)));
+    // The size is printed under the seal.
+    qint64 label = 0;
+    for (int yy = qRound(box.bottom() * 10) + 80; yy < page.height(); ++yy)
+        for (int x = qRound(box.left() * 10); x < qRound(box.right() * 10); ++x)
+            label += dark(page.pixel(x, yy));
+    QVERIFY2(label > 200, qPrintable(QString::number(label)));
+}
+
+void TstVector::outerSizeText_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("round") << int(KindItem::C0) << QStringList{"PLAN_W=42", "PLAN_H=42"}
+                           << QStringLiteral("Ø42.0 mm");
+    QTest::newRow("oval") << int(KindItem::C1) << QStringList{"PLAN_W=40", "PLAN_H=30"}
+                          << QStringLiteral("40.0 × 30.0 mm");
+    QTest::newRow("square") << int(KindItem::N1) << QStringList{"PLAN_W=22.5", "PLAN_H=22.5"}
+                            << QStringLiteral("22.5 × 22.5 mm");
+}
+
+void TstVector::outerSizeText()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, sets);
+    QFETCH(QString, text);
+    const auto s = session(KindItem(kind), sets, 0);
+    QCOMPARE(veve::outerSizeText(s->model().design(), s->model().drawStyle()), text);
 }
 
 QTEST_MAIN(TstVector)

@@ -318,6 +318,13 @@
     </message>
 </context>
 <context>
+    <name>veve::EngravingProof</name>
+    <message>
+        <source>an engraving proof is written as SVG or PDF.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veve::ExportDialog</name>
     <message>
         <source>FSel</source>
@@ -390,6 +397,18 @@
     <message>
         <source>打印预览</source>
         <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>刻章稿(&amp;E)</source>
+        <translation>&amp;Engraving proof</translation>
+    </message>
+    <message>
+        <source>黑色、左右镜像的印章，按实际尺寸，带裁切线、10 毫米比例尺和外形尺寸</source>
+        <translation>The seal in black, mirrored, at its true size, with crop marks, a 10 mm scale bar and its outer size</translation>
+    </message>
+    <message>
+        <source>负片(&amp;N)</source>
+        <translation>&amp;Negative</translation>
     </message>
 </context>
 <context>

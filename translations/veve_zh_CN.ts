@@ -318,6 +318,13 @@
     </message>
 </context>
 <context>
+    <name>veve::EngravingProof</name>
+    <message>
+        <source>an engraving proof is written as SVG or PDF.</source>
+        <translation>刻章稿只能写成 SVG 或 PDF。</translation>
+    </message>
+</context>
+<context>
     <name>veve::ExportDialog</name>
     <message>
         <source>印章</source>
@@ -389,6 +396,18 @@
     </message>
     <message>
         <source>实际尺寸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刻章稿(&amp;E)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>黑色、左右镜像的印章，按实际尺寸，带裁切线、10 毫米比例尺和外形尺寸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>负片(&amp;N)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
