@@ -345,7 +345,22 @@ void stampPage(QPDF& pdf, QPDFPageObjectHelper& page, const StampOrder& order,
     page.addPageContents(pdf.newStream(ops), false);
 }
 
-bool writeDocument(QPDF& pdf, const DecoderWrite& write)
+// Whether the written document reads back with all its pages: qpdf reads some damaged page
+// trees that it then writes without them, and such a file must not be handed on as stamped.
+bool readsBack(const std::shared_ptr<Buffer>& buffer, size_t pageCount)
+{
+    try {
+        QPDF written;
+        written.setSuppressWarnings(true);
+        written.processMemoryFile("stamped", reinterpret_cast<const char*>(buffer->getBuffer()),
+                                  buffer->getSize());
+        return QPDFPageDocumentHelper(written).getAllPages().size() == pageCount;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool writeDocument(QPDF& pdf, const DecoderWrite& write, std::optional<size_t> pageCount = {})
 {
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
@@ -356,6 +371,11 @@ bool writeDocument(QPDF& pdf, const DecoderWrite& write)
     writer.setCompressStreams(false);
     writer.write();
     std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    if (pageCount && !readsBack(buffer, *pageCount)) {
+        const QByteArray refusal = failureAnswer(
+            {DocumentError::Damaged, QStringLiteral("its page tree cannot be written again whole")});
+        return write(refusal.constData(), refusal.size());
+    }
     const char head = decoder::StampedAnswer;
     return write(&head, 1) &&
            write(reinterpret_cast<const char*>(buffer->getBuffer()), qint64(buffer->getSize()));
@@ -412,7 +432,7 @@ bool answerStamp(const QByteArray& rest, const DecoderWrite& write)
             if (!byPage[i].empty())
                 stampPage(pdf, pages[i], order, byPage[i], seals);
         }
-        return writeDocument(pdf, write);
+        return writeDocument(pdf, write, pages.size());
     });
 }
 

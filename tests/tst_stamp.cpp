@@ -316,6 +316,12 @@ void TestStamp::badInputs_data()
     QTest::newRow("a device, not a file")
         << QByteArray("device") << QStringList() << 1
         << QStringLiteral("/dev/zero is not a regular file") << QByteArray();
+    // Found by fuzzing: qpdf reads this page tree and writes it without its pages.
+    QFile lost(QStringLiteral(VEVE_HOSTILE_DATA "/stamp_pages_lost.pdf"));
+    QVERIFY(lost.open(QIODevice::ReadOnly));
+    QTest::newRow("a page tree that would be written without its pages")
+        << lost.readAll() << QStringList{QStringLiteral("--pages"), QStringLiteral("all")} << 1
+        << QStringLiteral("its page tree cannot be written again whole") << QByteArray();
     QTest::newRow("a document that crashes the decoder")
         << one << QStringList() << 1 << QStringLiteral("the decoder crashed")
         << QByteArray("crash");
