@@ -372,8 +372,9 @@ bool writeDocument(QPDF& pdf, const DecoderWrite& write, std::optional<size_t> p
     writer.write();
     std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
     if (pageCount && !readsBack(buffer, *pageCount)) {
-        const QByteArray refusal = failureAnswer(
-            {DocumentError::Damaged, QStringLiteral("its page tree cannot be written again whole")});
+        const QByteArray refusal =
+            failureAnswer({DocumentError::Damaged,
+                           QStringLiteral("its page tree cannot be written again whole")});
         return write(refusal.constData(), refusal.size());
     }
     const char head = decoder::StampedAnswer;
