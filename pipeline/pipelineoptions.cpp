@@ -72,6 +72,9 @@ Expected<void> checkEngrave(const RenderOptions& o)
 
 Expected<void> checkPipelineOptions(const RenderOptions& o)
 {
+    // Both give the whole design at the same step: one would silently undo the other.
+    if (!o.designFile.isEmpty() && o.loadId)
+        return UsageError{QStringLiteral("--design and --load both give the design; use one")};
     if (Expected<void> batch = checkBatch(o); !batch)
         return batch;
     if (Expected<void> engrave = checkEngrave(o); !engrave)

@@ -293,6 +293,9 @@ void TstCli::usageErrors_data()
     QTest::newRow("kind and template")
         << QStringList{"--kind", "C1", "--template", "invoice"} << QByteArray("--template");
     QTest::newRow("engrave without -o") << QStringList{"--engrave"} << QByteArray("--engrave");
+    QTest::newRow("design and load")
+        << QStringList{"--library", "l.mb", "--design", "a.veve", "--load", "1"}
+        << QByteArray("--design and --load");
     QTest::newRow("engrave to a picture")
         << QStringList{"--engrave", "-o", "seal.png"} << QByteArray("--engrave needs -o");
     QTest::newRow("negative to a picture")
