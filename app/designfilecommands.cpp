@@ -1,5 +1,6 @@
 #include "app/designfilecommands.h"
 
+#include "app/filedialogs.h"
 #include "app/messages.h"
 #include "app/screenfit.h"
 #include "formats/designfile.h"
@@ -51,6 +52,7 @@ QString askForFile(QWidget* parent, bool save, const QString& near)
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("veve"));
+    FileDialogs::localise(dialog);
     ScreenFit::keepOnScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -221,11 +223,26 @@ bool DesignFileCommands::saveTo(const QString& path)
 
 QString DesignFileCommands::choose(bool save)
 {
-    QString near = current_;
-    if (near.isEmpty())
-        near = recentFiles().value(0);
-    near = near.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                          : QFileInfo(near).absolutePath();
+    // A folder that does not exist would be taken by the dialog as the file's name.
+    QStringList folders;
+    if (!current_.isEmpty())
+        folders << QFileInfo(current_).absolutePath();
+    if (!recentFiles().isEmpty())
+        folders << QFileInfo(recentFiles().constFirst()).absolutePath();
+    folders << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+            << QDir::homePath();
+    QString near = QDir::currentPath();
+    for (const QString& folder : folders) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            near = folder;
+            break;
+        }
+    }
+    if (save) {
+        const QString name = current_.isEmpty() ? tr("印章") + QStringLiteral(".veve")
+                                                : QFileInfo(current_).fileName();
+        near = QDir(near).filePath(name);
+    }
     return chooser_ ? chooser_(window_, save, near) : askForFile(window_, save, near);
 }
 
@@ -236,6 +253,7 @@ void DesignFileCommands::remember(const QString& path)
     files.removeAll(path);
     files.prepend(path);
     settings.setValue(RecentKey, files.mid(0, RecentCount));
+    fillRecentMenu(); // a disabled submenu never asks to be filled
 }
 
 void DesignFileCommands::forget(const QString& path)
@@ -244,6 +262,7 @@ void DesignFileCommands::forget(const QString& path)
     QStringList files = settings.value(RecentKey).toStringList();
     files.removeAll(path);
     settings.setValue(RecentKey, files);
+    fillRecentMenu();
 }
 
 void DesignFileCommands::fillRecentMenu()

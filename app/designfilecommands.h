@@ -25,6 +25,7 @@ public:
     /// What the user answers about unsaved changes.
     enum class Answer { Save, Discard, Cancel };
     /// Asks for a file to open (save false) or to save under (save true); empty: cancelled.
+    /// `near` is an existing folder to open in, and for saving the proposed file in it.
     using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& near)>;
     using UnsavedQuestion = std::function<Answer(QWidget* parent, const QString& text)>;
 

@@ -57,6 +57,7 @@ QSlider* makeSlider(const char* name, Effect effect)
         s->setTickInterval(e.tick);
         s->setTickPosition(QSlider::TicksBelow);
     }
+    WheelGuard::protect(s);
     return s;
 }
 

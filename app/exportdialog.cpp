@@ -247,20 +247,43 @@ std::optional<QString> ExportDialog::writeSeal(const QImage& bitmap, QRgb transp
     });
 }
 
-std::optional<QString> ExportDialog::writeWith(const Writer& write)
+std::optional<std::pair<QString, QWidget*>> ExportDialog::refusal() const
 {
     const QString name = name_->text();
-    if (trimBlanks(name).isEmpty() || name.contains(QLatin1Char('/'))) {
-        notify(tr("文件名不能为空，也不能含有“/”。"));
+    if (trimBlanks(name).isEmpty() || name.contains(QLatin1Char('/')))
+        return std::pair(tr("文件名不能为空，也不能含有“/”。"), static_cast<QWidget*>(name_));
+    if (!exportTypeFor(targetPath())) {
+        return std::pair(tr("不能导出为“%1”类型。请选择 BMP、JPG、GIF、PNG、SVG 或 PDF。")
+                             .arg(type_->currentText()),
+                         static_cast<QWidget*>(type_));
+    }
+    return std::nullopt;
+}
+
+void ExportDialog::accept()
+{
+    const auto refused = refusal();
+    if (!refused) {
+        QDialog::accept();
+        return;
+    }
+    notify(refused->first);
+    // Back to the dialog, the entry selected for typing over.
+    refused->second->setFocus(Qt::OtherFocusReason);
+    if (refused->second == name_)
+        name_->selectAll();
+    else
+        type_->lineEdit()->selectAll();
+}
+
+std::optional<QString> ExportDialog::writeWith(const Writer& write)
+{
+    if (const auto refused = refusal()) {
+        notify(refused->first);
         return std::nullopt;
     }
     const QString path = targetPath();
     const auto type = exportTypeFor(path);
-    if (!type) {
-        notify(tr("不能导出为“%1”类型。请选择 BMP、JPG、GIF、PNG、SVG 或 PDF。")
-                   .arg(type_->currentText()));
-        return std::nullopt;
-    }
     if (!ensureFolder() || (QFileInfo::exists(path) && !confirmReplace(path)))
         return std::nullopt;
     if (const Expected<void> written = write(path, *type); !written) {
@@ -300,7 +323,7 @@ void ExportDialog::notify(const QString& text)
     if (notify_)
         notify_(text);
     else
-        QMessageBox::warning(parentWidget(), tr("导出为图像"), text);
+        QMessageBox::warning(isVisible() ? this : parentWidget(), tr("导出为图像"), text);
 }
 
 void copySealToClipboard(const SealSession& session)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -57,11 +58,18 @@ public:
     /// Replaces the message boxes (tests, scripted runs).
     void setPrompts(Question confirmReplace, Notice notify);
 
+public slots:
+    /// Closes the dialog only for a name and a type that can be written; else it says why
+    /// and stays, with the entry to mend selected.
+    void accept() override;
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void retranslate();
+    /// What is wrong with the name or the type, with the entry to mend; none: nothing.
+    std::optional<std::pair<QString, QWidget*>> refusal() const;
     using Writer = std::function<Expected<void>(const QString& path, ExportType type)>;
     std::optional<QString> writeWith(const Writer& write);
     void updateOk();

@@ -63,6 +63,35 @@ const char* const kText2[] = {
     QT_TRANSLATE_NOOP("veve::HelpWindow", "　程序开发：veve 项目组"),
 };
 
+constexpr const char* kAdditionsHeading =
+    QT_TRANSLATE_NOOP("veve::HelpWindow", "本程序新增的功能：");
+constexpr const char* kVersion = QT_TRANSLATE_NOOP("veve::HelpWindow", "版本 %1");
+
+// What this program adds, one paragraph each; a label wraps them to its width.
+const char* const kAdditions[] = {
+    QT_TRANSLATE_NOOP("veve::HelpWindow",
+                      "实际尺寸：导出为 SVG 或 PDF 时，图章按设计的毫米尺寸输出为矢量图；"
+                      "图片也可按 300、600 或 1200 dpi 以实际尺寸导出。"),
+    QT_TRANSLATE_NOOP("veve::HelpWindow",
+                      "刻章稿：导出 SVG 或 PDF 时勾选[刻章稿]，得到黑色、左右镜像、带裁切线和"
+                      "比例尺的刻章稿，也可选[负片]。"),
+    QT_TRANSLATE_NOOP("veve::HelpWindow",
+                      "设计文件：[文件]菜单可新建、打开、保存、另存为 .veve 设计文件（含图形、"
+                      "颜色和特效），并列出最近打开的文件；把文件拖进窗口也能打开。"),
+    QT_TRANSLATE_NOOP("veve::HelpWindow",
+                      "撤销与重做：[编辑]菜单或 Ctrl+Z、Ctrl+Shift+Z 逐步撤销或重做每一次修改。"),
+    QT_TRANSLATE_NOOP("veve::HelpWindow",
+                      "模板：[文件] > [从模板新建…] 提供公章、专用章、财务专用章、发票专用章等"
+                      "标准印章的尺寸、字体和样字。"),
+    QT_TRANSLATE_NOOP("veve::HelpWindow",
+                      "盖章到 PDF：[文件] > [盖章到PDF…] 把图章按实际尺寸盖在 PDF 文档的指定页上，"
+                      "也可加盖骑缝章。"),
+    QT_TRANSLATE_NOOP("veve::HelpWindow", "打印：打印预览可按实际尺寸打印，也可打印为 PDF 文件。"),
+    QT_TRANSLATE_NOOP("veve::HelpWindow", "语言：[帮助] > [语言 / Language] 切换中文和英文界面。"),
+    QT_TRANSLATE_NOOP("veve::HelpWindow", "命令行：veve-render 不开窗口生成图章，可按表格批量生成，"
+                                          "用法见 veve-render --help。"),
+};
+
 template <std::size_t N> QString joined(const char* const (&lines)[N])
 {
     QStringList out;
@@ -81,6 +110,24 @@ QString helpText1()
 QString helpText2()
 {
     return joined(kText2);
+}
+
+QString helpAdditionsHeading()
+{
+    return QCoreApplication::translate(kContext, kAdditionsHeading);
+}
+
+QString helpAdditions()
+{
+    QStringList out;
+    for (const char* paragraph : kAdditions)
+        out << QCoreApplication::translate(kContext, paragraph);
+    return out.join(QChar(u'\n'));
+}
+
+QString helpVersionLine()
+{
+    return QCoreApplication::translate(kContext, kVersion).arg(QStringLiteral(VEVE_VERSION));
 }
 
 QString withLineFeeds(const QString& text)

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -28,6 +29,13 @@ const QRect kText1Rect(24, 35, 390, 304);
 const QRect kText2Rect(24, 300, 259, 112);
 const QRect kSealRect(256, 279, 156, 156);
 const QRect kCloseRect(363, 425, 64, 25);
+// The second page, what this program adds: reached by a link in the top right corner, beside
+// the title, where neither the notes nor the seal lie in either language.
+const QRect kMoreRect(341, 8, 88, 20);
+const QRect kHeadingRect(24, 12, 387, 22);
+const QRect kAdditionsRect(24, 38, 398, 380);
+const QRect kVersionRect(24, 429, 200, 18);
+const QRect kBackRect(291, 425, 64, 25);
 
 // The seal lies over the notes like a real stamp, as ink: it is multiplied into what lies
 // beneath, so it only darkens and the black text under it stays black and readable.
@@ -132,12 +140,16 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), faces_(systemFaceCata
     notes.setPixelSize(12);
     setFont(notes);
 
+    pages_ = new QStackedWidget;
+    pages_->setFixedSize(kClientSize);
     page_ = new QWidget;
     page_->setObjectName(QStringLiteral("page"));
     page_->setFixedSize(kClientSize);
+    pages_->addWidget(page_);
+    buildAdditionsPage();
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page_);
+    scroll->setWidget(pages_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -151,6 +163,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), faces_(systemFaceCata
     close_->setGeometry(kCloseRect);
     close_->setDefault(true);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    more_ = new QPushButton(page_);
+    more_->setObjectName(QStringLiteral("moreButton"));
+    more_->setFlat(true);
+    more_->setGeometry(kMoreRect);
+    more_->setCursor(Qt::PointingHandCursor);
+    more_->setStyleSheet(
+        QStringLiteral("QPushButton { color: blue; text-align: right; border: none;"
+                       " text-decoration: underline; }"));
+    connect(more_, &QPushButton::clicked, this, [this] { showPage(1); });
 
     // The blocks come last and go to the back: the title and the seal lie over the text.
     block1_ = addTextBlock(QStringLiteral("textBlock1"), kText1Rect);
@@ -176,6 +197,66 @@ void HelpWindow::retranslate()
                                  kSealRect.size()));
     showText(block1_, helpText1(), kText1Rect);
     showText(block2_, helpText2(), kText2Rect);
+    more_->setText(tr("新增功能 »"));
+    heading_->setText(helpAdditionsHeading());
+    additions_->setText(helpAdditions());
+    version_->setText(helpVersionLine());
+    back_->setText(tr("« 返回(&B)"));
+    closeAdditions_->setText(tr("关闭(&X)"));
+}
+
+void HelpWindow::buildAdditionsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("additionsPage"));
+    page->setFixedSize(kClientSize);
+    pages_->addWidget(page);
+
+    heading_ = new QLabel(page);
+    heading_->setObjectName(QStringLiteral("additionsHeading"));
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    heading_->setFont(bold);
+    heading_->setGeometry(kHeadingRect);
+    heading_->installEventFilter(this);
+
+    // The paragraphs wrap to the page's width; a long translation scrolls, it is never cut.
+    additions_ = new QLabel;
+    additions_->setObjectName(QStringLiteral("additions"));
+    additions_->setTextFormat(Qt::PlainText);
+    additions_->setWordWrap(true);
+    additions_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    additions_->installEventFilter(this);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("additionsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(additions_);
+    scroll->setGeometry(kAdditionsRect);
+
+    version_ = new QLabel(page);
+    version_->setObjectName(QStringLiteral("versionLine"));
+    version_->setGeometry(kVersionRect);
+    version_->installEventFilter(this);
+
+    back_ = new QPushButton(page);
+    back_->setObjectName(QStringLiteral("backButton"));
+    back_->setGeometry(kBackRect);
+    connect(back_, &QPushButton::clicked, this, [this] { showPage(0); });
+    closeAdditions_ = new QPushButton(page);
+    closeAdditions_->setObjectName(QStringLiteral("closeAdditionsButton"));
+    closeAdditions_->setGeometry(kCloseRect);
+    connect(closeAdditions_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void HelpWindow::showPage(int page)
+{
+    pages_->setCurrentIndex(page);
+    // Enter closes on either page, as the close button it stands for.
+    QPushButton* close = page == 0 ? close_ : closeAdditions_;
+    close->setDefault(true);
+    close->setFocus();
 }
 
 void HelpWindow::setMoveStarter(MoveStarter starter)
@@ -241,7 +322,7 @@ void HelpWindow::keyPressEvent(QKeyEvent* event)
 {
     // Esc presses the close button, as Enter does: both close with the same result.
     if (event->matches(QKeySequence::Cancel)) {
-        close_->click();
+        (pages_->currentIndex() == 0 ? close_ : closeAdditions_)->click();
         return;
     }
     QDialog::keyPressEvent(event);

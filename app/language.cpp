@@ -1,5 +1,7 @@
 #include "app/language.h"
 
+#include "app/filetypenames.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -128,6 +130,9 @@ void applyLanguage(Language language)
     s.applied = true;
     if (language == Language::Chinese) {
         install(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        auto* typeNames = new FileTypeNames(qApp);
+        QCoreApplication::installTranslator(typeNames);
+        s.installed.push_back(typeNames);
         install(QStringLiteral("veve_zh_CN"), QStringLiteral(":/i18n"));
     } else {
         // Qt speaks English by itself; the core's messages are written in English.

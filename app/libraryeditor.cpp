@@ -1,5 +1,6 @@
 #include "app/libraryeditor.h"
 
+#include "app/filedialogs.h"
 #include "app/screenfit.h"
 #include "formats/designfile.h"
 #include "model/texttrim.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -66,12 +66,12 @@ QStringList chooseFiles(QWidget* parent, bool save, const QString& suggested)
         return fileChooser()(parent, save, suggested);
     const QString filter = LibraryEditor::tr("图章设计文件 (*.veve)");
     if (save) {
-        const QString path = QFileDialog::getSaveFileName(
-            parent, LibraryEditor::tr("导出为设计文件"), suggested, filter);
+        const QString path =
+            FileDialogs::saveFile(parent, LibraryEditor::tr("导出为设计文件"), suggested, filter);
         return path.isEmpty() ? QStringList() : QStringList{path};
     }
-    return QFileDialog::getOpenFileNames(parent, LibraryEditor::tr("导入设计文件"),
-                                         QFileInfo(suggested).absolutePath(), filter);
+    return FileDialogs::openFiles(parent, LibraryEditor::tr("导入设计文件"),
+                                  QFileInfo(suggested).absolutePath(), filter);
 }
 
 // A file name in the documents folder made from a design name: nothing in it can leave the

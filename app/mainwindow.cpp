@@ -1,10 +1,12 @@
 #include "app/mainwindow.h"
 
 #include "app/codefieldcheck.h"
+#include "app/colourdialog.h"
 #include "app/compacttabstyle.h"
 #include "app/designfilecommands.h"
 #include "app/effectstab.h"
 #include "app/exportdialog.h"
+#include "app/filedialogs.h"
 #include "app/helpwindow.h"
 #include "app/kindmenu.h"
 #include "app/language.h"
@@ -17,6 +19,7 @@
 #include "app/stampdialog.h"
 #include "app/stampsettings.h"
 #include "app/templategallery.h"
+#include "app/undokeys.h"
 #include "app/urlopener.h"
 #include "decode/figurereader.h"
 #include "formats/inputfile.h"
@@ -27,13 +30,12 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,9 +60,8 @@ constexpr int DefaultDpi = 96;
 
 QColor askColour(QWidget* parent, QColor current)
 {
-    QColorDialog dialog(current, parent);
-    ScreenFit::keepOnScreen(&dialog);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
+    ColourDialog dialog(current, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.colour() : QColor();
 }
 
 } // namespace
@@ -72,12 +73,11 @@ MainWindow::MainWindow(const FaceCatalogue& faces, QWidget* parent)
     setAcceptDrops(true);
     files_ = new DesignFileCommands(session_, this, recentFilesPath(), windowTitle());
     history_ = new DesignHistory(session_, this);
-    QFont f(faces.family(QStringLiteral("宋体")));
-    f.setPixelSize(12);
-    setFont(f);
+    applyInterfaceFont();
     createLayout();
     createFileMenu();
     createEditMenu();
+    UndoKeys::route(this);
     createOptionsMenu();
     createHelpMenu();
     createPreviewPopup();
@@ -317,8 +317,20 @@ void MainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
+void MainWindow::applyInterfaceFont()
+{
+    // Chinese in 宋体 as the window was designed; English in the desktop's sans face, whose
+    // Latin letters read better than a Chinese face's. The same pixel height either way.
+    QFont f = currentLanguage() == Language::English
+                  ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
+                  : QFont(session_.model().faces().family(QStringLiteral("宋体")));
+    f.setPixelSize(12);
+    setFont(f);
+}
+
 void MainWindow::retranslate()
 {
+    applyInterfaceFont();
     for (const Caption& c : std::as_const(captions_)) {
         if (c.action)
             c.action->setText(tr(c.source));
@@ -482,8 +494,8 @@ void MainWindow::stampPdf()
     StampSettings kept = StampSettings::load(stampSettingsPath());
     const QString path = documentChooser_
                              ? documentChooser_(this, kept.folder)
-                             : QFileDialog::getOpenFileName(this, tr("选择要盖章的PDF文档"),
-                                                            kept.folder, tr("PDF 文档 (*.pdf)"));
+                             : FileDialogs::openFile(this, tr("选择要盖章的PDF文档"), kept.folder,
+                                                     tr("PDF 文档 (*.pdf)"));
     if (path.isEmpty())
         return;
     kept.folder = QFileInfo(path).absolutePath();

@@ -121,6 +121,7 @@ private:
     /// Shows `source` translated on `action` now and after every change of language.
     void keepCaption(QAction* action, const char* source);
     /// Shows every text in the language installed now (the user switched languages).
+    void applyInterfaceFont();
     void retranslate();
     void updateUndoTexts();
     /// The panel width the tabs' texts need: PanelWidth for the Chinese ones.

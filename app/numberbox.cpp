@@ -19,17 +19,15 @@ constexpr int ShownCharacters = 7;
 // A line edit keeps two pixels on either side of its text and one for the cursor.
 constexpr int LineEditPadding = 5;
 
-// The beginning of a number in this locale: a sign, digits, a decimal point, an exponent.
+// The beginning of a number in this locale: a sign, digits, a decimal point. No exponent: its
+// "e" typed by mistake would leave a number the user never meant.
 bool startsNumber(const QLocale& l, const QString& text)
 {
-    const QString e = QRegularExpression::escape(l.exponential());
-    const QString pattern = QStringLiteral("^\\s*[%1%2]?\\d*(%3\\d*)?(%4[%1%2]?\\d*)?\\s*$")
+    const QString pattern = QStringLiteral("^\\s*[%1%2]?\\d*(%3\\d*)?\\s*$")
                                 .arg(QRegularExpression::escape(l.negativeSign()),
                                      QRegularExpression::escape(l.positiveSign()),
-                                     QRegularExpression::escape(l.decimalPoint()), e);
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption)
-        .match(text)
-        .hasMatch();
+                                     QRegularExpression::escape(l.decimalPoint()));
+    return QRegularExpression(pattern).match(text).hasMatch();
 }
 
 } // namespace
@@ -72,6 +70,9 @@ QValidator::State NumberBox::validate(QString& input, int&) const
 {
     // A number beyond the range is taken and brought into it, never refused: refusing it
     // would drop the keystroke and leave a value the user did not type.
+    // A letter is refused (the keystroke is dropped, the text stays as it was).
+    if (std::any_of(input.cbegin(), input.cend(), [](QChar c) { return c.isLetter(); }))
+        return QValidator::Invalid;
     if (readsAsNumber(input))
         return QValidator::Acceptable;
     return startsNumber(locale(), input) ? QValidator::Intermediate : QValidator::Invalid;

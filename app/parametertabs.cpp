@@ -86,6 +86,7 @@ ParameterTabs::ParameterTabs(DesignModel& model, QTabWidget* tabs)
         pages_.append(buildPage(utf8(tab)));
         tabs->addTab(pages_.last(), tr(tab));
     }
+    alignRowCaptions();
     for (const ParamSpec& s : paramTable())
         showValue(s.param);
     applyEnabling(model_.design());
@@ -137,6 +138,7 @@ QGridLayout* ParameterTabs::addGroup(QVBoxLayout* column, const char* caption)
         holder = new QWidget;
     }
     column->addWidget(holder);
+    rowCaptions_.append(QList<QLabel*>());
     auto* grid = new QGridLayout(holder);
     grid->setContentsMargins(2, 1, 1, 2);
     grid->setHorizontalSpacing(2);
@@ -205,8 +207,10 @@ void ParameterTabs::placeEditor(QGridLayout* grid, int& cell, const ParamSpec& s
     line->setSpacing(grid->horizontalSpacing());
     line->addWidget(caption);
     line->addWidget(editor, wide ? 1 : 0);
-    if (!wide)
+    if (!wide) {
         line->addStretch(1);
+        rowCaptions_.last().append(caption);
+    }
     grid->addLayout(line, row, 0, 1, GridColumns + 1);
 }
 
@@ -400,6 +404,20 @@ void ParameterTabs::retranslate()
     figureButton_->setText(tr(FigureButton));
     unit_->setText(tr(UnitNote));
     showOutputSize(outputSizeText_);
+    alignRowCaptions();
+}
+
+void ParameterTabs::alignRowCaptions()
+{
+    // Rows of one group start their boxes at one place, in a language whose labels differ in
+    // width as in one whose labels are all two characters.
+    for (const QList<QLabel*>& group : std::as_const(rowCaptions_)) {
+        int widest = 0;
+        for (const QLabel* caption : group)
+            widest = std::max(widest, caption->sizeHint().width());
+        for (QLabel* caption : group)
+            caption->setMinimumWidth(widest);
+    }
 }
 
 } // namespace veve

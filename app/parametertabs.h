@@ -64,6 +64,7 @@ private:
     void writeFrom(Param p, const std::function<void()>& write);
     void showValue(Param p);
     void showNumber(NumberBox* box, Param p);
+    void alignRowCaptions();
 
     DesignModel& model_;
     CompactSpinStyle* spinStyle_; // shared by the number boxes
@@ -79,6 +80,8 @@ private:
         const char* source;
     };
     QList<Caption> captions_;
+    /// Per group, the captions of the rows that a box has to itself: their boxes line up.
+    QList<QList<QLabel*>> rowCaptions_;
     bool showing_ = false;        // a control is being set from the model
     std::optional<Param> writer_; // the control whose edit is being written
 };

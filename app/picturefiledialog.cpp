@@ -1,5 +1,6 @@
 #include "app/picturefiledialog.h"
 
+#include "app/filedialogs.h"
 #include "app/screenfit.h"
 #include "decode/figurereader.h"
 
@@ -28,6 +29,7 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& caption, co
     setOption(QFileDialog::ReadOnly);
     setFileMode(QFileDialog::ExistingFile);
     setViewMode(QFileDialog::Detail);
+    FileDialogs::localise(*this);
     preview_->setObjectName(QStringLiteral("picturePreview"));
     preview_->setAlignment(Qt::AlignCenter);
     preview_->setMinimumSize(PreviewSize);

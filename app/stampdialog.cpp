@@ -1,5 +1,6 @@
 #include "app/stampdialog.h"
 
+#include "app/filedialogs.h"
 #include "app/messages.h"
 #include "app/pagepreview.h"
 #include "decode/pagerenderer.h"
@@ -12,7 +13,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -531,8 +531,7 @@ QString StampDialog::chooseTarget()
     if (chooser_)
         return chooser_(this, suggested);
     // The file dialog asks before it replaces a file.
-    return QFileDialog::getSaveFileName(this, tr("保存盖章后的PDF"), suggested,
-                                        tr("PDF 文档 (*.pdf)"));
+    return FileDialogs::saveFile(this, tr("保存盖章后的PDF"), suggested, tr("PDF 文档 (*.pdf)"));
 }
 
 void StampDialog::save()

@@ -12,7 +12,7 @@ namespace veve {
 class WheelGuard : public QObject {
     Q_OBJECT
 public:
-    /// Guards `box` (a spin box or a drop-down list).
+    /// Guards `box` (a spin box, a drop-down list or a slider).
     static void protect(QWidget* box);
 
 protected:

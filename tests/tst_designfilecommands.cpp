@@ -9,8 +9,11 @@
 #include "formats/designfile.h"
 #include "session/designdocument.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QSlider>
@@ -30,6 +33,8 @@ private slots:
     void unsavedChanges();
     void badFileChangesNothing();
     void missingRecentFile();
+    void recentMenuFollowsSaves();
+    void saveAsProposesName();
     void dropped_data();
     void dropped();
 
@@ -173,6 +178,47 @@ void TstDesignFileCommands::missingRecentFile()
     QCOMPARE(notices_.size(), 1);
     QVERIFY2(notices_[0].contains(gone), qPrintable(notices_[0]));
     QCOMPARE(w->files().recentFiles(), QStringList{kept});
+}
+
+// The submenu is filled as the list changes: a disabled submenu is never asked to fill itself.
+void TstDesignFileCommands::recentMenuFollowsSaves()
+{
+    auto w = window();
+    auto* recent = w->findChild<QMenu*>(QStringLiteral("N_Recent"));
+    QVERIFY(recent);
+    QVERIFY(!recent->isEnabled());
+    chosen_ = dir_->filePath(QStringLiteral("first.veve"));
+    action(*w, "N_SaveAs")->trigger();
+    QVERIFY(recent->isEnabled());
+    QCOMPARE(recent->actions().size(), 1);
+    QVERIFY2(recent->actions()[0]->text().endsWith(QDir::toNativeSeparators(chosen_)),
+             qPrintable(recent->actions()[0]->text()));
+
+    QVERIFY(QFile::remove(chosen_));
+    QVERIFY(!w->files().openFile(chosen_)); // gone: forgotten, and the submenu with it
+    QVERIFY(!recent->isEnabled());
+    QVERIFY(recent->actions().isEmpty());
+}
+
+// Save As proposes a file name in a folder that exists, never a missing folder as the name.
+void TstDesignFileCommands::saveAsProposesName()
+{
+    auto w = window();
+    QString proposed;
+    w->files().setFileChooser([&](QWidget*, bool, const QString& near) {
+        proposed = near;
+        return chosen_;
+    });
+    chosen_.clear(); // the user cancels
+    action(*w, "N_SaveAs")->trigger();
+    const QFileInfo first(proposed);
+    QCOMPARE(first.fileName(), QStringLiteral("印章.veve"));
+    QVERIFY2(first.dir().exists(), qPrintable(proposed));
+
+    chosen_ = dir_->filePath(QStringLiteral("mine.veve"));
+    action(*w, "N_SaveAs")->trigger();
+    action(*w, "N_SaveAs")->trigger();
+    QCOMPARE(proposed, chosen_); // the design's own name, where it is
 }
 
 void TstDesignFileCommands::dropped_data()

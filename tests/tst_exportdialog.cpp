@@ -42,7 +42,8 @@ using namespace veve;
 
 namespace {
 
-enum class Act { Ok, Cancel, Close, Escape };
+// OkRefused: OK, then (the dialog still up after its notice) what it showed, then Cancel.
+enum class Act { Ok, Cancel, Close, Escape, OkRefused };
 
 QStringList filesIn(const QString& folder)
 {
@@ -82,6 +83,8 @@ private slots:
     void engravingProofChoice();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
+    void refusedNameReturnsToDialog_data();
+    void refusedNameReturnsToDialog();
     void unknownTypeRefused_data();
     void unknownTypeRefused();
     void replaceOnlyAfterConfirming_data();
@@ -103,6 +106,8 @@ private:
     QStringList notices_;
     QStringList questions_;
     bool answer_ = false;
+    bool stayedOpen_ = false;
+    QString selected_;
 };
 
 void TstExportDialog::initTestCase()
@@ -129,12 +134,14 @@ void TstExportDialog::init()
     notices_.clear();
     questions_.clear();
     answer_ = false;
+    stayedOpen_ = false;
+    selected_.clear();
 }
 
 // Runs the menu command; the act happens once the dialog is up.
 std::optional<QString> TstExportDialog::run(ExportDialog& dialog, Act act)
 {
-    QTimer::singleShot(0, &dialog, [&dialog, act] {
+    QTimer::singleShot(0, &dialog, [this, &dialog, act] {
         QVERIFY(dialog.isVisible());
         switch (act) {
         case Act::Ok:
@@ -148,6 +155,17 @@ std::optional<QString> TstExportDialog::run(ExportDialog& dialog, Act act)
             break;
         case Act::Escape:
             QTest::keyClick(&dialog, Qt::Key_Escape);
+            break;
+        case Act::OkRefused:
+            dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            stayedOpen_ = dialog.isVisible();
+            for (const QLineEdit* edit :
+                 {dialog.findChild<QLineEdit*>(QStringLiteral("Edit1")),
+                  dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->lineEdit()}) {
+                if (edit->hasSelectedText())
+                    selected_ = edit->selectedText();
+            }
+            dialog.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
             break;
         }
     });
@@ -404,6 +422,31 @@ void TstExportDialog::cancelWritesNothing()
              std::optional<QString>(dir.filePath(QStringLiteral("kept.GIF"))));
 }
 
+void TstExportDialog::refusedNameReturnsToDialog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a folder in the name") << "a/b";
+    QTest::newRow("up a folder") << "../up";
+}
+
+// A name that cannot be written is refused with a notice, and the dialog stays up with the name
+// selected for typing over: nothing is written, nothing opened, nothing typed is lost.
+void TstExportDialog::refusedNameReturnsToDialog()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    ExportDialog dialog;
+    dialog.setFolder(folder);
+    prepare(dialog, name, QStringLiteral("PNG"));
+    QCOMPARE(run(dialog, Act::OkRefused), std::nullopt);
+    QCOMPARE(notices_.size(), 1);
+    QVERIFY(stayedOpen_);
+    QCOMPARE(selected_, name);
+    QVERIFY(filesIn(dir.path()).isEmpty());
+    QVERIFY(opened_.isEmpty());
+}
+
 void TstExportDialog::unknownTypeRefused_data()
 {
     QTest::addColumn<QString>("type");
@@ -423,9 +466,11 @@ void TstExportDialog::unknownTypeRefused()
     ExportDialog dialog;
     dialog.setFolder(dir.path());
     prepare(dialog, QStringLiteral("印章"), type);
-    QCOMPARE(run(dialog, Act::Ok), std::nullopt);
+    QCOMPARE(run(dialog, Act::OkRefused), std::nullopt);
     QCOMPARE(notices_.size(), 1);
     QVERIFY(notices_.first().contains(QStringLiteral("“%1”").arg(type)));
+    QVERIFY(stayedOpen_); // back to the dialog, the type selected
+    QCOMPARE(selected_, type);
     QVERIFY(opened_.isEmpty());
     QCOMPARE(filesIn(dir.path()).size(), 1);
     QCOMPARE(readAll(stale), QByteArray("stale"));
@@ -464,18 +509,20 @@ void TstExportDialog::failureReportedNothingOpened_data()
     // Under a temporary folder that holds the file "file.txt" and the folder "sub.BMP".
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refusedAtOk"); // the dialog stays up for another name
     QTest::newRow("folder cannot be made") << "file.txt/Pictures"
-                                           << "印章";
+                                           << "印章" << false;
     QTest::newRow("target is a folder") << ""
-                                        << "sub";
+                                        << "sub" << false;
     QTest::newRow("name leaves the folder") << "pics"
-                                            << "../escape";
+                                            << "../escape" << true;
 }
 
 void TstExportDialog::failureReportedNothingOpened()
 {
     QFETCH(QString, folder);
     QFETCH(QString, name);
+    QFETCH(bool, refusedAtOk);
     QTemporaryDir dir;
     writeText(dir.filePath(QStringLiteral("file.txt")), "text");
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub.BMP")));
@@ -483,7 +530,8 @@ void TstExportDialog::failureReportedNothingOpened()
     dialog.setFolder(dir.filePath(folder));
     prepare(dialog, name, QStringLiteral("BMP"));
     answer_ = true;
-    QCOMPARE(run(dialog, Act::Ok), std::nullopt);
+    QCOMPARE(run(dialog, refusedAtOk ? Act::OkRefused : Act::Ok), std::nullopt);
+    QCOMPARE(stayedOpen_, refusedAtOk);
     QCOMPARE(notices_.size(), 1);
     QVERIFY(opened_.isEmpty());
     QCOMPARE(filesIn(dir.path()), (QStringList{"file.txt", "sub.BMP"}));

@@ -86,6 +86,7 @@ private slots:
     void newWindowPerCall();
     void centredOnScreen();
     void smallScreenScrollsToCloseButton();
+    void additionsPage();
 
 private:
     QList<QWindow*> moves_;
@@ -344,4 +345,42 @@ void TestHelpWindow::smallScreenScrollsToCloseButton()
 }
 
 QTEST_MAIN(TestHelpWindow)
+// A link beside the title, over no text and under no picture, turns to what this program adds,
+// with its version at the foot; the notes' page stays as it is, and both pages close alike.
+void TestHelpWindow::additionsPage()
+{
+    HelpWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* more = w.findChild<QPushButton*>(QStringLiteral("moreButton"));
+    QVERIFY(more && more->isVisible());
+    QVERIFY(!more->text().isEmpty());
+    const QWidget* page = more->parentWidget();
+    for (const char* name : {"textBlock1", "textBlock2", "sealPicture", "titlePicture"}) {
+        const QRect other = block(w, name)->geometry();
+        QVERIFY2(!more->geometry().intersects(other), name);
+    }
+    QVERIFY(page->rect().contains(more->geometry()));
+
+    more->click();
+    QVERIFY(!page->isVisible());
+    const auto* additions = w.findChild<QLabel*>(QStringLiteral("additions"));
+    QVERIFY(additions && additions->isVisible());
+    QCOMPARE(additions->text(), helpAdditions());
+    QCOMPARE(additions->text().split(QChar(u'\n')).size(), 9);
+    QVERIFY(!additions->text().contains(QStringLiteral("\n\n")));
+    const auto* version = w.findChild<QLabel*>(QStringLiteral("versionLine"));
+    QVERIFY(version && version->isVisible());
+    QVERIFY2(version->text().endsWith(QStringLiteral(VEVE_VERSION)), qPrintable(version->text()));
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("additionsHeading"))->text(),
+             helpAdditionsHeading());
+
+    w.findChild<QPushButton*>(QStringLiteral("backButton"))->click();
+    QVERIFY(page->isVisible());
+    more->click();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+}
+
 #include "tst_helpwindow.moc"

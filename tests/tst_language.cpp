@@ -7,12 +7,15 @@
 
 #include "app/appsetup.h"
 #include "app/language.h"
+#include "app/localfilemodel.h"
 #include "decode/figurereader.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -136,6 +139,8 @@ private slots:
     void cleanup();
     void titlesAreTheirCaptions();
     void qtDialogsSpeakChinese();
+    void fileListsSpeakTheLanguage_data();
+    void fileListsSpeakTheLanguage();
     void coreMessagesSpeakChinese();
     void everyEnglishTextIsTranslated();
     void everyChineseTextIsTranslated();
@@ -200,6 +205,49 @@ void TestLanguage::qtDialogsSpeakChinese()
     QPrintPreviewDialog preview;
     QVERIFY2(actionTexts(preview).contains(QStringLiteral("打印")),
              qPrintable(actionTexts(preview)));
+}
+
+void TestLanguage::fileListsSpeakTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("folderType");
+    QTest::addColumn<QLocale>("locale"); // the tests run under the C locale
+    QTest::newRow("Chinese") << int(Language::Chinese) << "文件夹"
+                             << QLocale(QLocale::Chinese, QLocale::China);
+    QTest::newRow("English") << int(Language::English) << "Folder"
+                             << QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// The file dialogs' lists name types and write dates in the program's language, not in the
+// system's C locale ("Folder", "13 Dec 2026") whatever the language.
+void TestLanguage::fileListsSpeakTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, folderType);
+    QFETCH(QLocale, locale);
+    applyLanguage(Language(language));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QFile file(dir.filePath(QStringLiteral("seal.veve")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3000, 'x'));
+    file.close();
+
+    QFileSystemModel files;
+    const QModelIndex root = files.setRootPath(dir.path());
+    QTRY_COMPARE(files.rowCount(root), 2);
+    LocalFileModel shown;
+    shown.setSourceModel(&files);
+    const QModelIndex sub = files.index(dir.filePath(QStringLiteral("sub")));
+    const QModelIndex seal = files.index(file.fileName());
+    QTRY_COMPARE(shown.mapFromSource(sub.siblingAtColumn(2)).data().toString(), folderType);
+
+    const QDateTime modified = files.lastModified(seal);
+    const QString date = shown.mapFromSource(seal.siblingAtColumn(3)).data().toString();
+    QCOMPARE(date, locale.toString(modified, QLocale::ShortFormat));
+    QVERIFY(date != QLocale::c().toString(modified, QLocale::ShortFormat));
+    QCOMPARE(shown.mapFromSource(seal.siblingAtColumn(1)).data().toString(),
+             locale.formattedDataSize(3000));
 }
 
 void TestLanguage::coreMessagesSpeakChinese()

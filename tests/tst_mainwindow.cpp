@@ -31,6 +31,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <tuple>
 
 using namespace veve;
 
@@ -109,6 +110,8 @@ private slots:
     void outputSizeText();
     void outputSizeInLocale_data();
     void outputSizeInLocale();
+    void numberBoxRefusesLetters_data();
+    void numberBoxRefusesLetters();
     void typedNumberIsClamped_data();
     void typedNumberIsClamped();
     void numberBoxShowsTypedValueWhole_data();
@@ -462,6 +465,48 @@ void TestMainWindow::outputSizeInLocale()
              shown);
 }
 
+void TestMainWindow::numberBoxRefusesLetters_data()
+{
+    QTest::addColumn<bool>("pasted"); // else typed key by key over the selected text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("held");
+    QTest::newRow("letters alone") << false << "seal"
+                                   << "39.7" << 39.6875;
+    QTest::newRow("letters, then digits") << false << "seal12"
+                                          << "12" << 12.0;
+    QTest::newRow("an exponent") << false << "1e3"
+                                 << "13" << 13.0;
+    QTest::newRow("an exponent pasted") << true << "1e3"
+                                        << "39.7" << 39.6875;
+    QTest::newRow("a word pasted") << true << "abc"
+                                   << "39.7" << 39.6875;
+}
+
+// A letter in a number box is refused: the text and the value stay as they were, and leaving
+// the box does not turn them into the lower bound.
+void TestMainWindow::numberBoxRefusesLetters()
+{
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(double, held);
+    auto w = shownWindow();
+    auto* spin = child<NumberBox>(*w, "PLAN_H");
+    QLineEdit* edit = editOf(spin);
+    edit->setFocus();
+    edit->selectAll();
+    if (pasted)
+        edit->insert(text);
+    else
+        QTest::keyClicks(edit, text);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(number(*w, Param::PLAN_H), held);
+    leave(spin);
+    QCOMPARE(number(*w, Param::PLAN_H), held);
+    QCOMPARE(spin->value(), held);
+}
+
 void TestMainWindow::typedNumberIsClamped_data()
 {
     QTest::addColumn<QString>("box");
@@ -556,6 +601,9 @@ void TestMainWindow::wheelScrollsPanelPastBoxes_data()
     QTest::newRow("choice box") << "CB_Style" << -1;
     QTest::newRow("face box") << "FontD" << 1;
     QTest::newRow("rotation box") << "SP_rotate" << 1;
+    for (const char* slider : {"TB_Gaussianblur", "TB_Lightness", "TB_Contrast", "TB_Saturation",
+                               "TB_Sharpen", "TB_Sponge", "TB_MS", "TB_Block"})
+        QTest::addRow("slider %s", slider) << slider << 1;
 }
 
 // Turned over a box without the focus, the wheel scrolls the panel and leaves the box alone
@@ -576,20 +624,23 @@ void TestMainWindow::wheelScrollsPanelPastBoxes()
     QScrollBar* bar = page->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     child(w, "PLAN_H")->setFocus(); // somewhere else
-    const SealDesign design = w.session().model().design();
-    const EffectSettings effects = w.session().effects();
+    // Everything the boxes and sliders of the panel can change.
+    const auto state = [&w] {
+        const RenderSettings& s = w.session().settings();
+        return std::tuple(w.session().model().design(), w.session().effects(), s.frosting, s.block);
+    };
+    const auto before = state();
 
     wheelOver(target, -1);
     QVERIFY(bar->value() > 0);
     QVERIFY(!target->hasFocus());
-    QCOMPARE(w.session().model().design(), design);
-    QCOMPARE(w.session().effects(), effects);
+    QVERIFY(state() == before);
 
     const int scrolled = bar->value();
     target->setFocus();
     wheelOver(target, notch);
     QCOMPARE(bar->value(), scrolled);
-    QVERIFY(!(w.session().model().design() == design && w.session().effects() == effects));
+    QVERIFY(state() != before);
 }
 
 void TestMainWindow::faceListNamesEachFamilyOnce()

@@ -2,6 +2,7 @@
 // rule, the text meaning of Ctrl+A and Ctrl+C inside text boxes, and the general error report.
 
 #include "app/appsetup.h"
+#include "app/colourdialog.h"
 #include "app/mainwindow.h"
 #include "app/messages.h"
 #include "app/panelsplitter.h"
@@ -13,13 +14,18 @@
 #include "testfaces.h"
 #include "windowtesting.h"
 
+#include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -82,6 +88,14 @@ void countCommands(MainWindow& w, CommandCount& count)
     QObject::connect(copyCommand, &QAction::triggered, &w, [&count] { ++count.copies; });
 }
 
+// The row of a file in a file dialog's list, whose model lies over the file system's.
+QModelIndex listed(QTreeView* list, const QString& path)
+{
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(list->model());
+    auto* files = qobject_cast<QFileSystemModel*>(proxy ? proxy->sourceModel() : list->model());
+    return proxy ? proxy->mapFromSource(files->index(path)) : files->index(path);
+}
+
 QImage figurePicture(QColor c)
 {
     QImage img(8, 6, QImage::Format_RGB32);
@@ -113,11 +127,14 @@ private slots:
     void splitterDrag();
     void textBoxesKeepCtrlAC_data();
     void textBoxesKeepCtrlAC();
+    void undoKeysWalkDesignHistory_data();
+    void undoKeysWalkDesignHistory();
     void previewClickLeavesCtrlACToCommands_data();
     void previewClickLeavesCtrlACToCommands();
     void pictureDialogPreviews();
     void pictureDialogColumnsShowWhole();
     void pictureDialogFitsSmallScreen();
+    void colourDialogFitsSmallScreen();
     void commandErrorIsReported();
 
 private:
@@ -381,6 +398,50 @@ void TestWindowCommands::textBoxesKeepCtrlAC()
         QCOMPARE(edit->selectedText(), QStringLiteral("123")); // Ctrl+A selected the text
 }
 
+void TestWindowCommands::undoKeysWalkDesignHistory_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    // One key each: a step of its own however slowly the machine types.
+    QTest::newRow("number box") << "PLAN_H"
+                                << "7";
+    QTest::newRow("text box") << "LE_TXT"
+                              << "A";
+    QTest::newRow("face box") << "FontD"
+                              << "X";
+}
+
+// With the focus in a box, Ctrl+Z and Ctrl+Shift+Z undo and redo design steps (the box's own
+// undo would swallow them), and the box shows the design it went back to.
+void TestWindowCommands::undoKeysWalkDesignHistory()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    auto w = shownWindow();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QWidget* target = child(*w, box.toLatin1().constData());
+    showTabOf(*w, target);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QLineEdit* edit = editOf(target);
+    const QString shownBefore = edit->text();
+    const SealDesign before = w->session().model().design();
+    edit->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    const SealDesign after = w->session().model().design();
+    QVERIFY(after != before);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->session().model().design(), before);
+    QCOMPARE(edit->text(), shownBefore);
+    QVERIFY(target->hasFocus());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w->session().model().design(), after);
+}
+
 void TestWindowCommands::previewClickLeavesCtrlACToCommands_data()
 {
     QTest::addColumn<WindowAction>("then"); // what the user does after clicking the seal
@@ -464,7 +525,7 @@ void TestWindowCommands::pictureDialogPreviews()
     QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2); // listed, so it can be picked
 
     // Picked in the list: shrunk to the pane, whole.
-    list->setCurrentIndex(static_cast<QFileSystemModel*>(list->model())->index(picture));
+    list->setCurrentIndex(listed(list, picture));
     QVERIFY(!preview->pixmap().isNull());
     QCOMPARE(preview->pixmap().width(), preview->contentsRect().width());
     const QImage shown = preview->pixmap().toImage();
@@ -476,7 +537,7 @@ void TestWindowCommands::pictureDialogPreviews()
     const QString small = dir.filePath(QStringLiteral("small.png"));
     QVERIFY(figurePicture(Qt::blue).save(small));
     QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 3);
-    list->setCurrentIndex(static_cast<QFileSystemModel*>(list->model())->index(small));
+    list->setCurrentIndex(listed(list, small));
     QCOMPARE(preview->pixmap().width(), preview->contentsRect().width());
     QCOMPARE(preview->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
 
@@ -527,6 +588,31 @@ void TestWindowCommands::pictureDialogFitsSmallScreen()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(whollyOn(dialog, screen));
+}
+
+// On 1024 x 768 at 2x the colour dialog fits the screen with its OK and Cancel in view, and the
+// picker scrolls; the colour chosen is the picker's.
+void TestWindowCommands::colourDialogFitsSmallScreen()
+{
+    QScreen* screen = smallScreen();
+    ColourDialog dialog(QColor(0, 0, 255));
+    placeOn(&dialog, screen);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(whollyOn(dialog, screen));
+    const QRect shown = dialog.rect();
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->buttons().size(), 2);
+    for (const QAbstractButton* b : buttons->buttons()) {
+        QVERIFY(b->isVisible());
+        QVERIFY(shown.contains(QRect(b->mapTo(&dialog, QPoint(0, 0)), b->size())));
+    }
+    auto* scroll = dialog.findChild<QScrollArea*>(QStringLiteral("ColourScroll"));
+    QVERIFY(scroll);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0 ||
+            scroll->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(dialog.colour(), QColor(0, 0, 255));
 }
 
 void TestWindowCommands::commandErrorIsReported()

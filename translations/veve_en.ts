@@ -167,6 +167,10 @@
         <source>文件“%1”已不存在，已从最近打开的列表中移除。</source>
         <translation>The file “%1” no longer exists and has been removed from the recent files.</translation>
     </message>
+    <message>
+        <source>印章</source>
+        <translation>seal</translation>
+    </message>
 </context>
 <context>
     <name>veve::DesignHistory</name>
@@ -782,6 +786,58 @@
         <source>示例章</source>
         <translation>SAMPLE</translation>
     </message>
+    <message>
+        <source>本程序新增的功能：</source>
+        <translation>What this program adds:</translation>
+    </message>
+    <message>
+        <source>版本 %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>实际尺寸：导出为 SVG 或 PDF 时，图章按设计的毫米尺寸输出为矢量图；图片也可按 300、600 或 1200 dpi 以实际尺寸导出。</source>
+        <translation>True size: exported as SVG or PDF, the seal is written as vectors at its designed size in millimetres; pictures can also be exported at their true size at 300, 600 or 1200 dpi.</translation>
+    </message>
+    <message>
+        <source>刻章稿：导出 SVG 或 PDF 时勾选[刻章稿]，得到黑色、左右镜像、带裁切线和比例尺的刻章稿，也可选[负片]。</source>
+        <translation>Engraving proof: tick [Engraving proof] when exporting SVG or PDF for the seal in black, mirrored, with crop marks and a scale bar; [Negative] gives it as a negative.</translation>
+    </message>
+    <message>
+        <source>设计文件：[文件]菜单可新建、打开、保存、另存为 .veve 设计文件（含图形、颜色和特效），并列出最近打开的文件；把文件拖进窗口也能打开。</source>
+        <translation>Design files: the [File] menu makes, opens, saves and saves as .veve design files (with the figure, the colour and the effects) and lists the files opened recently; a file dragged onto the window opens too.</translation>
+    </message>
+    <message>
+        <source>撤销与重做：[编辑]菜单或 Ctrl+Z、Ctrl+Shift+Z 逐步撤销或重做每一次修改。</source>
+        <translation>Undo and redo: the [Edit] menu, Ctrl+Z and Ctrl+Shift+Z undo or redo each change, step by step.</translation>
+    </message>
+    <message>
+        <source>模板：[文件] &gt; [从模板新建…] 提供公章、专用章、财务专用章、发票专用章等标准印章的尺寸、字体和样字。</source>
+        <translation>Templates: [File] &gt; [New from Template…] gives the sizes, faces and sample texts of the standard seals: official, special-purpose, finance and invoice seals and more.</translation>
+    </message>
+    <message>
+        <source>盖章到 PDF：[文件] &gt; [盖章到PDF…] 把图章按实际尺寸盖在 PDF 文档的指定页上，也可加盖骑缝章。</source>
+        <translation>Stamping a PDF: [File] &gt; [Stamp PDF…] places the seal at its true size on chosen pages of a PDF document, also as a seal across the page edges.</translation>
+    </message>
+    <message>
+        <source>打印：打印预览可按实际尺寸打印，也可打印为 PDF 文件。</source>
+        <translation>Printing: the print preview prints at actual size, or to a PDF file.</translation>
+    </message>
+    <message>
+        <source>语言：[帮助] &gt; [语言 / Language] 切换中文和英文界面。</source>
+        <translation>Language: [Help] &gt; [Language] switches between Chinese and English.</translation>
+    </message>
+    <message>
+        <source>命令行：veve-render 不开窗口生成图章，可按表格批量生成，用法见 veve-render --help。</source>
+        <translation>Command line: veve-render makes seals without a window, also in batches from a table; see veve-render --help.</translation>
+    </message>
+    <message>
+        <source>新增功能 »</source>
+        <translation>Additions »</translation>
+    </message>
+    <message>
+        <source>« 返回(&amp;B)</source>
+        <translation>« &amp;Back</translation>
+    </message>
 </context>
 <context>
     <name>veve::KindMenu</name>
@@ -1388,92 +1444,6 @@ ONLY</translation>
     </message>
 </context>
 <context>
-    <name>veve::TemplateGallery</name>
-    <message>
-        <source>从模板新建</source>
-        <translation>New from Template</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>直径 %1 mm</source>
-        <translation>Ø %1 mm</translation>
-    </message>
-    <message>
-        <source>%1 × %2 mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>，边宽 %1 mm</source>
-        <translation>, rim %1 mm</translation>
-    </message>
-    <message>
-        <source>，五星 %1 mm</source>
-        <translation>, star %1 mm</translation>
-    </message>
-</context>
-<context>
-    <name>veve::Templates</name>
-    <message>
-        <source>公章（股份有限公司、国有企业）</source>
-        <translation>Official seal, company limited by shares or state-owned</translation>
-    </message>
-    <message>
-        <source>公章（有限责任公司）</source>
-        <translation>Official seal, limited liability company</translation>
-    </message>
-    <message>
-        <source>公章（个体、私营）</source>
-        <translation>Official seal, sole trader or private business</translation>
-    </message>
-    <message>
-        <source>合同专用章</source>
-        <translation>Contract seal</translation>
-    </message>
-    <message>
-        <source>合同专用章（有限责任公司）</source>
-        <translation>Contract seal, limited liability company</translation>
-    </message>
-    <message>
-        <source>财务专用章（方形 22 毫米）</source>
-        <translation>Finance seal, square 22 mm</translation>
-    </message>
-    <message>
-        <source>财务专用章（方形 25 毫米）</source>
-        <translation>Finance seal, square 25 mm</translation>
-    </message>
-    <message>
-        <source>财务专用章（圆形）</source>
-        <translation>Finance seal, round</translation>
-    </message>
-    <message>
-        <source>财务专用章（椭圆）</source>
-        <translation>Finance seal, oval</translation>
-    </message>
-    <message>
-        <source>发票专用章</source>
-        <translation>Invoice seal</translation>
-    </message>
-    <message>
-        <source>公章（中外合资、外资企业）</source>
-        <translation>Official seal, joint venture or foreign-owned</translation>
-    </message>
-    <message>
-        <source>法人章（18 毫米）</source>
-        <translation>Name seal, 18 mm</translation>
-    </message>
-    <message>
-        <source>法人章（20 毫米）</source>
-        <translation>Name seal, 20 mm</translation>
-    </message>
-</context>
-<context>
     <name>veve::StampDialog</name>
     <message>
         <source>盖章到PDF – %1</source>
@@ -1630,6 +1600,92 @@ ONLY</translation>
     <message>
         <source>已保存盖章后的文档：%1</source>
         <translation>The stamped document was saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>veve::TemplateGallery</name>
+    <message>
+        <source>从模板新建</source>
+        <translation>New from Template</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>直径 %1 mm</source>
+        <translation>Ø %1 mm</translation>
+    </message>
+    <message>
+        <source>%1 × %2 mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，边宽 %1 mm</source>
+        <translation>, rim %1 mm</translation>
+    </message>
+    <message>
+        <source>，五星 %1 mm</source>
+        <translation>, star %1 mm</translation>
+    </message>
+</context>
+<context>
+    <name>veve::Templates</name>
+    <message>
+        <source>公章（股份有限公司、国有企业）</source>
+        <translation>Official seal, company limited by shares or state-owned</translation>
+    </message>
+    <message>
+        <source>公章（有限责任公司）</source>
+        <translation>Official seal, limited liability company</translation>
+    </message>
+    <message>
+        <source>公章（个体、私营）</source>
+        <translation>Official seal, sole trader or private business</translation>
+    </message>
+    <message>
+        <source>合同专用章</source>
+        <translation>Contract seal</translation>
+    </message>
+    <message>
+        <source>合同专用章（有限责任公司）</source>
+        <translation>Contract seal, limited liability company</translation>
+    </message>
+    <message>
+        <source>财务专用章（方形 22 毫米）</source>
+        <translation>Finance seal, square 22 mm</translation>
+    </message>
+    <message>
+        <source>财务专用章（方形 25 毫米）</source>
+        <translation>Finance seal, square 25 mm</translation>
+    </message>
+    <message>
+        <source>财务专用章（圆形）</source>
+        <translation>Finance seal, round</translation>
+    </message>
+    <message>
+        <source>财务专用章（椭圆）</source>
+        <translation>Finance seal, oval</translation>
+    </message>
+    <message>
+        <source>发票专用章</source>
+        <translation>Invoice seal</translation>
+    </message>
+    <message>
+        <source>公章（中外合资、外资企业）</source>
+        <translation>Official seal, joint venture or foreign-owned</translation>
+    </message>
+    <message>
+        <source>法人章（18 毫米）</source>
+        <translation>Name seal, 18 mm</translation>
+    </message>
+    <message>
+        <source>法人章（20 毫米）</source>
+        <translation>Name seal, 20 mm</translation>
     </message>
 </context>
 </TS>

@@ -167,6 +167,10 @@
         <source>文件“%1”已不存在，已从最近打开的列表中移除。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>印章</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::DesignHistory</name>
@@ -782,6 +786,58 @@
         <source>示例章</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>本程序新增的功能：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>版本 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实际尺寸：导出为 SVG 或 PDF 时，图章按设计的毫米尺寸输出为矢量图；图片也可按 300、600 或 1200 dpi 以实际尺寸导出。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刻章稿：导出 SVG 或 PDF 时勾选[刻章稿]，得到黑色、左右镜像、带裁切线和比例尺的刻章稿，也可选[负片]。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设计文件：[文件]菜单可新建、打开、保存、另存为 .veve 设计文件（含图形、颜色和特效），并列出最近打开的文件；把文件拖进窗口也能打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撤销与重做：[编辑]菜单或 Ctrl+Z、Ctrl+Shift+Z 逐步撤销或重做每一次修改。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模板：[文件] &gt; [从模板新建…] 提供公章、专用章、财务专用章、发票专用章等标准印章的尺寸、字体和样字。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>盖章到 PDF：[文件] &gt; [盖章到PDF…] 把图章按实际尺寸盖在 PDF 文档的指定页上，也可加盖骑缝章。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打印：打印预览可按实际尺寸打印，也可打印为 PDF 文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>语言：[帮助] &gt; [语言 / Language] 切换中文和英文界面。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>命令行：veve-render 不开窗口生成图章，可按表格批量生成，用法见 veve-render --help。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增功能 »</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« 返回(&amp;B)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::KindMenu</name>
@@ -1059,6 +1115,7 @@
     </message>
     <message>
         <source>从模板新建…</source>
+        <translation></translation>
     </message>
     <message>
         <source>盖章到PDF…</source>
@@ -1385,91 +1442,6 @@
     </message>
 </context>
 <context>
-    <name>veve::TemplateGallery</name>
-    <message>
-        <source>从模板新建</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>直径 %1 mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 × %2 mm</source>
-        <translation>%1 × %2 mm</translation>
-    </message>
-    <message>
-        <source>，边宽 %1 mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>，五星 %1 mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>veve::Templates</name>
-    <message>
-        <source>公章（股份有限公司、国有企业）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>公章（有限责任公司）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>公章（个体、私营）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>合同专用章</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>合同专用章（有限责任公司）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>财务专用章（方形 22 毫米）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>财务专用章（方形 25 毫米）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>财务专用章（圆形）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>财务专用章（椭圆）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>发票专用章</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>公章（中外合资、外资企业）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>法人章（18 毫米）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>法人章（20 毫米）</source>
-    </message>
-</context>
-<context>
     <name>veve::StampDialog</name>
     <message>
         <source>盖章到PDF – %1</source>
@@ -1501,10 +1473,6 @@
     </message>
     <message>
         <source>距右边 40 mm、距下边 50 mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>位置 X/Y</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1626,6 +1594,96 @@
     <message>
         <source>已保存盖章后的文档：%1</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>位置 (mm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::TemplateGallery</name>
+    <message>
+        <source>从模板新建</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>直径 %1 mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 × %2 mm</source>
+        <translation>%1 × %2 mm</translation>
+    </message>
+    <message>
+        <source>，边宽 %1 mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，五星 %1 mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veve::Templates</name>
+    <message>
+        <source>公章（股份有限公司、国有企业）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>公章（有限责任公司）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>公章（个体、私营）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合同专用章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合同专用章（有限责任公司）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>财务专用章（方形 22 毫米）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>财务专用章（方形 25 毫米）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>财务专用章（圆形）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>财务专用章（椭圆）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发票专用章</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>公章（中外合资、外资企业）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>法人章（18 毫米）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>法人章（20 毫米）</source>
+        <translation></translation>
     </message>
 </context>
 </TS>
