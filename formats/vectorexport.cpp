@@ -86,8 +86,7 @@ QImage renderAtDpi(const VectorSeal& seal, double dpi)
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(qreal(size.width()) / r.width(), qreal(size.height()) / r.height());
     p.translate(-r.left, -r.top);
-    // The drawing is cut at the work canvas's edges, as the raster pass cuts it.
-    p.setClipRect(QRect(0, 0, CanvasSize, CanvasSize));
+    p.setClipRect(seal.drawingArea());
     for (const VectorItem& item : seal.items())
         paintItem(p, seal, item);
     if (!seal.frostMask().isNull())

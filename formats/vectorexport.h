@@ -19,8 +19,8 @@ struct PageShape {
 };
 
 /// A page that carries a seal among shapes of its own: the seal's shapes are placed by a
-/// transform from its work pixels to page millimetres (y downwards), cut at the work canvas
-/// as always.
+/// transform from its work pixels to page millimetres (y downwards), cut at its drawing area
+/// (the work canvas as always, widened to the whole seal when the seal is larger).
 struct SealPage {
     QSizeF sizeMm;
     QTransform placement;

@@ -1277,6 +1277,10 @@
         <source>当前输出:长%1 x 宽%2</source>
         <translation>Output: %1 x %2 mm</translation>
     </message>
+    <message>
+        <source>（超出预览）</source>
+        <translation> (larger than the preview)</translation>
+    </message>
 </context>
 <context>
     <name>veve::PdfStamp</name>

@@ -1276,6 +1276,10 @@
         <source>当前输出:长%1 x 宽%2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>（超出预览）</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::PdfStamp</name>
