@@ -410,6 +410,10 @@
         <source>负片(&amp;N)</source>
         <translation>&amp;Negative</translation>
     </message>
+    <message>
+        <source>正在导出 %1…</source>
+        <translation>Exporting %1…</translation>
+    </message>
 </context>
 <context>
     <name>veve::Exporter</name>
@@ -443,6 +447,10 @@
     </message>
     <message>
         <source>not a file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cancelled</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

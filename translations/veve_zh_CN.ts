@@ -410,6 +410,10 @@
         <source>负片(&amp;N)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>正在导出 %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::Exporter</name>
@@ -444,6 +448,10 @@
     <message>
         <source>not a file name</source>
         <translation>不是文件名</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>已取消</translation>
     </message>
 </context>
 <context>
