@@ -89,7 +89,7 @@ private:
     QString defaultName_; // the name offered, in the language it was offered in
     Question confirmReplace_;
     Notice notify_;
-    int progressDelay_ = 400;
+    int progressDelay_ = 600;
     bool busy_ = false; // an export is being written
 };
 

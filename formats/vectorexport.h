@@ -53,7 +53,7 @@ Expected<void> writeVectorPdf(const VectorSeal& seal, const QString& path);
 /// Told the rows drawn and the rows in all after each band; answers false to stop.
 using BandProgress = std::function<bool(int done, int total)>;
 /// The pixels of a band renderAtDpi draws between two reports.
-inline constexpr int BandPixels = 4 << 20;
+inline constexpr int BandPixels = 8 << 20;
 
 /// The seal at a resolution in dots per inch and its true size, drawn smooth from the
 /// shapes: ARGB32 premultiplied on transparent paper, its resolution recorded. Each side is

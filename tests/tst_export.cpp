@@ -501,7 +501,7 @@ void TstExport::exportJobStopsWhereAsked_data()
     QTest::addColumn<int>("stopAt"); // the share done from which the job is asked to stop
     QTest::addColumn<int>("passes"); // reports at or past it that still go on; -1: never stops
     QTest::addColumn<bool>("replacing");
-    // 60 mm at 1200 dpi is drawn in three bands.
+    // 60 mm at 1200 dpi is drawn in two bands.
     QTest::newRow("png, at the start") << "a.png" << 1200 << 0 << 0 << false;
     QTest::newRow("png, after the first band") << "a.png" << 1200 << 1 << 0 << true;
     QTest::newRow("png, while encoding") << "a.png" << 1200 << 65 << 3 << false;
