@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -27,10 +28,16 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+
+#include <atomic>
+#include <memory>
 
 namespace veve {
 
@@ -231,20 +238,21 @@ bool ExportDialog::engravingNegative() const
 
 std::optional<QString> ExportDialog::exportSeal(const SealSession& session)
 {
-    if (exec() != QDialog::Accepted)
+    if (busy_ || exec() != QDialog::Accepted)
         return std::nullopt; // cancelled or closed: nothing is written
-    return writeWith([&](const QString& path, ExportType type) {
+    return writeWith([&](ExportType type) {
         if (engravingProof() && isVectorType(type))
-            return writeEngravingProof(session, path, type, engravingNegative());
-        return veve::exportSeal(session, path, type, resolution());
+            return ExportJob::ofProof(session, type, engravingNegative());
+        return ExportJob::ofSeal(session, type, resolution());
     });
 }
 
 std::optional<QString> ExportDialog::writeSeal(const QImage& bitmap, QRgb transparent)
 {
-    return writeWith([&](const QString& path, ExportType type) {
-        return writeExport(bitmap, transparent, path, type);
-    });
+    if (busy_)
+        return std::nullopt;
+    return writeWith(
+        [&](ExportType type) { return ExportJob::ofPicture(bitmap, transparent, type); });
 }
 
 std::optional<std::pair<QString, QWidget*>> ExportDialog::refusal() const
@@ -276,7 +284,7 @@ void ExportDialog::accept()
         type_->lineEdit()->selectAll();
 }
 
-std::optional<QString> ExportDialog::writeWith(const Writer& write)
+std::optional<QString> ExportDialog::writeWith(const JobMaker& makeJob)
 {
     if (const auto refused = refusal()) {
         notify(refused->first);
@@ -286,12 +294,58 @@ std::optional<QString> ExportDialog::writeWith(const Writer& write)
     const auto type = exportTypeFor(path);
     if (!ensureFolder() || (QFileInfo::exists(path) && !confirmReplace(path)))
         return std::nullopt;
-    if (const Expected<void> written = write(path, *type); !written) {
+    const Expected<ExportOutcome> written = runJob(makeJob(*type), path);
+    if (!written) {
         notify(tr("导出失败：%1").arg(written.error().message));
         return std::nullopt;
     }
+    if (*written == ExportOutcome::Cancelled)
+        return std::nullopt;
     UrlOpener::open(QUrl::fromLocalFile(path));
     return path;
+}
+
+// The job runs on its own thread while this one goes on painting; the progress dialog shows
+// once the job has taken longer than the delay, and is modal from then on. The job holds
+// values only, so a design changed in the meantime does not reach it.
+Expected<ExportOutcome> ExportDialog::runJob(const ExportJob& job, const QString& path)
+{
+    struct Shared {
+        std::atomic<bool> stop{false};
+        std::atomic<int> percent{0};
+        std::optional<Expected<ExportOutcome>> result;
+    };
+    const auto shared = std::make_shared<Shared>();
+    busy_ = true;
+    QProgressDialog progress(tr("正在导出 %1…").arg(QFileInfo(path).fileName()), tr("取消"), 0, 100,
+                             parentWidget());
+    progress.setObjectName(QStringLiteral("ExportProgress"));
+    progress.setWindowTitle(tr("导出为图像"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(progressDelay_);
+    progress.setValue(0);
+    connect(&progress, &QProgressDialog::canceled, this, [shared] { shared->stop = true; });
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &progress, [&] {
+        if (!progress.wasCanceled())
+            progress.setValue(shared->percent);
+    });
+    poll.start(50);
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([shared, job, path] {
+        shared->result = job.run(path, [&shared](int percent) {
+            shared->percent = percent;
+            return !shared->stop;
+        });
+    }));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    busy_ = false;
+    return std::move(*shared->result);
 }
 
 void ExportDialog::updateOk()

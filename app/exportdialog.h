@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QImage>
 
-#include "formats/exporter.h"
+#include "formats/exportjob.h"
 
 #include <functional>
 #include <optional>
@@ -44,7 +44,8 @@ public:
 
     /// The menu command: shows the dialog and, on OK, writes the seal's output bitmap and
     /// opens the file. Returns the file written; none when cancelled, refused or failed (the
-    /// user is told why).
+    /// user is told why). The seal is taken on OK; drawing, encoding and writing run on a
+    /// worker thread, with a progress dialog and Cancel when they take more than a moment.
     std::optional<QString> exportSeal(const SealSession& session);
     /// The part after OK for the zoom's picture: checks the entries, asks before replacing a
     /// file, writes and opens.
@@ -57,6 +58,8 @@ public:
 
     /// Replaces the message boxes (tests, scripted runs).
     void setPrompts(Question confirmReplace, Notice notify);
+    /// How long an export runs before its progress shows, in milliseconds.
+    void setProgressDelay(int ms) { progressDelay_ = ms; }
 
 public slots:
     /// Closes the dialog only for a name and a type that can be written; else it says why
@@ -70,8 +73,9 @@ private:
     void retranslate();
     /// What is wrong with the name or the type, with the entry to mend; none: nothing.
     std::optional<std::pair<QString, QWidget*>> refusal() const;
-    using Writer = std::function<Expected<void>(const QString& path, ExportType type)>;
-    std::optional<QString> writeWith(const Writer& write);
+    using JobMaker = std::function<ExportJob(ExportType type)>;
+    std::optional<QString> writeWith(const JobMaker& makeJob);
+    Expected<ExportOutcome> runJob(const ExportJob& job, const QString& path);
     void updateOk();
     void updateChoices();
     bool ensureFolder();
@@ -93,6 +97,8 @@ private:
     QString defaultName_; // the name offered, in the language it was offered in
     Question confirmReplace_;
     Notice notify_;
+    int progressDelay_ = 600;
+    bool busy_ = false; // an export is being written
 };
 
 /// 复制到剪贴板: the output bitmap as a plain picture.

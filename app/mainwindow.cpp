@@ -470,7 +470,8 @@ void MainWindow::dropFile(const QString& path)
 void MainWindow::onRendered()
 {
     parameters_->applyEnabling(session_.model().design());
-    parameters_->showOutputSize(session_.result().trace.outputSize);
+    const RenderTrace& trace = session_.result().trace;
+    parameters_->showOutputSize(trace.outputSize, !onCanvas(trace.outputRect));
 }
 
 void MainWindow::openLibrary(const QString& path)

@@ -363,10 +363,13 @@ void ParameterTabs::applyEnabling(const SealDesign& d)
     figureButton_->setEnabled(figureButtonEnabled(d));
 }
 
-void ParameterTabs::showOutputSize(const QString& text)
+void ParameterTabs::showOutputSize(const QString& text, bool beyondPreview)
 {
     outputSizeText_ = text;
-    outputSize_->setText(outputSizeIn(text, QLocale::system()));
+    beyondPreview_ = beyondPreview;
+    // The preview cuts the seal at the canvas; the true-size exports draw it whole.
+    const QString note = beyondPreview ? tr("（超出预览）") : QString();
+    outputSize_->setText(outputSizeIn(text, QLocale::system()) + note);
 }
 
 QString ParameterTabs::outputSizeIn(const QString& text, const QLocale& locale)
@@ -403,7 +406,7 @@ void ParameterTabs::retranslate()
     }
     figureButton_->setText(tr(FigureButton));
     unit_->setText(tr(UnitNote));
-    showOutputSize(outputSizeText_);
+    showOutputSize(outputSizeText_, beyondPreview_);
     alignRowCaptions();
 }
 

@@ -36,8 +36,9 @@ public:
 
     /// Enables each governed control exactly while its parameter is in effect.
     void applyEnabling(const SealDesign& d);
-    /// Shows the render trace's output-size text with the system's decimal separator.
-    void showOutputSize(const QString& text);
+    /// Shows the render trace's output-size text with the system's decimal separator and, when
+    /// the seal is larger than the preview can show, a short note saying so.
+    void showOutputSize(const QString& text, bool beyondPreview = false);
     /// The trace's output-size text ("当前输出:长41.3 x 宽41.3") as `locale` writes numbers, in
     /// the language installed now.
     static QString outputSizeIn(const QString& text, const QLocale& locale);
@@ -73,6 +74,7 @@ private:
     QLabel* outputSize_ = nullptr;
     QLabel* unit_ = nullptr;
     QString outputSizeText_; // the trace's, as last shown
+    bool beyondPreview_ = false;
     QTabWidget* tabs_;
     QList<QWidget*> pages_;
     struct Caption {

@@ -3,6 +3,7 @@
 // 42 mm seal, all in process.
 
 #include "formats/exporter.h"
+#include "formats/exportjob.h"
 #include "formats/sealexport.h"
 #include "formats/vectorexport.h"
 #include "model/designmodel.h"
@@ -87,6 +88,36 @@ void BM_Png1200DpiOf42mmSeal(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Png1200DpiOf42mmSeal)->Unit(benchmark::kMillisecond);
+
+// As the designer writes it: in bands, asked after each whether to go on.
+void BM_Png1200DpiOf42mmSealInBands(benchmark::State& state)
+{
+    const auto s = roundScene(42);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seal.png"));
+    for (auto _ : state) {
+        const auto done =
+            ExportJob::ofSeal(*s, ExportType::Png, 1200).run(path, [](int) { return true; });
+        if (!done || *done != ExportOutcome::Written)
+            state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(BM_Png1200DpiOf42mmSealInBands)->Unit(benchmark::kMillisecond);
+
+// A seal larger than the canvas, drawn whole: what the progress dialog is for.
+void BM_Png1200DpiOf150mmSealInBands(benchmark::State& state)
+{
+    const auto s = roundScene(150);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seal.png"));
+    for (auto _ : state) {
+        const auto done =
+            ExportJob::ofSeal(*s, ExportType::Png, 1200).run(path, [](int) { return true; });
+        if (!done || *done != ExportOutcome::Written)
+            state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(BM_Png1200DpiOf150mmSealInBands)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "formats/engravingproof.h"
 
+#include "formats/exportjob.h"
+
 #include "model/sealkind.h"
 #include "session/sealsession.h"
 
@@ -9,10 +11,6 @@
 namespace veve {
 
 namespace {
-
-struct Text {
-    Q_DECLARE_TR_FUNCTIONS(veve::EngravingProof)
-};
 
 constexpr qreal Margin = 12; // page edge to the seal
 constexpr qreal MarkGap = 2; // the seal's box to its crop marks
@@ -138,14 +136,10 @@ EngravingProof engravingProof(const VectorSeal& seal, const QString& sizeText, b
 Expected<void> writeEngravingProof(const SealSession& session, const QString& path, ExportType type,
                                    bool negative)
 {
-    if (!isVectorType(type))
-        return cannotWrite(path, Text::tr("an engraving proof is written as SVG or PDF."));
-    const DesignModel& model = session.model();
-    const EngravingProof proof = engravingProof(
-        session.vectorSeal(), outerSizeText(model.design(), model.drawStyle()), negative);
-    const QByteArray bytes = type == ExportType::Svg ? svgDocument(proof.seal, proof.page)
-                                                     : pdfDocument(proof.seal, proof.page);
-    return writeWholeFile(bytes, path);
+    const Expected<ExportOutcome> done = ExportJob::ofProof(session, type, negative).run(path);
+    if (!done)
+        return fail(done.error());
+    return {};
 }
 
 } // namespace veve

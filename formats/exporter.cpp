@@ -11,6 +11,7 @@
 #include <gif_lib.h>
 #include <libimagequant.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -246,13 +247,18 @@ std::optional<QString> writeGif(const QImage& bitmap, QRgb transparent, QIODevic
 // Passes writes on to a file and remembers the first that failed.
 class CheckedDevice : public QIODevice {
 public:
-    explicit CheckedDevice(QIODevice& target) : target_(target) {}
+    CheckedDevice(QIODevice& target, const KeepGoing& keepGoing)
+        : target_(target), keepGoing_(keepGoing)
+    {
+    }
     const std::optional<QString>& failure() const { return failure_; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override
     {
+        if (!failure_ && keepGoing_ && !keepGoing_())
+            failure_ = Text::tr("cancelled");
         if (failure_)
             return -1;
         // A short write is retried, so that the system's reason for the failure comes out.
@@ -269,6 +275,7 @@ protected:
 
 private:
     QIODevice& target_;
+    const KeepGoing& keepGoing_;
     std::optional<QString> failure_;
 };
 
@@ -410,7 +417,7 @@ std::optional<ExportType> exportTypeFor(const QString& fileName)
     return std::nullopt;
 }
 
-Expected<void> saveFile(const QString& path, const FileWriter& write)
+Expected<void> saveFile(const QString& path, const FileWriter& write, const KeepGoing& keepGoing)
 {
     // The folder is named as written ("a/b" gives "a", a bare name the current folder), so a
     // name such as ":x" stays a file and never becomes a Qt resource.
@@ -439,7 +446,7 @@ Expected<void> saveFile(const QString& path, const FileWriter& write)
         return cannotWrite(path, file.errorString());
     // Writers such as QPdfWriter do not look at what a write returns: every write is checked
     // here, so a full disk fails the whole file instead of committing a cut one.
-    CheckedDevice checked(file);
+    CheckedDevice checked(file, keepGoing);
     checked.open(QIODevice::WriteOnly);
     const Expected<void> written = write(checked);
     if (checked.failure()) // the system's reason says more than the writer's
@@ -456,35 +463,49 @@ Expected<void> saveFile(const QString& path, const FileWriter& write)
     const bool there = ::fstatat(dir.fd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
     if (const std::optional<QString> refusal = placeRefusal(there, now))
         return cannotWrite(path, *refusal);
+    if (keepGoing && !keepGoing())
+        return cannotWrite(path, Text::tr("cancelled"));
     if (!temporary.commit(name))
         return cannotWrite(path, systemError(errno));
     return {};
 }
 
 Expected<void> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
-                           ExportType type)
+                           ExportType type, const KeepGoing& keepGoing)
 {
     if (bitmap.isNull())
         return cannotWrite(path, Text::tr("the picture is empty"));
     if (isVectorType(type))
         return cannotWrite(path, Text::tr("a picture is not a vector document"));
-    return saveFile(path, [&](QIODevice& device) -> Expected<void> {
-        const std::optional<QString> why = type == ExportType::Gif
-                                               ? writeGif(bitmap, transparent, device)
-                                               : writeWithQt(bitmap, transparent, device, type);
-        if (why)
-            return fail(*why);
-        return {};
-    });
+    return saveFile(
+        path,
+        [&](QIODevice& device) -> Expected<void> {
+            const std::optional<QString> why = type == ExportType::Gif
+                                                   ? writeGif(bitmap, transparent, device)
+                                                   : writeWithQt(bitmap, transparent, device, type);
+            if (why)
+                return fail(*why);
+            return {};
+        },
+        keepGoing);
 }
 
-Expected<void> writeWholeFile(const QByteArray& bytes, const QString& path)
+Expected<void> writeWholeFile(const QByteArray& bytes, const QString& path,
+                              const KeepGoing& keepGoing)
 {
-    return saveFile(path, [&](QIODevice& device) -> Expected<void> {
-        if (device.write(bytes) != bytes.size())
-            return fail(device.errorString());
-        return {};
-    });
+    return saveFile(
+        path,
+        [&](QIODevice& device) -> Expected<void> {
+            // In pieces, so that a stop is heard while a large document is written.
+            constexpr qsizetype Piece = 1 << 20;
+            for (qsizetype at = 0; at < bytes.size(); at += Piece) {
+                const qsizetype n = std::min(Piece, bytes.size() - at);
+                if (device.write(bytes.constData() + at, n) != n)
+                    return fail(device.errorString());
+            }
+            return {};
+        },
+        keepGoing);
 }
 
 } // namespace veve

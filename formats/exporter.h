@@ -14,6 +14,10 @@ namespace veve {
 /// The types an export writes: pictures, and the vector documents of the seal's true size.
 enum class ExportType { Bmp, Jpg, Gif, Png, Svg, Pdf };
 
+/// Asked before every write and before the file takes its name: false stops the writing, and
+/// nothing stays behind (writeExport, saveFile and writeWholeFile then fail as "cancelled").
+using KeepGoing = std::function<bool()>;
+
 /// Whether the type is a vector document (written from the seal's shapes, not a picture).
 inline bool isVectorType(ExportType t)
 {
@@ -29,7 +33,7 @@ std::optional<ExportType> exportTypeFor(const QString& fileName);
 /// colour fully transparent. The file is replaced only when the whole picture is written, so a
 /// failure leaves an older file as it was and no partial one.
 Expected<void> writeExport(const QImage& bitmap, QRgb transparent, const QString& path,
-                           ExportType type);
+                           ExportType type, const KeepGoing& keepGoing = {});
 
 /// Largest side of a picture an export writes; larger ones are refused before they are made.
 inline constexpr int MaxExportSide = 16384;
@@ -45,9 +49,11 @@ using FileWriter = std::function<Expected<void>(QIODevice&)>;
 /// under the name. The file is made new in the target's folder and renamed over the name; a
 /// symbolic link or anything but a file at the name is refused and left alone, so a write
 /// never lands outside the folder the path names. Fails with "Cannot write PATH: reason".
-Expected<void> saveFile(const QString& path, const FileWriter& write);
+Expected<void> saveFile(const QString& path, const FileWriter& write,
+                        const KeepGoing& keepGoing = {});
 
 /// Writes bytes as a whole file: the target is replaced only when everything is written.
-Expected<void> writeWholeFile(const QByteArray& bytes, const QString& path);
+Expected<void> writeWholeFile(const QByteArray& bytes, const QString& path,
+                              const KeepGoing& keepGoing = {});
 
 } // namespace veve

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace veve {
@@ -69,7 +70,7 @@ QSize sizeAtDpi(const VectorSeal& seal, double dpi)
     return {qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4)};
 }
 
-QImage renderAtDpi(const VectorSeal& seal, double dpi)
+QImage renderAtDpi(const VectorSeal& seal, double dpi, const BandProgress& progress)
 {
     const QSize size = sizeAtDpi(seal, dpi);
     const IntRect r = seal.outputRect();
@@ -82,16 +83,25 @@ QImage renderAtDpi(const VectorSeal& seal, double dpi)
     out.fill(Qt::transparent);
     out.setDotsPerMeterX(qRound(dpi / 0.0254));
     out.setDotsPerMeterY(qRound(dpi / 0.0254));
-    QPainter p(&out);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(qreal(size.width()) / r.width(), qreal(size.height()) / r.height());
-    p.translate(-r.left, -r.top);
-    // The drawing is cut at the work canvas's edges, as the raster pass cuts it.
-    p.setClipRect(QRect(0, 0, CanvasSize, CanvasSize));
-    for (const VectorItem& item : seal.items())
-        paintItem(p, seal, item);
-    if (!seal.frostMask().isNull())
-        applyFrost(p, seal);
+    // Bands of a few million pixels when someone waits: a stop is never far away.
+    const int rows = progress ? std::max(64, BandPixels / size.width()) : size.height();
+    for (int top = 0; top < size.height(); top += rows) {
+        QPainter p(&out);
+        if (rows < size.height())
+            p.setClipRect(QRect(0, top, size.width(), rows));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(qreal(size.width()) / r.width(), qreal(size.height()) / r.height());
+        p.translate(-r.left, -r.top);
+        p.setClipRect(seal.drawingArea(),
+                      rows < size.height() ? Qt::IntersectClip : Qt::ReplaceClip);
+        for (const VectorItem& item : seal.items())
+            paintItem(p, seal, item);
+        if (!seal.frostMask().isNull())
+            applyFrost(p, seal);
+        p.end();
+        if (progress && !progress(std::min(top + rows, size.height()), size.height()))
+            return {};
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <vector>
 
 namespace veve {
@@ -19,8 +20,8 @@ struct PageShape {
 };
 
 /// A page that carries a seal among shapes of its own: the seal's shapes are placed by a
-/// transform from its work pixels to page millimetres (y downwards), cut at the work canvas
-/// as always.
+/// transform from its work pixels to page millimetres (y downwards), cut at its drawing area
+/// (the work canvas as always, widened to the whole seal when the seal is larger).
 struct SealPage {
     QSizeF sizeMm;
     QTransform placement;
@@ -49,10 +50,16 @@ QByteArray decimal(qreal v, int decimals);
 Expected<void> writeSvg(const VectorSeal& seal, const QString& path);
 Expected<void> writeVectorPdf(const VectorSeal& seal, const QString& path);
 
+/// Told the rows drawn and the rows in all after each band; answers false to stop.
+using BandProgress = std::function<bool(int done, int total)>;
+/// The pixels of a band renderAtDpi draws between two reports.
+inline constexpr int BandPixels = 8 << 20;
+
 /// The seal at a resolution in dots per inch and its true size, drawn smooth from the
 /// shapes: ARGB32 premultiplied on transparent paper, its resolution recorded. Each side is
-/// the output rectangle in millimetres x dpi / 25.4, rounded. Null beyond MaxExportSide.
-QImage renderAtDpi(const VectorSeal& seal, double dpi);
+/// the output rectangle in millimetres x dpi / 25.4, rounded. Null beyond MaxExportSide, and
+/// when the progress asks to stop (it is drawn in bands then, and told after each).
+QImage renderAtDpi(const VectorSeal& seal, double dpi, const BandProgress& progress = {});
 /// The picture size renderAtDpi gives.
 QSize sizeAtDpi(const VectorSeal& seal, double dpi);
 

@@ -237,16 +237,17 @@ QByteArray frostedOps(PdfObjects& pdf, const VectorSeal& seal, QByteArray& xobje
     return ops;
 }
 
-// The glyph forms, then the seal's shapes in its work pixels, cut at the canvas.
+// The glyph forms, then the seal's shapes in its work pixels, cut at its drawing area.
 QByteArray sealOps(PdfObjects& pdf, const VectorSeal& seal, QByteArray& xobjects)
 {
     const auto& glyphs = seal.glyphOutlines();
     for (size_t i = 0; i < glyphs.size(); ++i)
         xobjects +=
             "/G" + QByteArray::number(qulonglong(i)) + ' ' + ref(addGlyph(pdf, glyphs[i])) + ' ';
-    // The drawing is cut at the work canvas's edges, as the raster pass cuts it.
-    QByteArray ops = "0 0 " + QByteArray::number(CanvasSize) + ' ' +
-                     QByteArray::number(CanvasSize) + " re W n\n";
+    const QRect area = seal.drawingArea();
+    QByteArray ops = QByteArray::number(area.x()) + ' ' + QByteArray::number(area.y()) + ' ' +
+                     QByteArray::number(area.width()) + ' ' + QByteArray::number(area.height()) +
+                     " re W n\n";
     if (!seal.frostMask().isNull())
         return ops + frostedOps(pdf, seal, xobjects);
     int pictures = 0;

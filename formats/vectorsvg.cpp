@@ -9,6 +9,8 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace veve {
 
 namespace {
@@ -98,13 +100,34 @@ QByteArray itemElement(const VectorItem& item)
     return {};
 }
 
+// The frosting's mask. One larger than the canvas goes in one-bit strips: XML readers such
+// as libxml2 take no attribute over ten megabytes, and a seal of 150 mm would give 40. The
+// strips overlap, so that no seam shows where two meet at any usual scale.
+QByteArray maskImages(const QRect& area, const QImage& mask)
+{
+    if (QRect(0, 0, CanvasSize, CanvasSize).contains(area))
+        return imageElement(QRectF(area), mask);
+    constexpr int StripPixels = 16 << 20; // 2 MB at a bit a pixel
+    constexpr int Overlap = 64;
+    const int rows = std::max(2 * Overlap, StripPixels / area.width());
+    QByteArray images;
+    for (int top = 0; top < area.height(); top += rows) {
+        const int height = std::min(rows + Overlap, area.height() - top);
+        const QImage strip = mask.copy(0, top, area.width(), height)
+                                 .convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+        images += imageElement(QRectF(area.x(), area.y() + top, area.width(), height), strip);
+    }
+    return images;
+}
+
 QByteArray definitions(const VectorSeal& seal, bool clip)
 {
     QByteArray defs;
     if (clip) {
-        defs += "<clipPath id=\"canvas\"><rect x=\"0\" y=\"0\" width=\"" +
-                QByteArray::number(CanvasSize) + "\" height=\"" + QByteArray::number(CanvasSize) +
-                "\"/></clipPath>\n";
+        const QRect a = seal.drawingArea();
+        defs += "<clipPath id=\"canvas\"><rect x=\"" + QByteArray::number(a.x()) + "\" y=\"" +
+                QByteArray::number(a.y()) + "\" width=\"" + QByteArray::number(a.width()) +
+                "\" height=\"" + QByteArray::number(a.height()) + "\"/></clipPath>\n";
     }
     const auto& glyphs = seal.glyphOutlines();
     for (size_t i = 0; i < glyphs.size(); ++i)
@@ -114,12 +137,13 @@ QByteArray definitions(const VectorSeal& seal, bool clip)
         const QRect a = seal.frostArea();
         defs += "<mask id=\"frost\" maskUnits=\"userSpaceOnUse\" x=\"" + num(a.x()) + "\" y=\"" +
                 num(a.y()) + "\" width=\"" + num(a.width()) + "\" height=\"" + num(a.height()) +
-                "\">\n" + imageElement(QRectF(a), seal.frostMask()) + "</mask>\n";
+                "\">\n" + maskImages(a, seal.frostMask()) + "</mask>\n";
     }
     return defs.isEmpty() ? defs : "<defs>\n" + defs + "</defs>\n";
 }
 
-// The seal's shapes in its work pixels, cut at the canvas and frosted as the raster pass is.
+// The seal's shapes in its work pixels, cut at the drawing area and frosted as the raster
+// pass is.
 QByteArray sealGroup(const VectorSeal& seal, bool clip)
 {
     QByteArray g = "<g";
@@ -144,8 +168,6 @@ QByteArray svgDocument(const VectorSeal& seal)
 {
     const IntRect r = seal.outputRect();
     const QSizeF mm = seal.sizeMm();
-    // The drawing is cut at the work canvas's edges, as the raster pass cuts it.
-    const bool clip = r.left < 0 || r.top < 0 || r.right > CanvasSize || r.bottom > CanvasSize;
     QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"" +
@@ -153,8 +175,9 @@ QByteArray svgDocument(const VectorSeal& seal)
                      QByteArray::number(r.left) + ' ' + QByteArray::number(r.top) + ' ' +
                      QByteArray::number(r.width()) + ' ' + QByteArray::number(r.height()) +
                      "\">\n<title>veve</title>\n";
-    svg += definitions(seal, clip);
-    svg += sealGroup(seal, clip);
+    // No cut: the view box is the output rectangle, which the drawing area holds.
+    svg += definitions(seal, false);
+    svg += sealGroup(seal, false);
     svg += "</svg>\n";
     return svg;
 }
@@ -167,7 +190,7 @@ QByteArray svgDocument(const VectorSeal& seal, const SealPage& page)
                      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"" +
                      num(mm.width()) + "mm\" height=\"" + num(mm.height()) + "mm\" viewBox=\"0 0 " +
                      num(mm.width()) + ' ' + num(mm.height()) + "\">\n<title>veve</title>\n";
-    // The canvas cut is always written: a page's seal may lie anywhere on the canvas.
+    // The cut is always written: a page shows what lies beyond the seal's own box.
     svg += definitions(seal, true);
     for (const PageShape& shape : page.under)
         svg += shapeElement(shape);

@@ -37,6 +37,13 @@ struct IntRect {
     bool operator==(const IntRect&) const = default;
 };
 
+/// Whether a box lies wholly on the work canvas (a seal larger than the canvas is cut in the
+/// canvas pictures and whole only in the true-size outputs).
+inline bool onCanvas(const IntRect& r)
+{
+    return r.left >= 0 && r.top >= 0 && r.right <= CanvasSize && r.bottom <= CanvasSize;
+}
+
 /// Sets n 32-bit pixels to one value; white (all bytes alike) through memset, which the C
 /// library vectorises, the compiler's loop staying scalar at -O2.
 inline void fillPixels(std::uint32_t* p, int n, std::uint32_t value)

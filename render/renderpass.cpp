@@ -98,6 +98,25 @@ RenderResult Renderer::render(const RenderInput& in)
     return {t.outputRect, std::move(t), std::move(preview)};
 }
 
+namespace {
+
+// A frost mask of the largest frame at 96 dpi with a 13 mm line, a byte a work pixel; at finer
+// resolutions a larger one would take gigabytes.
+constexpr qint64 MaxFrostPixels = qint64(12000) * 12000;
+
+// The frosting covers the whole document, as the raster frosting covers the seal on the
+// canvas. A document too large for its mask is left unfrosted: cut at the canvas, the frosting
+// would wear one part of the seal and not the rest.
+QRect frostArea(const IntRect& r)
+{
+    const QRect whole(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+    if (qint64(whole.width()) * whole.height() > MaxFrostPixels)
+        return {};
+    return whole;
+}
+
+} // namespace
+
 VectorSeal Renderer::vectorSeal(const RenderInput& in, const std::vector<QPoint>& frostOffsets)
 {
     VectorSeal seal;
@@ -105,10 +124,7 @@ VectorSeal Renderer::vectorSeal(const RenderInput& in, const std::vector<QPoint>
     drawSeal(seal, in, t);
     seal.setDocument(t.outputRect, in.settings.mmPerPixel / 10);
     if (!frostOffsets.empty()) {
-        // Over the document, cut at the canvas as the raster frosting is.
-        const QRect area = QRect(QPoint(t.outputRect.left, t.outputRect.top),
-                                 QPoint(t.outputRect.right - 1, t.outputRect.bottom - 1))
-                               .intersected(QRect(0, 0, CanvasSize, CanvasSize));
+        const QRect area = frostArea(t.outputRect);
         if (!area.isEmpty())
             seal.setFrostMask(area, frostMask(t.outputRect, area, frostOffsets, in.settings.block,
                                               in.design.number(Param::SPE_W)));

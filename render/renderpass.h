@@ -50,8 +50,10 @@ public:
     /// faces: the catalogue the design's face names are drawn through.
     explicit Renderer(const FaceCatalogue& faces = FaceCatalogue());
     RenderResult render(const RenderInput& in);
-    /// The same seal as shapes, for the true-size outputs. The frosting, when the input has
-    /// it, is the mask of the cells cleared at these offsets (the trace of the raster pass).
+    /// The same seal as shapes, for the true-size outputs, whole even where it is larger than
+    /// the canvas. The frosting, when the input has it, is the mask of the cells cleared at
+    /// these offsets (the trace of the raster pass) over the whole seal; a seal of more than
+    /// 12000 x 12000 work pixels is left unfrosted.
     VectorSeal vectorSeal(const RenderInput& in, const std::vector<QPoint>& frostOffsets);
     const QImage& canvas() const { return workCanvas().image(); }
     /// The canvas the last pass drew on.

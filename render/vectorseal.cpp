@@ -165,4 +165,14 @@ QSizeF VectorSeal::sizeMm() const
     return {outputRect_.width() * mmPerWorkPixel_, outputRect_.height() * mmPerWorkPixel_};
 }
 
+QRect VectorSeal::drawingArea() const
+{
+    // What lies beyond the output rectangle stays cut at the canvas, as it always was.
+    const QRect canvas(0, 0, CanvasSize, CanvasSize);
+    if (onCanvas(outputRect_))
+        return canvas;
+    return canvas.united(
+        QRect(outputRect_.left, outputRect_.top, outputRect_.width(), outputRect_.height()));
+}
+
 } // namespace veve

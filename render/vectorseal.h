@@ -52,6 +52,9 @@ public:
     double mmPerWorkPixel() const { return mmPerWorkPixel_; }
     /// The output rectangle in millimetres.
     QSizeF sizeMm() const;
+    /// Where the true-size outputs draw, in work pixels: the work canvas, widened to the whole
+    /// output rectangle when the seal is larger than the canvas.
+    QRect drawingArea() const;
 
     /// A shape as a filled path in work pixels (strokes widened, glyphs placed).
     QPainterPath filledPath(const VectorItem& item) const;

@@ -1,7 +1,9 @@
 // Image export (BMP, JPG, GIF, PNG) read back, and the print page rendered back from PDF.
 
 #include "formats/exporter.h"
+#include "formats/exportjob.h"
 #include "formats/printpage.h"
+#include "formats/sealexport.h"
 #include "model/designmodel.h"
 #include "render/systemfaces.h"
 #include "session/sealsession.h"
@@ -10,6 +12,7 @@
 #include "pdftesting.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
@@ -18,6 +21,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace veve;
@@ -156,6 +160,8 @@ private slots:
     void printPage_data();
     void printPage();
     void printPdfUnwritable();
+    void exportJobStopsWhereAsked_data();
+    void exportJobStopsWhereAsked();
 
 private:
     QTemporaryDir dir_;
@@ -488,4 +494,89 @@ void TstExport::printPdfUnwritable()
 }
 
 QTEST_MAIN(TstExport)
+void TstExport::exportJobStopsWhereAsked_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("stopAt"); // the share done from which the job is asked to stop
+    QTest::addColumn<int>("passes"); // reports at or past it that still go on; -1: never stops
+    QTest::addColumn<bool>("replacing");
+    // 60 mm at 1200 dpi is drawn in two bands.
+    QTest::newRow("png, at the start") << "a.png" << 1200 << 0 << 0 << false;
+    QTest::newRow("png, after the first band") << "a.png" << 1200 << 1 << 0 << true;
+    QTest::newRow("png, while encoding") << "a.png" << 1200 << 65 << 3 << false;
+    QTest::newRow("png, while encoding, replacing") << "a.png" << 1200 << 65 << 3 << true;
+    QTest::newRow("png, written") << "a.png" << 1200 << 0 << -1 << true;
+    QTest::newRow("jpg, after the last band") << "a.jpg" << 600 << 65 << 0 << false;
+    QTest::newRow("svg, after drawing") << "a.svg" << 0 << 60 << 0 << true;
+    QTest::newRow("pdf, before it takes its name") << "a.pdf" << 0 << 60 << 2 << true;
+    QTest::newRow("pdf, written") << "a.pdf" << 0 << 0 << -1 << false;
+    QTest::newRow("zoom's bmp, while encoding") << "a.bmp" << 0 << 0 << 2 << false;
+}
+
+// Asked to stop, an export job ends as cancelled and leaves the folder as it found it: no file,
+// no temporary one, an older file unchanged. Left to run, it writes what exportSeal writes,
+// its picture drawn in bands the same as in one piece.
+void TstExport::exportJobStopsWhereAsked()
+{
+    QFETCH(QString, name);
+    QFETCH(int, dpi);
+    QFETCH(int, stopAt);
+    QFETCH(int, passes);
+    QFETCH(bool, replacing);
+    SealSession session(systemFaceCatalogue());
+    {
+        DesignBatch batch(session.model());
+        session.setMmPerPixel(25.4 / 96);
+        session.model().chooseKind(KindItem::C0);
+        session.model().writeNumberText(Param::PLAN_W, QStringLiteral("60"));
+        session.model().writeNumberText(Param::PLAN_H, QStringLiteral("60"));
+        session.setViewSize(viewSizeForZoom(1000));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (replacing) {
+        QFile older(path);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older");
+    }
+    const ExportType type = *exportTypeFor(name);
+    int passed = 0;
+    QList<int> shares;
+    const Expected<ExportOutcome> done =
+        ExportJob::ofSeal(session, type, dpi).run(path, [&](int percent) {
+            shares << percent;
+            return passes < 0 || percent < stopAt || passed++ < passes;
+        });
+    QVERIFY2(done, qPrintable(messageOf(done)));
+    const QStringList files =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (passes >= 0) {
+        QCOMPARE(*done, ExportOutcome::Cancelled);
+        QCOMPARE(files, replacing ? QStringList{name} : QStringList());
+        if (replacing) {
+            QFile older(path);
+            QVERIFY(older.open(QIODevice::ReadOnly));
+            QCOMPARE(older.readAll(), QByteArray("older"));
+        }
+        return;
+    }
+    QCOMPARE(*done, ExportOutcome::Written);
+    QCOMPARE(files, QStringList{name});
+    QCOMPARE(shares.first(), 0);
+    QCOMPARE(shares.last(), 100);
+    QVERIFY(std::is_sorted(shares.begin(), shares.end()));
+    const QString whole = dir.filePath(QStringLiteral("whole.") + QFileInfo(name).suffix());
+    QVERIFY(exportSeal(session, whole, type, dpi));
+    if (isVectorType(type)) {
+        QFile a(path), b(whole);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), b.readAll());
+    } else {
+        const QImage banded(path);
+        QVERIFY(banded.width() > 2 * 1024);
+        QCOMPARE(banded, QImage(whole));
+    }
+}
+
 #include "tst_export.moc"

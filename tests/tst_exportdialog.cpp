@@ -26,6 +26,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -35,6 +36,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -96,6 +98,8 @@ private slots:
     void printAtActualSize();
     void printPreviewFitsSmallScreen();
     void exportDialogFitsSmallScreen();
+    void largeExportRunsAside_data();
+    void largeExportRunsAside();
 
 private:
     std::optional<QString> run(ExportDialog& dialog, Act act);
@@ -670,6 +674,83 @@ void TstExportDialog::exportDialogFitsSmallScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(whollyOn(dialog, screen));
     dialog.reject();
+}
+
+void TstExportDialog::largeExportRunsAside_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("replacing");
+    // 150 mm at 1200 dpi is about 7200 pixels a side: seconds of drawing and encoding.
+    QTest::newRow("cancelled") << 1200 << true << false;
+    QTest::newRow("cancelled while replacing") << 1200 << true << true;
+    QTest::newRow("completed") << 300 << false << false;
+    QTest::newRow("completed, replacing") << 300 << false << true;
+}
+
+// A large export runs on a worker thread behind a progress dialog with Cancel: cancelled, it
+// leaves no file (nor a temporary one), an older file as it was, and opens nothing; left to
+// run, it writes the file and opens it.
+void TstExportDialog::largeExportRunsAside()
+{
+    QFETCH(int, dpi);
+    QFETCH(bool, cancel);
+    QFETCH(bool, replacing);
+    SealSession large(systemFaceCatalogue());
+    {
+        DesignBatch batch(large.model());
+        large.setMmPerPixel(25.4 / 96);
+        large.model().chooseKind(KindItem::C0);
+        large.model().writeNumberText(Param::PLAN_W, QStringLiteral("150"));
+        large.model().writeNumberText(Param::PLAN_H, QStringLiteral("150"));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.PNG"));
+    if (replacing)
+        writeText(path, "older");
+    answer_ = true;
+    ExportDialog dialog;
+    dialog.setFolder(dir.path());
+    dialog.setProgressDelay(0);
+    prepare(dialog, QStringLiteral("large"), QStringLiteral("PNG"));
+    auto* resolution = dialog.findChild<QComboBox*>(QStringLiteral("ResolutionBox"));
+    resolution->setCurrentIndex(resolution->findData(dpi));
+    // Watches for the progress dialog, and presses its Cancel once it shows.
+    bool progressShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (!progress || !progress->isVisible() || progressShown)
+                continue;
+            progressShown = true;
+            QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
+            if (cancel)
+                progress->findChild<QPushButton*>()->click();
+        }
+    });
+    watch.start(5);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    });
+    const auto written = dialog.exportSeal(large);
+    watch.stop();
+    QVERIFY(notices_.isEmpty());
+    QCOMPARE(questions_.size(), replacing ? 1 : 0);
+    if (cancel) {
+        QVERIFY(progressShown);
+        QCOMPARE(written, std::nullopt);
+        QCOMPARE(filesIn(dir.path()), replacing ? QStringList{"large.PNG"} : QStringList());
+        if (replacing)
+            QCOMPARE(readAll(path), QByteArray("older"));
+        QVERIFY(opened_.isEmpty());
+        return;
+    }
+    QCOMPARE(written, std::optional<QString>(path));
+    QCOMPARE(filesIn(dir.path()), QStringList{"large.PNG"});
+    const QImage picture(path);
+    QVERIFY(std::abs(picture.width() - large.vectorSeal().sizeMm().width() / 25.4 * dpi) <= 1);
+    QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(path)});
 }
 
 QTEST_MAIN(TstExportDialog)

@@ -108,6 +108,8 @@ private slots:
     void emptyNumberBoxReadsLowerBound();
     void modelWritesShowWithoutEcho();
     void outputSizeText();
+    void largeSealIsNoted_data();
+    void largeSealIsNoted();
     void outputSizeInLocale_data();
     void outputSizeInLocale();
     void numberBoxRefusesLetters_data();
@@ -441,6 +443,45 @@ void TestMainWindow::outputSizeText()
     child<NumberBox>(*w, "SPE_W")->setValue(5);
     QCOMPARE(label->text(), shown());
     QVERIFY(label->text() != first);
+}
+
+void TestMainWindow::largeSealIsNoted_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<bool>("noted");
+    // The canvas holds 2910 work pixels, 77 mm at 96 dpi, line included (1 mm on each side).
+    QTest::newRow("round, 42 mm") << "C0" << 42.0 << 42.0 << false;
+    QTest::newRow("round, 74 mm") << "C0" << 74.0 << 74.0 << false;
+    QTest::newRow("round, 76 mm") << "C0" << 76.0 << 76.0 << true;
+    QTest::newRow("round, 200 mm") << "C0" << 200.0 << 200.0 << true;
+    QTest::newRow("oval, 100 mm wide, 20 mm high") << "C1" << 100.0 << 20.0 << true;
+    QTest::newRow("oval, 20 mm wide, 150 mm high") << "C1" << 20.0 << 150.0 << true;
+    QTest::newRow("oval, 70 mm wide, 40 mm high") << "C1" << 70.0 << 40.0 << false;
+}
+
+// The output size says once when the seal is larger than the preview can show; the trace's
+// text stays as it is.
+void TestMainWindow::largeSealIsNoted()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(bool, noted);
+    auto w = shownWindow();
+    action(*w, kind.toLatin1().constData())->trigger();
+    child<NumberBox>(*w, "SPE_W")->setValue(1);
+    child<NumberBox>(*w, "PLAN_W")->setValue(width);
+    child<NumberBox>(*w, "PLAN_H")->setValue(height);
+    QCOMPARE(w->session().model().design().number(Param::PLAN_W), width);
+    QCOMPARE(w->session().model().design().number(Param::PLAN_H), height);
+    const QString text = w->session().result().trace.outputSize;
+    QVERIFY(text.startsWith(QStringLiteral("当前输出:长")));
+    QVERIFY(!text.contains(QStringLiteral("超出")));
+    const QString size = ParameterTabs::outputSizeIn(text, QLocale::system());
+    const QString note = QStringLiteral("（超出预览）");
+    QCOMPARE(child<QLabel>(*w, "ST_MJ")->text(), noted ? size + note : size);
 }
 
 void TestMainWindow::outputSizeInLocale_data()

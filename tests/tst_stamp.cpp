@@ -120,6 +120,8 @@ private slots:
     void placement_data();
     void placement();
     void straddle();
+    void largeSealStampedWhole_data();
+    void largeSealStampedWhole();
     void batchColumns();
     void badInputs_data();
     void badInputs();
@@ -241,6 +243,52 @@ void TestStamp::straddle()
 
 // A table stamps a document per row, each with its own pages, place and straddle; a row
 // naming a page beyond its document fails alone.
+void TestStamp::largeSealStampedWhole_data()
+{
+    QTest::addColumn<double>("mm");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<double>("tolerance"); // mm
+    // The work canvas holds about 77 mm: these were stamped as corner arcs, or not at all.
+    QTest::newRow("100 mm") << 100.0 << QStringList() << 0.3;
+    QTest::newRow("200 mm") << 200.0 << QStringList() << 0.3;
+    QTest::newRow("150 mm, flattened at 100 dpi")
+        << 150.0 << QStringList{QStringLiteral("--flatten"), QStringLiteral("100")} << 0.8;
+}
+
+// A seal larger than the work canvas is stamped whole: its ring's ink is as wide and high as
+// the frame and its line, centred where asked.
+void TestStamp::largeSealStampedWhole()
+{
+    QFETCH(double, mm);
+    QFETCH(QStringList, args);
+    QFETCH(double, tolerance);
+    const QString in = path(QStringLiteral("in.pdf"));
+    const QString out = path(QStringLiteral("out.pdf"));
+    writeFile(in, makeTestPdf({TestPage()}));
+    const QString size = QString::number(mm);
+    const Run r = render(QStringList{QStringLiteral("--stamp"), in, QStringLiteral("-o"), out,
+                                     QStringLiteral("--at"), QStringLiteral("105,148"),
+                                     QStringLiteral("--set"), QStringLiteral("SPE_W=1.2"),
+                                     QStringLiteral("--set"), QStringLiteral("PLAN_W=") + size,
+                                     QStringLiteral("--set"), QStringLiteral("PLAN_H=") + size} +
+                         args);
+    QVERIFY2(r.status == 0, r.err.constData());
+    const QList<QImage> drawn = pagesOf(out, dir_.path());
+    QCOMPARE(drawn.size(), 1);
+    const Ink ink = inkOf(drawn[0]);
+    QVERIFY(ink.found);
+    const QString msg = QStringLiteral("ink %1..%2 x %3..%4")
+                            .arg(ink.left)
+                            .arg(ink.right)
+                            .arg(ink.top)
+                            .arg(ink.bottom);
+    // The ring's line is centred on the frame: half of it lies outside.
+    QVERIFY2(std::abs(ink.width() - (mm + 1.2)) <= tolerance, qPrintable(msg));
+    QVERIFY2(std::abs(ink.bottom - ink.top - (mm + 1.2)) <= tolerance, qPrintable(msg));
+    QVERIFY2(std::abs(ink.centreX() - 105) <= tolerance, qPrintable(msg));
+    QVERIFY2(std::abs(ink.centreY() - 148) <= tolerance, qPrintable(msg));
+}
+
 void TestStamp::batchColumns()
 {
     writeFile(path(QStringLiteral("one.pdf")), makeTestPdf({TestPage{}}));

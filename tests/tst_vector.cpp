@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 #include <memory>
 
@@ -172,6 +173,34 @@ std::pair<qint64, qint64> disagreement(const QImage& seal, const QImage& proof, 
     return {differ, ink};
 }
 
+// The sides of a picture without ink within `depth` pixels of their middle (a few rows or
+// columns either way, for the frosting's holes). Faint ink counts when asked: a frosted seal
+// drawn smaller than its work pixels is its ink spread thin.
+QStringList bareSides(const QImage& img, int depth, bool faint)
+{
+    QStringList bare;
+    const int w = img.width();
+    const int h = img.height();
+    const auto inkAt = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return false;
+        const QRgb p = img.pixel(x, y);
+        return faint ? qAlpha(p) > 20 && qRed(p) > qGreen(p) + 20 : inkOnPaper(p);
+    };
+    const auto side = [&](const char* name, auto at) {
+        for (int d = 0; d < depth; ++d)
+            for (int across = -4; across <= 4; ++across)
+                if (at(d, across))
+                    return;
+        bare << QString::fromLatin1(name);
+    };
+    side("left", [&](int d, int a) { return inkAt(d, h / 2 + a); });
+    side("right", [&](int d, int a) { return inkAt(w - 1 - d, h / 2 + a); });
+    side("top", [&](int d, int a) { return inkAt(w / 2 + a, d); });
+    side("bottom", [&](int d, int a) { return inkAt(w / 2 + a, h - 1 - d); });
+    return bare;
+}
+
 } // namespace
 
 class TstVector : public QObject {
@@ -191,6 +220,8 @@ private slots:
     void engravingScaleBarIsTenMillimetres();
     void outerSizeText_data();
     void outerSizeText();
+    void largeSealsAreWhole_data();
+    void largeSealsAreWhole();
 
 private:
     QTemporaryDir dir_;
@@ -522,6 +553,104 @@ void TstVector::outerSizeText()
     QFETCH(QString, text);
     const auto s = session(KindItem(kind), sets, 0);
     QCOMPARE(veve::outerSizeText(s->model().design(), s->model().drawStyle()), text);
+}
+
+void TstVector::largeSealsAreWhole_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<double>("mm");
+    QTest::addColumn<int>("frost");
+    // The work canvas holds about 77 mm at 96 dpi; these were cut to corner arcs, or to
+    // nothing from 150 mm on.
+    for (const char* output : {"svg", "pdf", "png at 100 dpi", "engraving proof"}) {
+        for (double mm : {100.0, 200.0})
+            QTest::addRow("%s, %g mm", output, mm) << QString::fromLatin1(output) << mm << 0;
+    }
+    // pdftoppm smooths the frosting's stencil at this scale into pale ink: a frosted PDF is
+    // compared on the canvas's own scale by documentsMatchTheCanvas.
+    QTest::newRow("svg, 150 mm, frosted") << "svg" << 150.0 << 1;
+    QTest::newRow("png at 100 dpi, 150 mm, frosted") << "png at 100 dpi" << 150.0 << 1;
+}
+
+// Drawn back by rsvg-convert, pdftoppm and Qt's reader, the true-size outputs of a seal
+// larger than the canvas show its whole ring: ink at the middle of every side, paper in the
+// corners, the size the frame's; frosted, the wear reaches the ring beyond the canvas (the
+// ink left there is well under what the unfrosted seal has).
+void TstVector::largeSealsAreWhole()
+{
+    QFETCH(QString, output);
+    QFETCH(double, mm);
+    QFETCH(int, frost);
+    const QString size = QString::number(mm);
+    const auto s = session(KindItem::C0, {"PLAN_W=" + size, "PLAN_H=" + size, "SPE_W=1.2"}, frost);
+    const VectorSeal seal = s->vectorSeal();
+    QVERIFY(!onCanvas(seal.outputRect()));
+    // The output rectangle is the frame and its line on both sides, in whole work pixels.
+    QVERIFY2(std::abs(seal.sizeMm().width() - (mm + 2.4)) < 0.05,
+             qPrintable(QString::number(seal.sizeMm().width())));
+    QCOMPARE(seal.sizeMm().height(), seal.sizeMm().width());
+    constexpr double PerMm = 4;
+    const int side = qRound(seal.sizeMm().width() * PerMm);
+    QImage drawn;
+    if (output == QLatin1String("svg")) {
+        const QString svg = dir_.filePath(QStringLiteral("large.svg"));
+        QVERIFY(writeSvg(seal, svg));
+        const QRegularExpression sizeAttr(QStringLiteral("<svg [^>]*width=\"([0-9.]+)mm\" "
+                                                         "height=\"([0-9.]+)mm\""));
+        QFile f(svg);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto m = sizeAttr.match(QString::fromUtf8(f.read(1000)));
+        QVERIFY(m.hasMatch());
+        QVERIFY(std::abs(m.captured(1).toDouble() - seal.sizeMm().width()) <= 0.005);
+        QVERIFY(std::abs(m.captured(2).toDouble() - seal.sizeMm().height()) <= 0.005);
+        drawn = rasteriseSvg(svg, QSize(side, side), dir_.path());
+    } else if (output == QLatin1String("pdf")) {
+        const QString pdf = dir_.filePath(QStringLiteral("large.pdf"));
+        QVERIFY(writeVectorPdf(seal, pdf));
+        drawn = rasterisePdf(pdf, QSize(side, side), dir_.path());
+    } else if (output == QLatin1String("png at 100 dpi")) {
+        const QString png = dir_.filePath(QStringLiteral("large.png"));
+        QVERIFY(exportSeal(*s, png, ExportType::Png, 100));
+        drawn = QImage(png).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(std::abs(drawn.width() - seal.sizeMm().width() * 100 / 25.4) <= 1);
+    } else {
+        // The proof's seal box, mirrored: a ring is its own mirror image.
+        const EngravingProof proof = engravingProof(seal, QStringLiteral("x"), false);
+        const QString pdf = dir_.filePath(QStringLiteral("proof.pdf"));
+        QVERIFY(writeWholeFile(pdfDocument(proof.seal, proof.page), pdf));
+        const QImage page = pdfAt10PerMm(pdf, dir_.path(), QStringLiteral("proof"));
+        const QRectF box = proof.layout.seal;
+        drawn = page.copy(QRect(qRound(box.x() * 10), qRound(box.y() * 10),
+                                qRound(box.width() * 10), qRound(box.height() * 10)))
+                    .convertToFormat(QImage::Format_ARGB32);
+    }
+    QVERIFY(!drawn.isNull());
+    const double perMm = drawn.width() / seal.sizeMm().width();
+    // Within the frame's line and a millimetre of the edge.
+    const QStringList bare = bareSides(drawn, qCeil(2.2 * perMm), frost > 0);
+    QVERIFY2(bare.isEmpty(), qPrintable(bare.join(u',')));
+    QVERIFY(!inkOnPaper(drawn.pixel(2, 2)));
+    QVERIFY(!inkOnPaper(drawn.pixel(drawn.width() - 3, drawn.height() - 3)));
+    if (frost == 0)
+        return;
+    // The ring's left side lies beyond the canvas: worn as the ring on the canvas is.
+    const auto unfrosted =
+        session(KindItem::C0, {"PLAN_W=" + size, "PLAN_H=" + size, "SPE_W=1.2"}, 0);
+    const QString plain = dir_.filePath(QStringLiteral("plain.svg"));
+    QVERIFY(writeSvg(unfrosted->vectorSeal(), plain));
+    const QImage whole = rasteriseSvg(plain, drawn.size(), dir_.path());
+    const auto alphaIn = [](const QImage& img) {
+        qint64 sum = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                sum += qAlpha(img.pixel(x, y));
+        return sum;
+    };
+    const QRect strip(0, 0, qCeil(3 * perMm), drawn.height());
+    const qint64 worn = alphaIn(drawn.copy(strip));
+    const qint64 full = alphaIn(whole.copy(strip));
+    QVERIFY2(full > 100 * 255 && worn * 100 < full * 80,
+             qPrintable(QStringLiteral("%1 of %2").arg(worn).arg(full)));
 }
 
 QTEST_MAIN(TstVector)

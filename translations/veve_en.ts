@@ -414,6 +414,10 @@
         <source>负片(&amp;N)</source>
         <translation>&amp;Negative</translation>
     </message>
+    <message>
+        <source>正在导出 %1…</source>
+        <translation>Exporting %1…</translation>
+    </message>
 </context>
 <context>
     <name>veve::Exporter</name>
@@ -447,6 +451,10 @@
     </message>
     <message>
         <source>not a file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cancelled</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1332,6 +1340,10 @@
     <message>
         <source>当前输出:长%1 x 宽%2</source>
         <translation>Output: %1 x %2 mm</translation>
+    </message>
+    <message>
+        <source>（超出预览）</source>
+        <translation> (larger than the preview)</translation>
     </message>
 </context>
 <context>

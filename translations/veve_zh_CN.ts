@@ -414,6 +414,10 @@
         <source>负片(&amp;N)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>正在导出 %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veve::Exporter</name>
@@ -448,6 +452,10 @@
     <message>
         <source>not a file name</source>
         <translation>不是文件名</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>已取消</translation>
     </message>
 </context>
 <context>
@@ -1331,6 +1339,10 @@
     </message>
     <message>
         <source>当前输出:长%1 x 宽%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（超出预览）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
