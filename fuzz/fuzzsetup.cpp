@@ -17,7 +17,10 @@ void setUpFuzzing(bool isolationInProcess)
     static int argc = 1;
     static char name[] = "veve-fuzz";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: at exit Qt's thread storage is gone before a static application's
+    // destructor would remove the faces registered by path, and that crashed every run's end.
+    static auto* app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app);
     setDecodingInProcess(isolationInProcess ? &decodeRequest : nullptr);
 }
 

@@ -74,6 +74,7 @@ run() {
 # Past its memory limit, a decoder in a child gets a null from malloc as in the programs,
 # instead of an ASan report (and a false finding) from the child.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/fuzz/lsan.supp
 
 pids=()
 for t in "${targets[@]}"; do
