@@ -13,8 +13,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://veve-seal.example.org/)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "designer of Chinese seal images")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "designer of Chinese seal images
-veve designs Chinese seal (stamp) images: round, oval, square, flat, diamond
+# The long description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "veve designs Chinese seal (stamp) images: round, oval, square, flat, diamond
 and triangular official seals, a finance seal and five square personal-seal
 layouts, and templates of the standard seals. The preview is redrawn after
 every change; seals are exported as BMP, JPG, GIF and PNG pictures, or as SVG

@@ -109,8 +109,8 @@ veve=$!
 shown=""
 for _ in $(seq 120); do
   for id in $(xwininfo -root -tree 2>/dev/null | awk '/\("veve" "[^"]*"\)/ {print $1}'); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-      shown=$(xwininfo -root -tree | grep -m 1 "^ *$id ")
+    if [[ $(xwininfo -id "$id" 2>/dev/null) == *"Map State: IsViewable"* ]]; then
+      shown=$(xwininfo -root -tree | grep "^ *$id " || true)
       break
     fi
   done

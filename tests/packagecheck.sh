@@ -3,6 +3,7 @@
 # build, and checks it: exactly the files a user needs, the manual pages as the programs write
 # them, computed dependencies with the faces and helpers beside them and no development package,
 # the changelog's version, and no lintian error.
+# Readers never stop early in a pipe here: with pipefail, the writer's SIGPIPE would fail the check.
 set -euo pipefail
 build=$1
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,7 +43,7 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 for program in veve veve-decoder veve-render; do
-  ! file "$work/root/usr/bin/$program" | grep -q 'not stripped' || fail "$program is not stripped"
+  [[ $(file "$work/root/usr/bin/$program") != *"not stripped"* ]] || fail "$program is not stripped"
 done
 # The installed page is the one the installed program writes from its option table now.
 env QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/veve-render" --help-man >"$work/render.1"
@@ -66,18 +67,18 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = graphics ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
-zcat "$work/root/usr/share/doc/veve/changelog.gz" | head -n 1 | grep -q "^veve ($version) " ||
+[[ $(zcat "$work/root/usr/share/doc/veve/changelog.gz" | sed -n 1p) == "veve ($version) "* ]] ||
   fail "the changelog's first entry is not version $version"
 
 # Depends: the linked libraries as dpkg-shlibdeps found them (with versions), what veve loads
 # or runs by name, no development package, and nothing this machine could not install.
 depends=$(field Depends)
 names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -v '^$' | sort -u)
-echo "$names" | grep -E -- '-dev$|-dev:' && fail "a development package in Depends: $depends"
+grep -E -- '-dev$|-dev:' <<<"$names" && fail "a development package in Depends: $depends"
 for p in libqt6sql6-sqlite qt6-translations-l10n emf2svg fonts-arphic-uming fonts-arphic-ukai \
          fonts-noto-cjk fonts-arphic-gbsn00lp fonts-liberation2 fonts-urw-base35 \
          texlive-lang-chinese; do
-  echo "$names" | grep -qx -- "$p" || fail "Depends lacks $p: $depends"
+  grep -qx -- "$p" <<<"$names" || fail "Depends lacks $p: $depends"
 done
 # Every library a program links directly comes from a package in Depends. dpkg knows a file by
 # the path its package gave, with or without /usr in front.
@@ -85,26 +86,27 @@ owner() {
   local real candidate o
   real=$(readlink -f "$1")
   for candidate in "$1" "/usr${1#/usr}" "${1#/usr}" "$real" "${real#/usr}"; do
-    o=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1)
+    o=$(dpkg -S "$candidate" 2>/dev/null | sed -n '1s/:.*//p')
     [ -n "$o" ] && { echo "$o"; return; }
   done
 }
+ldconfig -p >"$work/ldconfig"
 for program in "$work"/root/usr/bin/*; do
   for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldconfig -p | awk -v so="$soname" '$1 == so && /x86-64/ {print $NF; exit}')
+    path=$(awk -v so="$soname" '$1 == so && /x86-64/ && !found {print $NF; found = 1}' "$work/ldconfig")
     [ -n "$path" ] || fail "$(basename "$program") needs $soname, which is not installed here"
     owner=$(owner "$path")
-    echo "$names" | grep -qx -- "$owner" ||
+    grep -qx -- "$owner" <<<"$names" ||
       fail "$(basename "$program") links $soname of $owner, which Depends lacks: $depends"
   done
 done
-echo "$depends" | grep -q 'libc6 (>= ' || fail "Depends was not computed: $depends"
+[[ $depends == *"libc6 (>= "* ]] || fail "Depends was not computed: $depends"
 for p in $names; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] ||
     fail "Depends names $p, which is not installed here"
 done
 
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian found errors"; }
 cat "$work/lintian.log"
 echo "package veve_${version}_amd64.deb: complete and clean"
