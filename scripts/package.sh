@@ -16,7 +16,9 @@ cd "$top"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g
 export CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# Optimised at Debian's -O2, as the tested build is: -O3 brings false maybe-uninitialized
+# warnings from inlined Qt containers.
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
   -DVEVE_BUILD_TESTS=OFF -DVEVE_BUILD_BENCH=OFF >&2
 cmake --build "$build" -j2 >&2
 
