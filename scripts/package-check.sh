@@ -99,10 +99,13 @@ fi
 step "veve under Xvfb"
 apt-get install -y -q --no-install-recommends xvfb x11-utils x11-apps netpbm >/tmp/apt-x.log 2>&1 ||
   { tail -n 20 /tmp/apt-x.log; fail "cannot install xvfb"; }
-Xvfb :42 -screen 0 1280x800x24 -nolisten tcp >/tmp/xvfb.log 2>&1 &
+# Xvfb picks a free display itself: X's abstract sockets are shared with the host's other
+# servers, chroot or not. It says the number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>/tmp/display >/tmp/xvfb.log 2>&1 &
 xvfb=$!
-export DISPLAY=:42
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.2; done
+for _ in $(seq 300); do [ -s /tmp/display ] && break; sleep 0.2; done
+[ -s /tmp/display ] || { cat /tmp/xvfb.log; fail "Xvfb did not start within 60 s"; }
+export DISPLAY=:$(cat /tmp/display)
 veve >/tmp/veve.log 2>&1 &
 veve=$!
 # Qt names veve's windows by the program (WM_CLASS); the main one must be mapped on the screen.
