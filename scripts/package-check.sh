@@ -103,6 +103,8 @@ apt-get install -y -q --no-install-recommends xvfb x11-utils x11-apps netpbm >/t
 # servers, chroot or not. It says the number once it accepts clients.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>/tmp/display >/tmp/xvfb.log 2>&1 &
 xvfb=$!
+veve=""
+trap 'kill $xvfb $veve 2>/dev/null || true' EXIT # also when a check fails
 for _ in $(seq 300); do [ -s /tmp/display ] && break; sleep 0.2; done
 [ -s /tmp/display ] || { cat /tmp/xvfb.log; fail "Xvfb did not start within 60 s"; }
 export DISPLAY=:$(cat /tmp/display)
