@@ -6,6 +6,7 @@
 #include "formats/sealexport.h"
 #include "formats/tracejson.h"
 #include "pipeline/batchrun.h"
+#include "pipeline/optionmanpage.h"
 #include "pipeline/optiontable.h"
 #include "pipeline/renderoptions.h"
 #include "pipeline/sealbuild.h"
@@ -123,6 +124,10 @@ Expected<int> run(const QStringList& args)
     }
     if (o.helpMarkdown) {
         std::fputs(optionMarkdown().toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (o.helpMan) {
+        std::fputs(optionManPage(QStringLiteral(VEVE_VERSION)).toUtf8().constData(), stdout);
         return 0;
     }
     if (!o.batchFile.isEmpty())

@@ -176,15 +176,17 @@ void runTestAction(TestAction action)
         const int fd = ::open("/etc/passwd", O_RDONLY | O_CLOEXEC);
         if (fd >= 0) { // never here: the filter kills the process first
             char secret[64];
-            (void)::read(fd, secret, sizeof secret);
+            [[maybe_unused]] const ssize_t got = ::read(fd, secret, sizeof secret);
         }
         break;
     }
     case TestAction::Write: { // even where files may be read, none is made or written
         const int fd = ::open(std::getenv("VEVE_DECODER_TEST_FILE"),
                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            (void)::write(fd, "x", 1);
+        if (fd >= 0) {
+            // a cast to void does not quiet the fortified headers' warn_unused_result
+            [[maybe_unused]] const ssize_t written = ::write(fd, "x", 1);
+        }
         break;
     }
     case TestAction::Block:

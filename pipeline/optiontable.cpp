@@ -570,6 +570,10 @@ std::vector<OptionRow> makeTable()
                               "print the README's option table and end", &O::helpMarkdown);
     markdown.hidden = true;
     t.push_back(std::move(markdown));
+    OptionRow man =
+        flag({"--help-man"}, G::Program, "print the manual page in roff and end", &O::helpMan);
+    man.hidden = true; // the build writes the installed page with it
+    t.push_back(std::move(man));
     return t;
 }
 

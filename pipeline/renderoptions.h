@@ -86,6 +86,7 @@ struct RenderOptions {
     bool stampOptionGiven = false; ///< any option of the plan, which needs --stamp
     bool help = false;
     bool helpMarkdown = false; ///< the README's option table
+    bool helpMan = false;      ///< the manual page, in roff
     bool version = false;
 };
 

@@ -13,6 +13,7 @@ packages=(
   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core fontconfig
   fonts-arphic-gbsn00lp fonts-liberation2 texlive-lang-chinese
   xvfb xauth poppler-utils desktop-file-utils appstream shared-mime-info
+  dpkg-dev file lintian man-db
 )
 
 missing=()

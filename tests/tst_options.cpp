@@ -1,10 +1,12 @@
 // veve-render's option table: the parser, --help and the README's table all come from it.
 
+#include "pipeline/optionmanpage.h"
 #include "pipeline/optiontable.h"
 #include "pipeline/renderoptions.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -118,6 +120,7 @@ QStringList changed(const RenderOptions& o)
     add(p.force, "force", yes);
     add(o.help, "help", yes);
     add(o.helpMarkdown, "helpMarkdown", yes);
+    add(o.helpMan, "helpMan", yes);
     add(o.version, "version", yes);
     return c;
 }
@@ -219,6 +222,7 @@ const QList<Case>& cases()
         {"version", {"--version"}, {"version=1"}},
         {"templates", {"--templates"}, {"listTemplates=1"}},
         {"help-markdown", {"--help-markdown"}, {"helpMarkdown=1"}},
+        {"help-man", {"--help-man"}, {"helpMan=1"}},
     };
     return c;
 }
@@ -235,6 +239,9 @@ private slots:
     void checksTouchNothing();
     void helpIsTheTable();
     void readmeTableIsTheTable();
+    void manPageListsEveryOption_data();
+    void manPageListsEveryOption();
+    void manPageIsPlainRoff();
 };
 
 void TstOptions::everySpellingIsOnceInTheTable()
@@ -342,6 +349,72 @@ void TstOptions::readmeTableIsTheTable()
     const Run r = run({QStringLiteral("--help-markdown")});
     QCOMPARE(r.status, 0);
     QCOMPARE(QString::fromUtf8(r.out), optionMarkdown());
+}
+
+namespace {
+
+// An option name in roff, with minus signs a reader can paste into a shell.
+QString manSpelling(QString name)
+{
+    return name.replace(u'-', QStringLiteral("\\-"));
+}
+
+QString manName(const QString& name)
+{
+    return QStringLiteral("\\fB") + manSpelling(name) + QStringLiteral("\\fR");
+}
+
+} // namespace
+
+void TstOptions::manPageListsEveryOption_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("hidden");
+    for (const OptionRow& row : optionTable())
+        QTest::newRow(qPrintable(row.names.first())) << row.names << row.hidden;
+}
+
+// Each visible option is an item of its own whose tag holds every spelling; a hidden one is
+// nowhere in the page.
+void TstOptions::manPageListsEveryOption()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, hidden);
+    const QStringList lines = optionManPage(QStringLiteral("9.9.9")).split(u'\n');
+    qsizetype tags = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines.at(i - 1) != QLatin1String(".TP") ||
+            !lines.at(i).startsWith(manName(names.first())))
+            continue;
+        ++tags;
+        for (const QString& name : names)
+            QVERIFY2(lines.at(i).contains(manName(name)), qPrintable(lines.at(i)));
+        QVERIFY2(i + 1 < lines.size() && !lines.at(i + 1).isEmpty(), "an item without its help");
+    }
+    QCOMPARE(tags, hidden ? 0 : 1);
+    if (hidden)
+        QVERIFY(!optionManPage(QStringLiteral("9.9.9")).contains(manSpelling(names.first())));
+}
+
+// No line is a request by accident, every hyphen is a minus sign, no backquote is left, and the
+// program prints the page of its own version.
+void TstOptions::manPageIsPlainRoff()
+{
+    const QString page = optionManPage(QStringLiteral(VEVE_VERSION));
+    QVERIFY(page.startsWith(QStringLiteral(".TH VEVE\\-RENDER 1 \"\" \"veve " VEVE_VERSION "\"")));
+    const QRegularExpression request(QStringLiteral("^\\.(TH|SH|SS|TP|PP|B)( |$)"));
+    for (const QString& line : page.split(u'\n', Qt::SkipEmptyParts)) {
+        QVERIFY2(!line.startsWith(u'.') || request.match(line).hasMatch(), qPrintable(line));
+        QVERIFY2(!line.startsWith(u'\''), qPrintable(line));
+        QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("(?<!\\\\)-"))),
+                 qPrintable(line));
+        QVERIFY2(!line.contains(u'`'), qPrintable(line));
+    }
+    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "\"EXIT STATUS\""})
+        QVERIFY2(page.contains(QStringLiteral(".SH ") + QLatin1String(section) + u'\n'), section);
+    const Run r = run({QStringLiteral("--help-man")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QString::fromUtf8(r.out), page);
 }
 
 QTEST_GUILESS_MAIN(TstOptions)
