@@ -10,6 +10,7 @@
 #include "render/systemfaces.h"
 #include "session/sealsession.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -88,6 +89,21 @@ void BM_Png1200DpiOf42mmSeal(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Png1200DpiOf42mmSeal)->Unit(benchmark::kMillisecond);
+
+// The print resolution people pick most: one ink, so it is drawn as coverage and written as
+// an indexed PNG.
+void BM_Png600DpiOf42mmSeal(benchmark::State& state)
+{
+    const auto s = roundScene(42);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seal.png"));
+    for (auto _ : state) {
+        if (!exportSeal(*s, path, ExportType::Png, 600))
+            state.SkipWithError("export failed");
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_Png600DpiOf42mmSeal)->Unit(benchmark::kMillisecond);
 
 // As the designer writes it: in bands, asked after each whether to go on.
 void BM_Png1200DpiOf42mmSealInBands(benchmark::State& state)

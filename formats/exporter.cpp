@@ -70,9 +70,12 @@ std::optional<QString> writeWithQt(const QImage& bitmap, QRgb transparent, QIODe
         // On Qt's scale of 0 to 100 (below 11 it stores without compressing): measured in
         // bench_export, 50 writes the 1000 % seal in under 3 ms at 26 kB.
         writer.setCompression(50);
+        // A palette that carries its own transparency (an ink's coverage) is written as it is.
+        if (bitmap.format() == QImage::Format_Indexed8 && bitmap.hasAlphaChannel())
+            written = writer.write(bitmap);
         // A seal without smoothing effects has a few colours: an indexed PNG holds them exactly
         // in a quarter of the bytes or less, and encodes that much faster.
-        if (const auto palette = exactPalette(bitmap, transparent))
+        else if (const auto palette = exactPalette(bitmap, transparent))
             written = writer.write(palettePicture(*palette, bitmap));
         else
             written = writer.write(withTransparency(bitmap, transparent));

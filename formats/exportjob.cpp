@@ -120,9 +120,14 @@ Expected<void> ExportJob::writeDocument(const QString& path, const Progress& rep
 Expected<void> ExportJob::writeAtDpi(const QString& path, const Progress& report,
                                      const KeepGoing& keepGoing) const
 {
-    // Drawing takes about two thirds of the time, encoding and writing the rest.
-    const QImage smooth = renderAtDpi(
-        *seal_, dpi_, [&](int done, int total) { return report(int(qint64(done) * 65 / total)); });
+    const BandProgress drawn = [&](int done, int total) {
+        return report(int(qint64(done) * 65 / total));
+    };
+    // A PNG of one ink over transparent paper needs only the ink's coverage: drawn at a
+    // quarter of the memory and written as an indexed PNG, exactly, in a fraction of the time.
+    const QImage smooth = type_ == ExportType::Png && singleInk(*seal_)
+                              ? renderCoverageAtDpi(*seal_, dpi_, drawn)
+                              : renderAtDpi(*seal_, dpi_, drawn);
     if (!keepGoing())
         return {};
     if (smooth.isNull()) {

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <QList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,17 +72,14 @@ QSize sizeAtDpi(const VectorSeal& seal, double dpi)
     return {qRound(mm.width() * dpi / 25.4), qRound(mm.height() * dpi / 25.4)};
 }
 
-QImage renderAtDpi(const VectorSeal& seal, double dpi, const BandProgress& progress)
+namespace {
+
+// Draws the shapes onto a cleared picture of sizeAtDpi, in bands when someone waits; false
+// when the progress asked to stop.
+bool paintAtDpi(QImage& out, const VectorSeal& seal, double dpi, const BandProgress& progress)
 {
-    const QSize size = sizeAtDpi(seal, dpi);
+    const QSize size = out.size();
     const IntRect r = seal.outputRect();
-    if (size.isEmpty() || r.width() <= 0 || r.height() <= 0 || size.width() > MaxExportSide ||
-        size.height() > MaxExportSide)
-        return {};
-    QImage out(size, QImage::Format_ARGB32_Premultiplied);
-    if (out.isNull())
-        return {};
-    out.fill(Qt::transparent);
     out.setDotsPerMeterX(qRound(dpi / 0.0254));
     out.setDotsPerMeterY(qRound(dpi / 0.0254));
     // Bands of a few million pixels when someone waits: a stop is never far away.
@@ -100,9 +99,80 @@ QImage renderAtDpi(const VectorSeal& seal, double dpi, const BandProgress& progr
             applyFrost(p, seal);
         p.end();
         if (progress && !progress(std::min(top + rows, size.height()), size.height()))
-            return {};
+            return false;
     }
+    return true;
+}
+
+QSize drawableSize(const VectorSeal& seal, double dpi)
+{
+    const QSize size = sizeAtDpi(seal, dpi);
+    const IntRect r = seal.outputRect();
+    if (size.isEmpty() || r.width() <= 0 || r.height() <= 0 || size.width() > MaxExportSide ||
+        size.height() > MaxExportSide)
+        return {};
+    return size;
+}
+
+} // namespace
+
+QImage renderAtDpi(const VectorSeal& seal, double dpi, const BandProgress& progress)
+{
+    const QSize size = drawableSize(seal, dpi);
+    if (size.isEmpty())
+        return {};
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return {};
+    out.fill(Qt::transparent);
+    if (!paintAtDpi(out, seal, dpi, progress))
+        return {};
     return out;
+}
+
+std::optional<QColor> singleInk(const VectorSeal& seal)
+{
+    std::optional<QColor> ink;
+    for (const VectorItem& item : seal.items()) {
+        if (item.kind == VectorItem::Kind::Picture || item.colour.alpha() != 255 ||
+            (ink && item.colour.rgb() != ink->rgb()))
+            return std::nullopt;
+        ink = item.colour;
+    }
+    return ink;
+}
+
+QImage renderCoverageAtDpi(const VectorSeal& seal, double dpi, const BandProgress& progress)
+{
+    const std::optional<QColor> ink = singleInk(seal);
+    const QSize size = drawableSize(seal, dpi);
+    if (!ink || size.isEmpty())
+        return {};
+    // Qt's raster engine has its fast paths for premultiplied colour; an 8-bit alpha target
+    // goes through generic ones that take twice as long as drawing and taking the alpha out.
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    QImage coverage(size, QImage::Format_Alpha8);
+    if (drawn.isNull() || coverage.isNull())
+        return {};
+    drawn.fill(Qt::transparent);
+    if (!paintAtDpi(drawn, seal, dpi, progress))
+        return {};
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        uchar* to = coverage.scanLine(y);
+        for (int x = 0; x < size.width(); ++x)
+            to[x] = uchar(qAlpha(from[x]));
+    }
+    coverage.setDotsPerMeterX(drawn.dotsPerMeterX());
+    coverage.setDotsPerMeterY(drawn.dotsPerMeterY());
+    // The coverage is the palette index: entry a is the ink at alpha a.
+    if (!coverage.reinterpretAsFormat(QImage::Format_Indexed8))
+        return {};
+    QList<QRgb> table(256);
+    for (int a = 0; a < 256; ++a)
+        table[a] = qRgba(ink->red(), ink->green(), ink->blue(), a);
+    coverage.setColorTable(table);
+    return coverage;
 }
 
 } // namespace veve

@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace veve {
@@ -60,6 +61,14 @@ inline constexpr int BandPixels = 8 << 20;
 /// the output rectangle in millimetres x dpi / 25.4, rounded. Null beyond MaxExportSide, and
 /// when the progress asks to stop (it is drawn in bands then, and told after each).
 QImage renderAtDpi(const VectorSeal& seal, double dpi, const BandProgress& progress = {});
+/// The ink every shape of the seal is drawn in, when there is one: no pictures, one opaque
+/// colour.
+std::optional<QColor> singleInk(const VectorSeal& seal);
+/// The same picture as renderAtDpi for a seal of a single ink, as that ink's coverage:
+/// Format_Indexed8 whose index is the alpha, its colour table the ink at alpha 0 to 255
+/// (what an indexed PNG with a transparency palette holds). Null for a seal of several inks
+/// or pictures, and where renderAtDpi is null.
+QImage renderCoverageAtDpi(const VectorSeal& seal, double dpi, const BandProgress& progress = {});
 /// The picture size renderAtDpi gives.
 QSize sizeAtDpi(const VectorSeal& seal, double dpi);
 

@@ -4,6 +4,7 @@
 #include "formats/exportjob.h"
 #include "formats/printpage.h"
 #include "formats/sealexport.h"
+#include "formats/vectorexport.h"
 #include "model/designmodel.h"
 #include "render/systemfaces.h"
 #include "session/sealsession.h"
@@ -162,6 +163,10 @@ private slots:
     void printPdfUnwritable();
     void exportJobStopsWhereAsked_data();
     void exportJobStopsWhereAsked();
+    void oneInkIsCoverage_data();
+    void oneInkIsCoverage();
+    void oneInkPngAtDpiIsIndexed_data();
+    void oneInkPngAtDpiIsIndexed();
 
 private:
     QTemporaryDir dir_;
@@ -576,6 +581,106 @@ void TstExport::exportJobStopsWhereAsked()
         const QImage banded(path);
         QVERIFY(banded.width() > 2 * 1024);
         QCOMPARE(banded, QImage(whole));
+    }
+}
+
+// The coverage of a seal of one ink is the alpha of its smooth drawing, exactly; shapes of
+// several inks, a translucent ink or a picture need the colour drawing.
+void TstExport::oneInkIsCoverage_data()
+{
+    QTest::addColumn<QList<QColor>>("colours"); // one filled ring each, side by side
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<bool>("coverage");
+    const QColor red(224, 0, 0);
+    QTest::newRow("one ink") << QList<QColor>{red, red} << false << true;
+    QTest::newRow("two inks") << QList<QColor>{red, QColor(0, 0, 200)} << false << false;
+    QTest::newRow("translucent ink") << QList<QColor>{QColor(224, 0, 0, 128)} << false << false;
+    QTest::newRow("a picture") << QList<QColor>{red} << true << false;
+}
+
+void TstExport::oneInkIsCoverage()
+{
+    QFETCH(QList<QColor>, colours);
+    QFETCH(bool, picture);
+    QFETCH(bool, coverage);
+    VectorSeal seal;
+    seal.setDocument(IntRect{0, 0, 400, 200}, 25.4 / 960);
+    for (int i = 0; i < colours.size(); ++i)
+        seal.strokeEllipse(IntRect{10 + 190 * i, 10, 10 + 190 * i + 180, 190}, 7, colours[i]);
+    if (picture) {
+        QImage dot(2, 2, QImage::Format_RGB32);
+        dot.fill(Qt::black);
+        seal.drawPicture(IntRect{180, 80, 220, 120}, dot);
+    }
+    const QImage smooth = renderAtDpi(seal, 300);
+    const QImage indexed = renderCoverageAtDpi(seal, 300);
+    QCOMPARE(!indexed.isNull(), coverage);
+    if (!coverage)
+        return;
+    QCOMPARE(indexed.format(), QImage::Format_Indexed8);
+    QCOMPARE(indexed.size(), smooth.size());
+    QCOMPARE(indexed.dotsPerMeterX(), smooth.dotsPerMeterX());
+    const QRgb ink = colours.first().rgb();
+    int edges = 0;
+    for (int y = 0; y < smooth.height(); ++y) {
+        for (int x = 0; x < smooth.width(); ++x) {
+            const int a = qAlpha(smooth.pixel(x, y));
+            const QRgb c = indexed.pixel(x, y);
+            QCOMPARE(qAlpha(c), a);
+            if (a > 0)
+                QCOMPARE(c | 0xFF000000u, ink | 0xFF000000u);
+            edges += a > 0 && a < 255;
+        }
+    }
+    QVERIFY(edges > 100); // smooth edges, not a two-tone picture
+}
+
+void TstExport::oneInkPngAtDpiIsIndexed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("png") << "a.png" << QImage::Format_Indexed8;
+    QTest::newRow("bmp keeps its kind") << "a.bmp" << QImage::Format_RGB32;
+    QTest::newRow("jpg keeps its kind") << "a.jpg" << QImage::Format_RGB32;
+}
+
+// A true-size PNG of one ink is written as an indexed PNG with a transparency palette, its
+// pixels those of the smooth drawing; the other picture types keep their kinds.
+void TstExport::oneInkPngAtDpiIsIndexed()
+{
+    QFETCH(QString, name);
+    QFETCH(QImage::Format, format);
+    SealSession session(systemFaceCatalogue());
+    {
+        DesignBatch batch(session.model());
+        session.setMmPerPixel(25.4 / 96);
+        session.model().chooseKind(KindItem::C0);
+        session.model().writeNumberText(Param::PLAN_W, QStringLiteral("42"));
+        session.model().writeNumberText(Param::PLAN_H, QStringLiteral("42"));
+        session.setSealColour(QColor(200, 30, 40));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(exportSeal(session, path, *exportTypeFor(name), 600));
+    QImageReader reader(path);
+    QCOMPARE(reader.imageFormat(), format);
+    if (format != QImage::Format_Indexed8)
+        return;
+    const QImage back = reader.read();
+    QVERIFY(back.colorCount() <= 256);
+    QCOMPARE(qRound(back.dotsPerMeterX() * 0.0254), 600);
+    // The ink itself at every coverage, where the colour drawing's premultiplied edges
+    // drift in colour.
+    const QImage smooth = renderAtDpi(session.vectorSeal(), 600);
+    QCOMPARE(back.size(), smooth.size());
+    const QRgb ink = qRgb(200, 30, 40);
+    for (int y = 0; y < back.height(); ++y) {
+        for (int x = 0; x < back.width(); ++x) {
+            const QRgb c = back.pixel(x, y);
+            QCOMPARE(qAlpha(c), qAlpha(smooth.pixel(x, y)));
+            if (qAlpha(c) > 0)
+                QCOMPARE(c | 0xFF000000u, ink | 0xFF000000u);
+        }
     }
 }
 
