@@ -1,11 +1,15 @@
-// The designer window: start-up to the first drawn seal, and one pass started by a spin box
-// change, both measured through the window as a user would cause them.
+// The designer window: start-up to the first drawn seal, one pass started by a spin box change,
+// and a kind chosen from the menu until its seal is painted, all measured through the window as
+// a user would cause them.
 
 #include "app/appsetup.h"
+#include "app/kindmenu.h"
 #include "app/mainwindow.h"
 #include "app/parametertabs.h"
+#include "app/previewpane.h"
 #include "render/systemfaces.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
 
@@ -51,6 +55,26 @@ void BM_SpinBoxChangeToPass(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SpinBoxChangeToPass)->Unit(benchmark::kMillisecond);
+
+// A kind chosen from the menu until the preview has painted its seal: the preset written, the
+// pass, the effects and the paint, alternating between two kinds so that every round changes.
+void BM_KindFromMenuToPaintedSeal(benchmark::State& state)
+{
+    MainWindow window(systemFaceCatalogue());
+    window.show();
+    QCoreApplication::processEvents();
+    QAction* kinds[] = {window.kinds().action(KindItem::C1), window.kinds().action(KindItem::C0)};
+    int passes = window.session().passCount();
+    int round = 0;
+    for (auto _ : state) {
+        kinds[round++ % 2]->trigger();
+        window.preview().repaint(); // painted now, not when the event loop comes round
+        if (window.session().passCount() <= passes)
+            state.SkipWithError("no pass");
+        passes = window.session().passCount();
+    }
+}
+BENCHMARK(BM_KindFromMenuToPaintedSeal)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
