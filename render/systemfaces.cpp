@@ -18,10 +18,11 @@ struct Style {
 };
 
 const Style kStyles[] = {
-    // UMing stays first: the simplified Songs here either stop at GB 2312 (SungtiL GB lacks
-    // rare characters of names) or set lines taller than the help window was laid out for.
+    // Seals are cut in simplified Song; UMing draws the traditional shapes of many characters.
+    // Characters beyond GB 2312, which SungtiL GB stops at, come from the next face that has
+    // them, UMing first.
     {{"宋体", "SimSun", "新宋体", "NSimSun"},
-     {"AR PL UMing CN", "AR PL SungtiL GB", "Noto Serif CJK SC", "Source Han Serif SC",
+     {"AR PL SungtiL GB", "AR PL UMing CN", "Noto Serif CJK SC", "Source Han Serif SC",
       "Noto Sans CJK SC"}},
     {{"楷体", "KaiTi", "楷体_GB2312"}, {"AR PL UKai CN", "AR PL KaitiM GB", "LXGW WenKai"}},
     {{"黑体", "SimHei", "微软雅黑", "Microsoft YaHei"},

@@ -442,13 +442,13 @@ void TstText::catalogueSubstitutes_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("script"); // a QFontDatabase::WritingSystem the face must cover
     QTest::newRow("宋体") << "宋体"
-                          << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
+                          << "AR PL SungtiL GB" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("SimSun") << "SimSun"
-                            << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
+                            << "AR PL SungtiL GB" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("新宋体") << "新宋体"
-                            << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
+                            << "AR PL SungtiL GB" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("NSimSun") << "NSimSun"
-                             << "AR PL UMing CN" << int(QFontDatabase::SimplifiedChinese);
+                             << "AR PL SungtiL GB" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("楷体") << "楷体"
                           << "AR PL UKai CN" << int(QFontDatabase::SimplifiedChinese);
     QTest::newRow("KaiTi") << "KaiTi"
