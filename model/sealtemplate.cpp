@@ -103,8 +103,14 @@ std::vector<TemplateValue> ovalCode(std::vector<TemplateValue> v, double w, doub
     return v;
 }
 
+constexpr double InvoiceDigitCell = 6.0;
+
 // The invoice seal: the taxpayer number across the centre, 18 characters of 1.3 mm in 26 mm,
-// and 发票专用章 with its top 4.2 mm below the centre line.
+// and 发票专用章 with its top 4.2 mm below the centre line. The number's figures are the
+// digits' own: in Liberation Sans (Arial's metrics; cap height 0.688 em, the cell 1.117 em,
+// digits advance 0.556 em, the average width 0.580 em) a 6 mm cell stands the digits 3.7 mm
+// high, an average width of 1.36 mm gives them 1.3 mm each, and a cell top 3.02 mm above the
+// centre line centres them on it.
 std::vector<TemplateValue> invoiceSeal()
 {
     std::vector<TemplateValue> v = ovalSeal(40, 30, 1, 4.2, FangSong, Limited);
@@ -113,9 +119,9 @@ std::vector<TemplateValue> invoiceSeal()
     const double frameHalf = (40 - 1) / 2.0;
     const std::vector<TemplateValue> rest = {{P::FONTD2, s(ArialMetric)},
                                              {P::SPE_TXT_2, s(Credit18)},
-                                             {P::SPE_F2_H, 3.7},
-                                             {P::SPE_F2_W, 1.3},
-                                             {P::SPE_F2_T, -3.7 / 2},
+                                             {P::SPE_F2_H, InvoiceDigitCell},
+                                             {P::SPE_F2_W, 1.36},
+                                             {P::SPE_F2_T, -3.02},
                                              {P::SPE_F2_XW, pitch * 18},
                                              {P::SPE_F2_L, (pitch - 1.3) / 2},
                                              {P::CODE_WT, 7.0},
@@ -249,7 +255,7 @@ std::vector<SealTemplate> makeTable()
          ring(4.6), std::nullopt},
         {"invoice", QT_TRANSLATE_NOOP("veve::Templates", "发票专用章"),
          "Invoice seal", I::C1, Invoice2011,
-         40, 30, 1.0, 0, {4.2, 3.7, 4.6},
+         40, 30, 1.0, 0, {4.2, InvoiceDigitCell, 4.6},
          invoiceSeal(), RingFit{210, 260, 3.4}, Param::SPE_TXT_2},
         {"foreign", QT_TRANSLATE_NOOP("veve::Templates", "公章（中外合资、外资企业）"),
          "Official seal, joint venture or foreign-owned", I::C1, Seals1999,

@@ -50,7 +50,8 @@ struct SealTemplate {
     double height;
     double rim;
     double star;
-    /// The heights of texts 1, 2 and 3 (0: the text is left empty).
+    /// The cell heights of texts 1, 2 and 3 (0: the text is left empty): the published
+    /// character heights, but for the invoice number, whose digits stand 3.7 mm in their cell.
     double textHeights[3];
 
     std::vector<TemplateValue> values; ///< in canonical order

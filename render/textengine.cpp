@@ -86,7 +86,18 @@ bool blank(char32_t c)
     }
 }
 
-QString drawable(const QString& text)
+// A Latin face has no full-width forms; a font engine would borrow them from a Chinese face,
+// so codes set in Arial would come out in a Song. The face's own letter or digit is drawn in
+// the cell instead, from its left edge, as the face sets it.
+char32_t ownForm(char32_t c, const QRawFont& latin)
+{
+    if (c < 0xFF01 || c > 0xFF5E || !latin.isValid() || latin.supportsCharacter(c))
+        return c;
+    const char32_t ascii = c - 0xFEE0;
+    return latin.supportsCharacter(ascii) ? ascii : c;
+}
+
+QString drawable(const QString& text, const QRawFont& latin)
 {
     QString out;
     out.reserve(text.size());
@@ -97,10 +108,12 @@ QString drawable(const QString& text)
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
-        if (blank(c))
+        if (blank(c)) {
             out += QChar(0x3000);
-        else
+        } else {
+            c = ownForm(c, latin);
             out += QString::fromUcs4(&c, 1);
+        }
     }
     return out;
 }
@@ -230,7 +243,10 @@ const TextEngine::Face& TextEngine::faceAt(const QString& family, int weight)
         descent = m.descent();
     }
     f.cellHeight = f.ascent + descent;
-    const qreal full = isCjk(family) ? fullWidthAdvance(m) : 0;
+    const bool cjk = isCjk(family);
+    const qreal full = cjk ? fullWidthAdvance(m) : 0;
+    if (!cjk)
+        f.latin = QRawFont::fromFont(f.font);
     f.averageWidth = full > 0 ? full / 2 : m.averageCharWidth();
     // Qt does not embolden outlines, so a face without a heavy enough weight (AR PL UMing has
     // one) is thickened by em/24 per 300 weight units, as FreeType emboldens for bold.
@@ -251,7 +267,7 @@ const QPainterPath& TextEngine::outline(const QString& family, int weight, const
         outlines_.clear();
 
     QPainterPath glyphs;
-    glyphs.addText(0, f.ascent, f.font, drawable(text));
+    glyphs.addText(0, f.ascent, f.font, drawable(text, f.latin));
     // Glyph contours may overlap; fonts are rasterised non-zero, not odd-even as addText sets.
     glyphs.setFillRule(Qt::WindingFill);
     if (f.emboldening > 0)

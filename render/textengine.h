@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QString>
 
 namespace veve {
@@ -51,6 +52,7 @@ private:
         qreal cellHeight = 0;
         qreal averageWidth = 0;
         qreal emboldening = 0; // where the face has no heavy enough weight of its own
+        QRawFont latin;        // a face without Chinese: which forms it draws itself
     };
 
     const Face& faceAt(const QString& family, int weight);

@@ -4,8 +4,11 @@
 #include "model/creditcode.h"
 #include "model/sealtemplate.h"
 #include "render/pixelmath.h"
+#include "render/systemfaces.h"
+#include "render/textengine.h"
 #include "session/sealsession.h"
 
+#include <QFontMetricsF>
 #include <QTest>
 
 #include <cmath>
@@ -67,6 +70,7 @@ private slots:
     void ringKeepsItsSpan_data();
     void ringKeepsItsSpan();
     void invoiceLayout();
+    void invoiceDigits();
     void textEditRefitsInOnePass();
     void handEditEndsTheFit();
     void kindEntryEndsTheTemplate();
@@ -217,6 +221,30 @@ void TstTemplates::ringKeepsItsSpan()
         QVERIFY(std::abs(fullWidth * mm / 10 - t.ring->width) < 0.05);
 }
 
+// The invoice number in the faces the program draws with: its digits are Arial-metric ones,
+// 3.7 mm high, centred on the centre line, advancing 1.3 mm.
+void TstTemplates::invoiceDigits()
+{
+    const FaceCatalogue faces = systemFaceCatalogue();
+    SealSession session(faces);
+    session.model().applyTemplate(byId("invoice"));
+    const double mm = session.model().mmPerPixel();
+    const Glyph g = glyphsOf(session.result().trace, 2).front();
+    QCOMPARE(faces.family(g.face), QStringLiteral("Liberation Sans"));
+    TextEngine engine(faces);
+    // A digit without overshoot, drawn as the face's own figure, not a borrowed full-width one.
+    const QRectF one = engine.inkBounds(g.face, g.height, g.width, g.weight, QStringLiteral("１"));
+    QCOMPARE(one, engine.inkBounds(g.face, g.height, g.width, g.weight, QStringLiteral("1")));
+    QVERIFY2(std::abs(one.height() * mm / 10 - 3.7) < 0.05,
+             qPrintable(QString::number(one.height())));
+    QVERIFY(std::abs((g.y + one.center().y() - CanvasCentre) * mm / 10) < 0.05);
+    QFont arial(faces.family(g.face));
+    arial.setPixelSize(1000);
+    const QFontMetricsF m(arial);
+    const double advance = m.horizontalAdvance(QLatin1Char('0')) / m.averageCharWidth() * g.width;
+    QVERIFY2(std::abs(advance * mm / 10 - 1.3) < 0.03, qPrintable(QString::number(advance)));
+}
+
 void TstTemplates::invoiceLayout()
 {
     SealSession session(templateFaces());
@@ -224,16 +252,17 @@ void TstTemplates::invoiceLayout()
     const RenderTrace& trace = session.result().trace;
     const int c = CanvasCentre;
 
-    // The taxpayer number: 18 characters 3.7 mm high and 1.3 mm wide, 26 mm in all, centred.
+    // The taxpayer number: 18 cells whose digits stand 3.7 mm (see invoiceDigits), each 1.3 mm
+    // wide, 26 mm in all, centred.
     const std::vector<Glyph> number = glyphsOf(trace, 2);
     QCOMPARE(int(number.size()), 18);
     for (const Glyph& g : number) {
-        QCOMPARE(g.height, workPx(3.7, session));
-        QCOMPARE(g.width, workPx(1.3, session));
-        QCOMPARE(g.y, c - workPx(3.7 / 2, session));
+        QCOMPARE(g.height, workPx(6.0, session));
+        QCOMPARE(g.width, workPx(1.36, session));
+        QCOMPARE(g.y, c - workPx(3.02, session));
     }
     const int left = number.front().x;
-    const int right = number.back().x + number.back().width;
+    const int right = number.back().x + workPx(1.3, session);
     QVERIFY2(std::abs(right - left - workPx(26, session)) <= 2,
              qPrintable(QString::number(right - left)));
     QVERIFY(std::abs((left + right) / 2 - c) <= 2);
