@@ -155,6 +155,9 @@ void DesignModel::restoreKindChecks(const KindChecks& checks)
     checkedKindItem_ = checks.item;
     checkedTop_ = checks.top;
     checkedSquare_ = checks.square;
+    // After the design it belongs to is back: loading a design ends a template's fit.
+    template_ = checks.followed;
+    ringFitted_ = checks.ringFitted;
     emit kindChanged();
 }
 

@@ -78,9 +78,14 @@ public:
         std::optional<KindItem> item;
         int top = 0;
         std::optional<KindItem> square;
+        const SealTemplate* followed = nullptr; ///< the template, and whether it fits the ring
+        bool ringFitted = false;
         bool operator==(const KindChecks&) const = default;
     };
-    KindChecks kindChecks() const { return {checkedKindItem_, checkedTop_, checkedSquare_}; }
+    KindChecks kindChecks() const
+    {
+        return {checkedKindItem_, checkedTop_, checkedSquare_, template_, ringFitted_};
+    }
     void restoreKindChecks(const KindChecks& checks);
 
     void beginBatch();

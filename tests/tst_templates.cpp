@@ -6,6 +6,7 @@
 #include "render/pixelmath.h"
 #include "render/systemfaces.h"
 #include "render/textengine.h"
+#include "session/designhistory.h"
 #include "session/sealsession.h"
 
 #include <QFontMetricsF>
@@ -73,6 +74,7 @@ private slots:
     void invoiceDigits();
     void textEditRefitsInOnePass();
     void handEditEndsTheFit();
+    void fitFollowsUndo();
     void kindEntryEndsTheTemplate();
     void creditCodes_data();
     void creditCodes();
@@ -302,6 +304,36 @@ void TstTemplates::textEditRefitsInOnePass()
     QVERIFY(model.design().number(Param::SPE_JD) > shortSpan);
     QVERIFY(model.design().number(Param::SPE_F_W) < shortWidth);
     QVERIFY(model.ringFitted());
+}
+
+// Undo and redo put back the template the design follows: the ring fits the next edit again,
+// and undoing the template itself ends the fit.
+void TstTemplates::fitFollowsUndo()
+{
+    SealSession session(templateFaces());
+    DesignHistory history(session);
+    DesignModel& model = session.model();
+    model.chooseKind(KindItem::C0);
+    history.restart();
+    model.applyTemplate(byId("shares"));
+    model.writeText(Param::LE_TXT, nameOf(8));
+    const double span8 = model.design().number(Param::SPE_JD);
+    QTest::qWait(DesignHistory::MergeMs + 100); // the next edit is a step of its own
+    model.writeText(Param::LE_TXT, nameOf(20));
+    QVERIFY(model.design().number(Param::SPE_JD) != span8);
+    history.stack().undo();
+    QCOMPARE(model.design().string(Param::LE_TXT), nameOf(8));
+    QCOMPARE(model.activeTemplate(), &byId("shares"));
+    QVERIFY(model.ringFitted());
+    model.writeText(Param::LE_TXT, nameOf(25));
+    QVERIFY(model.design().number(Param::SPE_JD) > span8);
+
+    while (history.stack().canUndo())
+        history.stack().undo();
+    QCOMPARE(model.activeTemplate(), nullptr);
+    QVERIFY(!model.ringFitted());
+    history.stack().redo();
+    QCOMPARE(model.activeTemplate(), &byId("shares"));
 }
 
 void TstTemplates::handEditEndsTheFit()
