@@ -31,8 +31,7 @@ void paintItem(QPainter& p, const VectorSeal& seal, const VectorItem& item)
         // Pixels stay pixels, as on the canvas.
         p.save();
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(QRectF(item.box.left, item.box.top, item.box.width(), item.box.height()),
-                    item.picture);
+        p.drawImage(item.place, item.picture);
         p.restore();
         break;
     }

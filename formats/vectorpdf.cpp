@@ -199,9 +199,7 @@ QByteArray itemOps(const VectorItem& item, const QByteArray& picture)
         return rgb(item.colour) + " rg\nq\n" + matrix(item.transform) + "/G" +
                QByteArray::number(item.glyph) + " Do\nQ\n";
     case VectorItem::Kind::Picture:
-        return "q\n" +
-               boxMatrix(QRectF(item.box.left, item.box.top, item.box.width(), item.box.height())) +
-               picture + " Do\nQ\n";
+        return "q\n" + boxMatrix(item.place) + picture + " Do\nQ\n";
     }
     return {};
 }
@@ -227,7 +225,7 @@ QByteArray frostedOps(PdfObjects& pdf, const VectorSeal& seal, QByteArray& xobje
                 addFrostStencil(pdf, mask.copy(part.translated(-area.topLeft())));
             const QByteArray name = "/Im" + QByteArray::number(pictures++);
             xobjects += name + ' ' + ref(addFrostedPicture(pdf, item, part, partStencil)) + ' ';
-            ops += "q\n" + boxMatrix(QRectF(part)) + name + " Do\nQ\n";
+            ops += "q\n" + boxMatrix(item.placed(QRectF(part))) + name + " Do\nQ\n";
             continue;
         }
         const QPainterPath shape = seal.filledPath(item);

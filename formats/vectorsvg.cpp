@@ -94,8 +94,7 @@ QByteArray itemElement(const VectorItem& item)
         return "<use xlink:href=\"#g" + QByteArray::number(item.glyph) + "\" fill=\"" +
                colour(item.colour) + "\" transform=\"" + matrix(item.transform) + "\"/>\n";
     case VectorItem::Kind::Picture:
-        return imageElement(
-            QRectF(item.box.left, item.box.top, item.box.width(), item.box.height()), item.picture);
+        return imageElement(item.place, item.picture);
     }
     return {};
 }
@@ -168,13 +167,14 @@ QByteArray svgDocument(const VectorSeal& seal)
 {
     const IntRect r = seal.outputRect();
     const QSizeF mm = seal.sizeMm();
+    // The size to a ten-thousandth of a millimetre: readers scale the view box to it.
     QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"" +
-                     num(mm.width()) + "mm\" height=\"" + num(mm.height()) + "mm\" viewBox=\"" +
-                     QByteArray::number(r.left) + ' ' + QByteArray::number(r.top) + ' ' +
-                     QByteArray::number(r.width()) + ' ' + QByteArray::number(r.height()) +
-                     "\">\n<title>veve</title>\n";
+                     num(mm.width(), 4) + "mm\" height=\"" + num(mm.height(), 4) +
+                     "mm\" viewBox=\"" + QByteArray::number(r.left) + ' ' +
+                     QByteArray::number(r.top) + ' ' + QByteArray::number(r.width()) + ' ' +
+                     QByteArray::number(r.height()) + "\">\n<title>veve</title>\n";
     // No cut: the view box is the output rectangle, which the drawing area holds.
     svg += definitions(seal, false);
     svg += sealGroup(seal, false);

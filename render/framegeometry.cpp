@@ -12,7 +12,11 @@ FrameGeometry FrameGeometry::of(const SealDesign& d, double mmPerPixel)
     // Rounded separately: left + width may be one pixel off 1455 + rnd(w / 2).
     g.left = CanvasCentre - rnd(w / 2);
     g.top = CanvasCentre - rnd(h / 2);
-    g.border = rnd(px(d.number(Param::SPE_W), mmPerPixel));
+    const long double border = px(d.number(Param::SPE_W), mmPerPixel);
+    g.border = rnd(border);
+    g.exactBox = exactRect(CanvasCentre - w / 2, CanvasCentre - h / 2, CanvasCentre + w / 2,
+                           CanvasCentre + h / 2);
+    g.exactBorder = static_cast<qreal>(border);
     return g;
 }
 

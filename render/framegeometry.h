@@ -13,6 +13,11 @@ struct FrameGeometry {
     int width = 0;
     int height = 0;
     int border = 0;
+    /// The same box and line width before rounding, centred on the canvas centre (the point
+    /// (1455, 1455)): the vector outputs draw these. The frame line is centred on the box's
+    /// outline, so the rim's outer edge lies half a line outside it.
+    QRectF exactBox;
+    qreal exactBorder = 0;
 
     int right() const { return left + width; }
     int bottom() const { return top + height; }

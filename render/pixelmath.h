@@ -2,6 +2,8 @@
 
 #include "model/paramtable.h"
 
+#include <QRectF>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +25,13 @@ inline long double px(long double mm, double mmPerPixel)
 inline int rnd(long double v)
 {
     return static_cast<int>(roundHalfEven(v));
+}
+
+/// A box from its unrounded edges in work pixels, as the vector outputs draw it.
+inline QRectF exactRect(long double left, long double top, long double right, long double bottom)
+{
+    return QRectF(QPointF(static_cast<qreal>(left), static_cast<qreal>(top)),
+                  QPointF(static_cast<qreal>(right), static_cast<qreal>(bottom)));
 }
 
 /// A box in work pixels, right and bottom exclusive, as raster libraries take integer boxes.

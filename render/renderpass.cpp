@@ -36,16 +36,18 @@ void Renderer::drawMiddle(InkSurface& surface, const RenderInput& in, RenderTrac
         // The frame box's rounded halves cancel: the star always sits on the canvas centre.
         const int cx = t.frame.left + rnd(px(d.number(Param::PLAN_W), mm) / 2);
         const int cy = t.frame.top + rnd(px(d.number(Param::PLAN_H), mm) / 2);
-        const QPolygon corners = starCorners(cx, cy, rnd(px(d.number(Param::SPE_STAR), mm) / 2));
+        const long double R = px(d.number(Param::SPE_STAR), mm) / 2;
+        const QPolygon corners = starCorners(cx, cy, rnd(R));
         t.star.emplace();
         std::copy(corners.begin(), corners.end(), t.star->begin());
-        surface.maskPolygon(corners, in.settings.sealColour);
+        surface.maskPolygon(corners, in.settings.sealColour,
+                            exactStarCorners(t.frame.exactBox.center(), R));
         break;
     }
     case 1:
         if (!in.figure.isNull()) {
             t.figure = figureRect(d, mm);
-            surface.drawPicture(*t.figure, in.figure);
+            surface.drawPicture(*t.figure, in.figure, exactFigureRect(d, mm));
         }
         break;
     default: // no selection: neither

@@ -5,6 +5,7 @@
 #include "render/framegeometry.h"
 
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 
 #include <array>
@@ -17,6 +18,11 @@ struct CentreBoxTrace {
     IntRect rect;
     int pen = 0;
     std::optional<IntRect> gap;
+    /// The same before rounding, for the vector outputs: the outline the line is centred on,
+    /// its width, and the gap.
+    QRectF exactRect;
+    qreal exactPen = 0;
+    std::optional<QRectF> exactGap;
     bool operator==(const CentreBoxTrace&) const = default;
 };
 

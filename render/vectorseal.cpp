@@ -9,35 +9,36 @@ namespace veve {
 
 using namespace inkshape;
 
-void VectorSeal::addStroke(const QPainterPath& path, int width, QColor colour)
+void VectorSeal::addStroke(const QPainterPath& path, qreal width, QColor colour)
 {
     VectorItem item;
     item.kind = VectorItem::Kind::Stroke;
     item.path = path;
-    item.penWidth = strokePen(width, colour).widthF();
+    // As thin as the raster's thinnest line at least: a design's hairline still shows.
+    item.penWidth = std::max<qreal>(width, 1);
     item.colour = colour;
     items_.push_back(std::move(item));
 }
 
-void VectorSeal::strokeRect(const IntRect& box, int width, QColor colour)
+void VectorSeal::strokeRect(const IntRect&, int, QColor colour, const ExactStroke& exact)
 {
     QPainterPath path;
-    path.addRect(centreLineBox(box));
-    addStroke(path, width, colour);
+    path.addRect(exact.box);
+    addStroke(path, exact.width, colour);
 }
 
-void VectorSeal::strokeEllipse(const IntRect& box, int width, QColor colour)
+void VectorSeal::strokeEllipse(const IntRect&, int, QColor colour, const ExactStroke& exact)
 {
     QPainterPath path;
-    path.addEllipse(centreLineBox(box));
-    addStroke(path, width, colour);
+    path.addEllipse(exact.box);
+    addStroke(path, exact.width, colour);
 }
 
-void VectorSeal::strokeLine(QPoint a, QPoint b, int width, QColor colour)
+void VectorSeal::strokeLine(QPoint, QPoint, int, QColor colour, const ExactLine& exact)
 {
-    QPainterPath path(centre(a));
-    path.lineTo(centre(b));
-    addStroke(path, width, colour);
+    QPainterPath path(exact.line.p1());
+    path.lineTo(exact.line.p2());
+    addStroke(path, exact.width, colour);
 }
 
 void VectorSeal::fillPath(const QPainterPath& path, QColor colour)
@@ -65,38 +66,37 @@ void VectorSeal::fillGlyph(const QPainterPath& outline, const QTransform& t, QCo
     items_.push_back(std::move(item));
 }
 
-void VectorSeal::maskPolygon(const QPolygon& corners, QColor colour)
+void VectorSeal::maskPolygon(const QPolygon&, QColor colour, const QPolygonF& exact)
 {
-    // Over paper AND gives the colour, over the same ink the ink: a plain fill with its
-    // one-pixel outline.
-    QPolygonF centres;
-    for (const QPoint& c : corners)
-        centres << centre(c);
-    centres << centres.first();
+    // Over paper AND gives the colour, over the same ink the ink: a plain fill. The raster's
+    // one-pixel outline only makes up for its corners lying on pixel centres.
+    QPolygonF closed = exact;
+    if (!closed.isEmpty())
+        closed << closed.first();
     QPainterPath path;
-    path.addPolygon(centres);
+    path.addPolygon(closed);
     path.setFillRule(Qt::OddEvenFill);
     fillPath(path, colour);
-    addStroke(path, 1, colour);
 }
 
-void VectorSeal::drawPicture(const IntRect& box, const QImage& picture)
+void VectorSeal::drawPicture(const IntRect& box, const QImage& picture, const QRectF& exact)
 {
     if (box.width() <= 0 || box.height() <= 0 || picture.isNull())
         return;
     VectorItem item;
     item.kind = VectorItem::Kind::Picture;
     item.box = box;
+    item.place = exact;
     item.picture = opaque(picture);
     items_.push_back(std::move(item));
 }
 
-void VectorSeal::eraseRect(const IntRect& box, QColor)
+void VectorSeal::eraseRect(const IntRect&, QColor, const QRectF& exact)
 {
-    if (box.width() <= 0 || box.height() <= 0)
+    if (exact.isEmpty())
         return;
     QPainterPath cut;
-    cut.addRect(QRectF(box.left, box.top, box.width(), box.height()));
+    cut.addRect(exact);
     for (VectorItem& item : items_) {
         if (item.kind == VectorItem::Kind::Picture) {
             continue; // nothing draws a picture before the cut
@@ -128,8 +128,17 @@ QPainterPath VectorSeal::filledPath(const VectorItem& item) const
         break;
     }
     QPainterPath box;
-    box.addRect(QRectF(item.box.left, item.box.top, item.box.width(), item.box.height()));
+    box.addRect(item.place);
     return box;
+}
+
+QRectF VectorItem::placed(const QRectF& part) const
+{
+    // The raster's box mapped onto the exact one, each axis on its own.
+    const qreal sx = box.width() > 0 ? place.width() / box.width() : 0;
+    const qreal sy = box.height() > 0 ? place.height() / box.height() : 0;
+    return {place.left() + (part.left() - box.left) * sx, place.top() + (part.top() - box.top) * sy,
+            part.width() * sx, part.height() * sy};
 }
 
 void VectorSeal::recolour(QColor ink, QColor paper)

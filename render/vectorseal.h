@@ -19,8 +19,12 @@ struct VectorItem {
     int glyph = -1;       ///< Glyph: index into VectorSeal::glyphOutlines()
     QTransform transform; ///< Glyph: reference outline to work pixels
     QColor colour;
-    IntRect box;    ///< Picture: the box it is stretched into
+    IntRect box;    ///< Picture: the box the raster stretches it into, in whole work pixels
+    QRectF place;   ///< Picture: where the vectors draw that box, unrounded
     QImage picture; ///< Picture: opaque, drawn by nearest pixel
+
+    /// A part of a picture's box, given in the raster's work pixels, where the vectors draw it.
+    QRectF placed(const QRectF& part) const;
 };
 
 /// The seal recorded as shapes instead of pixels: the render pass draws on it exactly as on
@@ -28,14 +32,17 @@ struct VectorItem {
 /// Glyph outlines are kept once however often a character repeats.
 class VectorSeal : public InkSurface {
 public:
-    void strokeRect(const IntRect& box, int width, QColor colour) override;
-    void strokeEllipse(const IntRect& box, int width, QColor colour) override;
-    void strokeLine(QPoint a, QPoint b, int width, QColor colour) override;
+    // The exact shapes: the vector outputs keep the design's millimetres.
+    void strokeRect(const IntRect& box, int width, QColor colour,
+                    const ExactStroke& exact) override;
+    void strokeEllipse(const IntRect& box, int width, QColor colour,
+                       const ExactStroke& exact) override;
+    void strokeLine(QPoint a, QPoint b, int width, QColor colour, const ExactLine& exact) override;
     void fillPath(const QPainterPath& path, QColor colour) override;
     void fillGlyph(const QPainterPath& outline, const QTransform& t, QColor colour) override;
-    void maskPolygon(const QPolygon& corners, QColor colour) override;
-    void drawPicture(const IntRect& box, const QImage& picture) override;
-    void eraseRect(const IntRect& box, QColor background) override;
+    void maskPolygon(const QPolygon& corners, QColor colour, const QPolygonF& exact) override;
+    void drawPicture(const IntRect& box, const QImage& picture, const QRectF& exact) override;
+    void eraseRect(const IntRect& box, QColor background, const QRectF& exact) override;
 
     const std::vector<VectorItem>& items() const { return items_; }
     const std::vector<QPainterPath>& glyphOutlines() const { return glyphs_; }
@@ -64,7 +71,7 @@ public:
     void recolour(QColor ink, QColor paper);
 
 private:
-    void addStroke(const QPainterPath& path, int width, QColor colour);
+    void addStroke(const QPainterPath& path, qreal width, QColor colour);
 
     std::vector<VectorItem> items_;
     std::vector<QPainterPath> glyphs_;

@@ -27,20 +27,45 @@ public:
     /// Every pixel becomes the colour.
     void clear(QColor background);
 
-    void strokeRect(const IntRect& box, int width, QColor colour) override;
-    void strokeEllipse(const IntRect& box, int width, QColor colour) override;
-    void strokeLine(QPoint a, QPoint b, int width, QColor colour) override;
+    void strokeRect(const IntRect& box, int width, QColor colour);
+    void strokeEllipse(const IntRect& box, int width, QColor colour);
+    void strokeLine(QPoint a, QPoint b, int width, QColor colour);
     /// Fills without anti-aliasing, so every pixel is ink or paper.
     void fillPath(const QPainterPath& path, QColor colour) override;
     /// As fillPath, marking only the tiles the turned glyph box reaches.
     void fillGlyph(const QPainterPath& outline, const QTransform& t, QColor colour) override;
     /// Every pixel of the polygon and its one-pixel outline (see polygonPixels) becomes old
     /// AND colour.
-    void maskPolygon(const QPolygon& corners, QColor colour) override;
+    void maskPolygon(const QPolygon& corners, QColor colour);
     /// Only the part of the box on the canvas is scaled, so a box far larger than the canvas
     /// costs no more.
-    void drawPicture(const IntRect& box, const QImage& picture) override;
-    void eraseRect(const IntRect& box, QColor background) override { fillRect(box, background); }
+    void drawPicture(const IntRect& box, const QImage& picture);
+
+    // The raster draws the rounded shapes only.
+    void strokeRect(const IntRect& box, int width, QColor colour, const ExactStroke&) override
+    {
+        strokeRect(box, width, colour);
+    }
+    void strokeEllipse(const IntRect& box, int width, QColor colour, const ExactStroke&) override
+    {
+        strokeEllipse(box, width, colour);
+    }
+    void strokeLine(QPoint a, QPoint b, int width, QColor colour, const ExactLine&) override
+    {
+        strokeLine(a, b, width, colour);
+    }
+    void maskPolygon(const QPolygon& corners, QColor colour, const QPolygonF&) override
+    {
+        maskPolygon(corners, colour);
+    }
+    void drawPicture(const IntRect& box, const QImage& picture, const QRectF&) override
+    {
+        drawPicture(box, picture);
+    }
+    void eraseRect(const IntRect& box, QColor background, const QRectF&) override
+    {
+        fillRect(box, background);
+    }
     /// Covers x1 <= x < x2, y1 <= y < y2 with the colour.
     void fillRect(const IntRect& box, QColor colour);
 

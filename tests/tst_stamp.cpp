@@ -3,6 +3,7 @@
 // text, and qpdf --check looks for damage.
 
 #include "pdfmaker.h"
+#include "ringwidth.h"
 
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtMath>
 
 Q_DECLARE_METATYPE(TestPage)
 
@@ -119,6 +121,7 @@ private slots:
     void initTestCase();
     void placement_data();
     void placement();
+    void stampCarriesTheExactRing();
     void straddle();
     void largeSealStampedWhole_data();
     void largeSealStampedWhole();
@@ -210,6 +213,38 @@ void TestStamp::placement()
     QCOMPARE(textOf(out), textOf(in));
     const Run check = runProgram(tool("qpdf"), {QStringLiteral("--check"), out});
     QVERIFY2(check.status == 0, check.out.constData());
+}
+
+// The stamped page carries the seal's exact vectors: pdftoppm draws the 42 mm seal's rim at
+// 2400 dpi with its outer edge at the design's 43.2 mm, within a hundredth of a millimetre.
+void TestStamp::stampCarriesTheExactRing()
+{
+    const QString in = path(QStringLiteral("exact-in.pdf"));
+    const QString out = path(QStringLiteral("exact-out.pdf"));
+    writeFile(in, makeTestPdf({TestPage{}}));
+    const Run r =
+        render({QStringLiteral("--set"), QStringLiteral("PLAN_W=42"), QStringLiteral("--set"),
+                QStringLiteral("PLAN_H=42"), QStringLiteral("--set"), QStringLiteral("SPE_W=1.2"),
+                QStringLiteral("--stamp"), in, QStringLiteral("-o"), out, QStringLiteral("--pages"),
+                QStringLiteral("1"), QStringLiteral("--at"), QStringLiteral("100,120")});
+    QVERIFY2(r.status == 0, r.err.constData());
+    // Only the 50 mm about the seal's centre, at 2400 dpi.
+    constexpr double PerMm = 2400 / 25.4;
+    const QRect crop(qFloor(75 * PerMm), qFloor(95 * PerMm), qCeil(50 * PerMm), qCeil(50 * PerMm));
+    const QString stem = path(QStringLiteral("exact"));
+    const Run drawn =
+        runProgram(tool("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+                    QStringLiteral("2400"), QStringLiteral("-x"), QString::number(crop.x()),
+                    QStringLiteral("-y"), QString::number(crop.y()), QStringLiteral("-W"),
+                    QString::number(crop.width()), QStringLiteral("-H"),
+                    QString::number(crop.height()), out, stem});
+    QCOMPARE(drawn.status, 0);
+    const QImage page =
+        QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!page.isNull());
+    const double w = rowSpans(page, qFloor(120 * PerMm) - crop.y()).outer / PerMm;
+    QVERIFY2(std::abs(w - 43.2) <= 0.01, qPrintable(QString::number(w, 'f', 4)));
 }
 
 void TestStamp::straddle()

@@ -1,6 +1,9 @@
 // True-size outputs: the SVG and the PDF, read back by independent renderers (rsvg-convert,
-// pdftoppm), match the work canvas; their size is the seal's; glyphs are paths; pictures at a
-// chosen resolution have the true size and record it.
+// pdftoppm), match the work canvas; their size is the seal's; the frame, centre box, star and
+// figure lie at the design's millimetres, not at the canvas's whole pixels; glyphs are paths;
+// pictures at a chosen resolution have the true size and record it.
+
+#include "ringwidth.h"
 
 #include "formats/engravingproof.h"
 #include "formats/sealexport.h"
@@ -17,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
+
+#include <cmath>
 
 #include <memory>
 
@@ -106,6 +111,8 @@ std::unique_ptr<SealSession> session(KindItem kind, const QStringList& sets, int
                         figure.setPixel(x, y, qRgb(0, 0, 200));
             s->model().setFigure(figure);
             s->model().writeChoice(Param::CB_STYLE, 1);
+        } else if (paramSpec(*paramByKey(key)).kind == ParamKind::Text) {
+            s->model().writeText(*paramByKey(key), value);
         } else {
             s->model().writeNumberText(*paramByKey(key), value);
         }
@@ -201,6 +208,34 @@ QStringList bareSides(const QImage& img, int depth, bool faint)
     return bare;
 }
 
+// A reader's pixels a millimetre for the engraver's checks: 2400 dpi.
+constexpr double kReaderPerMm = 2400 / 25.4;
+
+// Millimetres about the canvas centre, y downwards.
+QRectF aboutCentre(const QRectF& workPixels, double mmPerWorkPixel)
+{
+    return {(workPixels.left() - CanvasCentre) * mmPerWorkPixel,
+            (workPixels.top() - CanvasCentre) * mmPerWorkPixel, workPixels.width() * mmPerWorkPixel,
+            workPixels.height() * mmPerWorkPixel};
+}
+
+bool near(const QRectF& got, const QRectF& want, double tolerance)
+{
+    return std::abs(got.left() - want.left()) <= tolerance &&
+           std::abs(got.top() - want.top()) <= tolerance &&
+           std::abs(got.right() - want.right()) <= tolerance &&
+           std::abs(got.bottom() - want.bottom()) <= tolerance;
+}
+
+QString describe(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2) - (%3, %4)")
+        .arg(r.left(), 0, 'f', 6)
+        .arg(r.top(), 0, 'f', 6)
+        .arg(r.right(), 0, 'f', 6)
+        .arg(r.bottom(), 0, 'f', 6);
+}
+
 } // namespace
 
 class TstVector : public QObject {
@@ -222,6 +257,15 @@ private slots:
     void outerSizeText();
     void largeSealsAreWhole_data();
     void largeSealsAreWhole();
+    void ringIsTheDesignsSize_data();
+    void ringIsTheDesignsSize();
+    void frameItemsAreExact_data();
+    void frameItemsAreExact();
+    void centreBoxIsExact_data();
+    void centreBoxIsExact();
+    void starIsExact();
+    void figureBoxIsExact();
+    void engravingProofRingIsExact();
 
 private:
     QTemporaryDir dir_;
@@ -651,6 +695,227 @@ void TstVector::largeSealsAreWhole()
     const qint64 full = alphaIn(whole.copy(strip));
     QVERIFY2(full > 100 * 255 && worn * 100 < full * 80,
              qPrintable(QStringLiteral("%1 of %2").arg(worn).arg(full)));
+}
+
+void TstVector::ringIsTheDesignsSize_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<bool>("widthAtTop"); // the triangle is widest along its top edge
+    QTest::newRow("round, 42 mm") << int(KindItem::C0)
+                                  << QStringList{"PLAN_W=42", "PLAN_H=42", "SPE_W=1.2"} << false;
+    QTest::newRow("oval, 40 x 30 mm")
+        << int(KindItem::C1) << QStringList{"PLAN_W=40", "PLAN_H=30", "SPE_W=1"} << false;
+    QTest::newRow("finance square, 22.5 mm")
+        << int(KindItem::N1) << QStringList{"PLAN_W=22.5", "PLAN_H=22.5", "SPE_W=1"} << false;
+    QTest::newRow("flat, 40.3 x 20.7 mm")
+        << int(KindItem::C3) << QStringList{"PLAN_W=40.3", "PLAN_H=20.7", "SPE_W=0.9"} << false;
+    QTest::newRow("diamond, 40 x 30 mm")
+        << int(KindItem::C4) << QStringList{"PLAN_W=40", "PLAN_H=30", "SPE_W=1.1"} << false;
+    // Its preset's texts reach across the top edge and the apex: without them.
+    QTest::newRow("triangle, 40 x 30 mm")
+        << int(KindItem::C5)
+        << QStringList{"PLAN_W=40", "PLAN_H=30", "SPE_W=1.1", "LE_TXT=", "SPE_TXT_2=", "TXT_CODE="}
+        << true;
+}
+
+// rsvg-convert and pdftoppm at 2400 dpi draw the rim's outer edge at the design's size, the
+// frame plus its line, within a hundredth of a millimetre: measured by coverage, since a
+// reader's pixel is itself 0.0106 mm.
+void TstVector::ringIsTheDesignsSize()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, sets);
+    QFETCH(bool, widthAtTop);
+    const auto s = session(KindItem(kind), sets, 0);
+    const SealDesign& d = s->model().design();
+    const double outerW = d.number(Param::PLAN_W) + d.number(Param::SPE_W);
+    const double outerH = d.number(Param::PLAN_H) + d.number(Param::SPE_W);
+    const VectorSeal seal = s->vectorSeal();
+    const QSizeF mm = seal.sizeMm();
+    const QSize size(qRound(mm.width() * kReaderPerMm), qRound(mm.height() * kReaderPerMm));
+    // The frame's centre on the page, and the line its width is measured along.
+    const IntRect r = seal.outputRect();
+    const double cx = (CanvasCentre - r.left) * seal.mmPerWorkPixel();
+    const double cy = (CanvasCentre - r.top) * seal.mmPerWorkPixel();
+    const double rowMm = widthAtTop ? cy - d.number(Param::PLAN_H) / 2 : cy;
+
+    const QString svg = dir_.filePath(QStringLiteral("ring.svg"));
+    const QString pdf = dir_.filePath(QStringLiteral("ring.pdf"));
+    QVERIFY(writeSvg(seal, svg));
+    QVERIFY(writeVectorPdf(seal, pdf));
+    for (const auto& [name, drawn] : {std::pair{"svg", rasteriseSvg(svg, size, dir_.path())},
+                                      std::pair{"pdf", rasterisePdf(pdf, size, dir_.path())}}) {
+        QVERIFY2(drawn.size() == size, name);
+        const double perMmX = size.width() / mm.width();
+        const double perMmY = size.height() / mm.height();
+        const double w = rowSpans(drawn, int(rowMm * perMmY)).outer / perMmX;
+        const double h = columnSpans(drawn, int(cx * perMmX)).outer / perMmY;
+        QVERIFY2(std::abs(w - outerW) <= 0.01 && std::abs(h - outerH) <= 0.01,
+                 qPrintable(QStringLiteral("%1: %2 x %3 mm, the design %4 x %5")
+                                .arg(name)
+                                .arg(w, 0, 'f', 4)
+                                .arg(h, 0, 'f', 4)
+                                .arg(outerW)
+                                .arg(outerH)));
+    }
+}
+
+void TstVector::frameItemsAreExact_data()
+{
+    QTest::addColumn<int>("kind");
+    for (const KindEntry& e : kindEntries())
+        QTest::addRow("%s", e.name) << int(e.item);
+}
+
+// The frame's strokes themselves: their outline is the design's box about the canvas centre,
+// their pen the design's line, whatever the whole pixels the canvas rounds them to.
+void TstVector::frameItemsAreExact()
+{
+    QFETCH(int, kind);
+    // No centre box: every stroke is the frame's.
+    const auto s =
+        session(KindItem(kind), {"PLAN_W=38.7", "PLAN_H=27.9", "SPE_W=1.13", "CL_LW=0"}, 0);
+    const SealDesign& d = s->model().design();
+    const double w = d.number(Param::PLAN_W);
+    const double h = d.number(Param::PLAN_H);
+    const double b = d.number(Param::SPE_W);
+    const VectorSeal seal = s->vectorSeal();
+    const double k = seal.mmPerWorkPixel();
+    QRectF outline;
+    QRectF ink;
+    std::vector<QPolygonF> rims;
+    for (const VectorItem& item : seal.items()) {
+        if (item.kind != VectorItem::Kind::Stroke)
+            continue;
+        QVERIFY2(std::abs(item.penWidth * k - b) < 1e-9,
+                 qPrintable(QString::number(item.penWidth)));
+        outline |= item.path.boundingRect();
+        const QPainterPath filled = seal.filledPath(item);
+        ink |= filled.boundingRect();
+        for (const QPolygonF& p : filled.toSubpathPolygons())
+            rims.push_back(p);
+    }
+    QVERIFY(!outline.isNull());
+    const QRectF o = aboutCentre(outline, k);
+    QVERIFY2(near(o, QRectF(-w / 2, -h / 2, w, h), 1e-6), qPrintable(describe(o)));
+    // The rim's outer edge half a line outside; the stroker's curves are near, not exact.
+    const QRectF outer = aboutCentre(ink, k);
+    QVERIFY2(near(outer, QRectF(-(w + b) / 2, -(h + b) / 2, w + b, h + b), 1e-3),
+             qPrintable(describe(outer)));
+    if (kind == int(KindItem::C4) || kind == int(KindItem::C5))
+        return; // their inner corners are sharp where the strokes cross
+    // A ring or a box: its inner edge half a line inside.
+    QCOMPARE(rims.size(), size_t(2));
+    QRectF inner = rims[0].boundingRect();
+    if (rims[1].boundingRect().width() < inner.width())
+        inner = rims[1].boundingRect();
+    const QRectF in = aboutCentre(inner, k);
+    QVERIFY2(near(in, QRectF(-(w - b) / 2, -(h - b) / 2, w - b, h - b), 1e-3),
+             qPrintable(describe(in)));
+}
+
+void TstVector::centreBoxIsExact_data()
+{
+    QTest::addColumn<double>("gap");
+    QTest::newRow("closed") << 0.0;
+    QTest::newRow("with a gap") << 10.1;
+}
+
+// The centre box's outline is the design's box at its shift, the line the design's; the gap
+// cuts it at the design's width.
+void TstVector::centreBoxIsExact()
+{
+    QFETCH(double, gap);
+    const auto s = session(KindItem::N1,
+                           {"CL_LW=0.83", "CL_W=30.3", "CL_H=8.7", "CL_L=1.3", "CL_T=-2.1",
+                            "CL_JJ=" + QString::number(gap)},
+                           0);
+    const VectorSeal seal = s->vectorSeal();
+    const double k = seal.mmPerWorkPixel();
+    QVERIFY(!seal.items().empty());
+    const VectorItem& box = seal.items().front(); // drawn before the frame
+    const QRectF design(1.3 - 30.3 / 2, -2.1 - 8.7 / 2, 30.3, 8.7);
+    if (gap == 0) {
+        QCOMPARE(box.kind, VectorItem::Kind::Stroke);
+        QVERIFY(std::abs(box.penWidth * k - 0.83) < 1e-9);
+        const QRectF o = aboutCentre(box.path.boundingRect(), k);
+        QVERIFY2(near(o, design, 1e-6), qPrintable(describe(o)));
+        return;
+    }
+    // The cut's sides at 1.3 -/+ 5.05 mm: no ink just inside them, ink just outside on the
+    // box's top and bottom lines.
+    const QPainterPath cut = seal.filledPath(box);
+    const auto workRect = [&](double left, double top, double right, double bottom) {
+        return QRectF(QPointF(CanvasCentre + left / k, CanvasCentre + top / k),
+                      QPointF(CanvasCentre + right / k, CanvasCentre + bottom / k));
+    };
+    const double half = gap / 2;
+    QVERIFY(!cut.intersects(workRect(1.3 - half + 0.005, -8, 1.3 + half - 0.005, 4)));
+    for (const double y : {design.top(), design.bottom()}) {
+        QVERIFY(cut.intersects(workRect(1.3 - half - 0.01, y - 0.1, 1.3 - half - 0.005, y + 0.1)));
+        QVERIFY(cut.intersects(workRect(1.3 + half + 0.005, y - 0.1, 1.3 + half + 0.01, y + 0.1)));
+    }
+}
+
+// The star's tips on the design's circle about the canvas centre.
+void TstVector::starIsExact()
+{
+    const auto s = session(KindItem::C0, {"SPE_STAR=14.1", "CL_LW=0"}, 0);
+    const VectorSeal seal = s->vectorSeal();
+    const auto star =
+        std::find_if(seal.items().begin(), seal.items().end(),
+                     [](const VectorItem& i) { return i.kind == VectorItem::Kind::Fill; });
+    QVERIFY(star != seal.items().end());
+    const double R = 14.1 / 2;
+    const double deg = M_PI / 180;
+    const QRectF want(QPointF(-R * std::cos(18 * deg), -R),
+                      QPointF(R * std::cos(18 * deg), R * std::sin(54 * deg)));
+    const QRectF got = aboutCentre(star->path.boundingRect(), seal.mmPerWorkPixel());
+    QVERIFY2(near(got, want, 1e-6), qPrintable(describe(got)));
+}
+
+// The figure is stretched into the design's box at its shift.
+void TstVector::figureBoxIsExact()
+{
+    const auto s = session(KindItem::C1,
+                           {"FIGURE=1", "SPB_W=20.3", "SPB_H=12.7", "SPB_L=3.3", "SPB_T=-1.9"}, 0);
+    const VectorSeal seal = s->vectorSeal();
+    const auto figure =
+        std::find_if(seal.items().begin(), seal.items().end(),
+                     [](const VectorItem& i) { return i.kind == VectorItem::Kind::Picture; });
+    QVERIFY(figure != seal.items().end());
+    const QRectF got = aboutCentre(figure->place, seal.mmPerWorkPixel());
+    QVERIFY2(near(got, QRectF(3.3 - 20.3 / 2, -1.9 - 12.7 / 2, 20.3, 12.7), 1e-6),
+             qPrintable(describe(got)));
+}
+
+// The engraver's proof carries the same exact ring: pdftoppm draws its seal box at 2400 dpi
+// with the rim's outer edge at the design's 43.2 mm.
+void TstVector::engravingProofRingIsExact()
+{
+    const auto s = session(KindItem::C0, {"PLAN_W=42", "PLAN_H=42", "SPE_W=1.2"}, 0);
+    const VectorSeal seal = s->vectorSeal();
+    const EngravingProof proof = engravingProof(seal, QStringLiteral("x"), false);
+    const QString pdf = dir_.filePath(QStringLiteral("exact-proof.pdf"));
+    QVERIFY(writeWholeFile(pdfDocument(proof.seal, proof.page), pdf));
+    const QRectF box = proof.layout.seal;
+    const QRect crop(qFloor(box.left() * kReaderPerMm), qFloor(box.top() * kReaderPerMm),
+                     qCeil(box.width() * kReaderPerMm), qCeil(box.height() * kReaderPerMm));
+    const QString stem = dir_.filePath(QStringLiteral("exact-proof"));
+    QVERIFY(runTool("pdftoppm",
+                    {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+                     QStringLiteral("2400"), QStringLiteral("-x"), QString::number(crop.x()),
+                     QStringLiteral("-y"), QString::number(crop.y()), QStringLiteral("-W"),
+                     QString::number(crop.width()), QStringLiteral("-H"),
+                     QString::number(crop.height()), pdf, stem}));
+    const QImage drawn =
+        QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!drawn.isNull());
+    // The proof turns the seal left to right only: the ring's centre row is the seal's.
+    const double cy = box.top() + (CanvasCentre - seal.outputRect().top) * seal.mmPerWorkPixel();
+    const double w = rowSpans(drawn, qFloor(cy * kReaderPerMm) - crop.y()).outer / kReaderPerMm;
+    QVERIFY2(std::abs(w - 43.2) <= 0.01, qPrintable(QString::number(w, 'f', 4)));
 }
 
 QTEST_MAIN(TstVector)
