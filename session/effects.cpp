@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QRegularExpression>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,8 +36,8 @@ QString modulePath()
     char self[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     const QByteArray exe = n > 0 ? QByteArray(self, n) : QByteArray();
-    return QFile::decodeName(exe.left(exe.lastIndexOf('/') + 1)) +
-           QStringLiteral(VEVE_EFFECTS_FROM_BIN "/veve_effects.so");
+    return QDir::cleanPath(QFile::decodeName(exe.left(exe.lastIndexOf('/') + 1)) +
+                           QStringLiteral(VEVE_EFFECTS_FROM_BIN "/veve_effects.so"));
 }
 
 struct LoadedFilter {
@@ -48,14 +48,14 @@ struct LoadedFilter {
 LoadedFilter loadFilter()
 {
     const QString path = modulePath();
-    // Never unloaded: pictures it hands out keep their memory in its pool.
-    auto* const module = new QLibrary(path);
-    module->setLoadHints(QLibrary::PreventUnloadHint);
-    const auto filter = reinterpret_cast<EffectFilter>(module->resolve(EffectFilterSymbol));
-    if (filter)
-        return {filter, {}};
+    // Every symbol bound now, so that a broken module fails here and not in the middle of a
+    // picture. Never closed: the pictures it hands out keep their memory in its pool.
+    void* const module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    void* const entry = module ? ::dlsym(module, EffectFilterSymbol) : nullptr;
+    if (entry)
+        return {reinterpret_cast<EffectFilter>(entry), {}};
     return {nullptr, QStringLiteral("the effects module %1 cannot be loaded: %2")
-                         .arg(QDir::toNativeSeparators(path), module->errorString())};
+                         .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(::dlerror()))};
 }
 
 // Loaded once per process, on the first request (thread-safe: the batch's workers share it).
