@@ -14,6 +14,7 @@
 
 #include <iterator>
 #include <tuple>
+#include <utility>
 
 namespace veve {
 
@@ -85,6 +86,15 @@ EffectsTab::EffectsTab(SealSession& session, QWidget* parent)
     setWidget(content);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    connect(&session_, &SealSession::effectsUnavailable, this, &EffectsTab::reportUnavailable);
+}
+
+void EffectsTab::reportUnavailable(const QString& message)
+{
+    // Once: every later slider step would fail the same way.
+    if (std::exchange(unavailableReported_, true))
+        return;
+    Messages::failure(this, Failure{message});
 }
 
 void EffectsTab::addSwitches(QVBoxLayout* column)

@@ -41,6 +41,7 @@ private:
     void applyEffects();
     void applyFrosting();
     void updateLabels();
+    void reportUnavailable(const QString& message);
 
     SealSession& session_;
     std::array<QCheckBox*, 6> switches_{};
@@ -52,6 +53,7 @@ private:
     QLabel* frostingLabel_ = nullptr;
     QLabel* blockLabel_ = nullptr;
     QLabel* rotationLabel_ = nullptr;
+    bool unavailableReported_ = false;
 };
 
 } // namespace veve

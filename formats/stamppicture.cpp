@@ -50,6 +50,8 @@ Expected<QImage> flatStampPicture(const SealSession& session, int dpi)
     }
     if (session.effects().isNeutral())
         return smooth;
+    if (Expected<void> loaded = loadEffects(); !loaded)
+        return fail(std::move(loaded).error());
     QImage paper(smooth.size(), QImage::Format_RGB32);
     paper.fill(Qt::white);
     {

@@ -134,6 +134,12 @@ Expected<void> buildSeal(SealSession& session, DesignLibrary* library, const Ren
     applySettings(session, o, inputs.document.has_value());
     if (o.impression)
         applyImpression(session, Impression::fromSeed(*o.impression));
+    // The effects' module is opened only now that they are asked for; without it no picture
+    // would show them.
+    if (!session.effects().isNeutral()) {
+        if (Expected<void> loaded = loadEffects(); !loaded)
+            return fail(std::move(loaded).error());
+    }
     return {};
 }
 

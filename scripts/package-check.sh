@@ -85,6 +85,14 @@ for faces in "FONTD=宋体 FONTD2=黑体 FONT_CODE=仿宋" "FONTD=楷体 FONTD2=
   echo "faces found: $faces"
 done
 
+step "effects through the installed module"
+veve-render -o /tmp/plain.png
+veve-render --effect blur=3 --effect invert=1 -o /tmp/effects.png 2>/tmp/effects.err ||
+  { cat /tmp/effects.err; fail "veve-render could not apply effects"; }
+! cmp -s /tmp/plain.png /tmp/effects.png || fail "the effects changed nothing"
+grep -q '/veve_effects.so$' /tmp/veve.list || fail "the package lacks the effects module"
+echo "effects module: $(grep '/veve_effects.so$' /tmp/veve.list)"
+
 step "the design-file type and the menu entry"
 if [ -x /usr/bin/update-mime-database ]; then
   [ -f /usr/share/mime/application/x-veve-design.xml ] || fail "the MIME database lacks .veve"

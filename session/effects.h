@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/effectsettings.h"
+#include "model/failure.h"
 #include "render/random.h"
 
 #include <QImage>
@@ -13,7 +14,13 @@ namespace veve {
 /// vertical flip, rotation about the centre keeping the size (corners filled with white).
 /// The result is Format_RGB32 of the preview's size; values outside their ranges are clamped.
 /// Only the sponge draws from `random`, one number per pixel, and only when it is on.
+/// The filters live in the module veve_effects, opened on the first picture that needs them;
+/// without it the picture comes back unprocessed, so callers ask loadEffects() first.
 QImage applyEffects(const QImage& preview, const EffectSettings& s, Random& random);
+
+/// Opens the effects module once per process; the failure names the file and why it could not
+/// be loaded. $VEVE_EFFECTS_MODULE names another file, as $VEVE_DECODER does for the decoder.
+Expected<void> loadEffects();
 
 /// The caption for a slider of the effects tab (frosting and grain included) at `position`:
 /// fixed prefix, number, ")". The saturation label shows position + 1, so its neutral

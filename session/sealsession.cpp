@@ -89,9 +89,13 @@ void SealSession::applyEffects()
         replay_.reset();
     }
     randomStates_.effects = random_->state();
-    // The sponge shares the generator with the frosting.
-    processed_ = effects_.isNeutral() ? result_.preview
-                                      : veve::applyEffects(result_.preview, effects_, *random_);
+    processed_ = result_.preview;
+    if (!effects_.isNeutral()) {
+        if (const Expected<void> loaded = loadEffects(); !loaded)
+            emit effectsUnavailable(loaded.error().message);
+        else // the sponge shares the generator with the frosting
+            processed_ = veve::applyEffects(result_.preview, effects_, *random_);
+    }
     emit processedChanged();
 }
 

@@ -88,6 +88,9 @@ signals:
     void rendered();
     /// The processed picture changed (after a pass or new effects).
     void processedChanged();
+    /// Effects were asked for but their module cannot be loaded: the processed picture is the
+    /// preview without them.
+    void effectsUnavailable(const QString& message);
 
 private:
     void applyEffects();

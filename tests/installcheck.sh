@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks what a desktop needs: both programs and
-# their decoder,
+# Installs the build into a temporary prefix and checks what a desktop needs: both programs,
+# their decoder and the effects' module,
 # the desktop entry, the icon, the design-file type and the AppStream metadata, each passing
 # its validator.
 set -euo pipefail
@@ -33,4 +33,9 @@ env -u VEVE_DECODER QT_QPA_PLATFORM=offscreen "$prefix/bin/veve-render" --kind N
   --set CB_STYLE=1 --set SPB_W=20 --set SPB_H=20 --figure "$work/figure.png" -o "$work/out.bmp"
 [ -s "$work/out.bmp" ]
 { "$prefix/bin/veve-decoder" 2>&1 || true; } | grep -q 'not run by hand'
+# The effects' module is where the installed programs look for it: an effect changes the picture.
+env -u VEVE_EFFECTS_MODULE QT_QPA_PLATFORM=offscreen "$prefix/bin/veve-render" -o "$work/plain.png"
+env -u VEVE_EFFECTS_MODULE QT_QPA_PLATFORM=offscreen "$prefix/bin/veve-render" --effect invert=1 \
+  -o "$work/inverted.png"
+! cmp -s "$work/plain.png" "$work/inverted.png"
 echo "installed and valid"

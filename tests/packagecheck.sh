@@ -22,6 +22,7 @@ id=org.example.veve_seal.veve
 expected="./usr/bin/veve
 ./usr/bin/veve-decoder
 ./usr/bin/veve-render
+./usr/lib/veve/plugins/veve_effects.so
 ./usr/share/applications/$id.desktop
 ./usr/share/doc/veve/changelog.gz
 ./usr/share/doc/veve/copyright
@@ -45,6 +46,13 @@ dpkg-deb -x "$deb" "$work/root"
 for program in veve veve-decoder veve-render; do
   [[ $(file "$work/root/usr/bin/$program") != *"not stripped"* ]] || fail "$program is not stripped"
 done
+[[ $(file "$work/root/usr/lib/veve/plugins/veve_effects.so") != *"not stripped"* ]] ||
+  fail "veve_effects.so is not stripped"
+# The installed veve-render finds the effects' module where the package puts it.
+env QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/veve-render" -o "$work/plain.png"
+env QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/veve-render" --effect invert=1 \
+  -o "$work/inverted.png" || fail "the installed veve-render applies no effects"
+! cmp -s "$work/plain.png" "$work/inverted.png" || fail "the effects changed nothing"
 # The installed page is the one the installed program writes from its option table now.
 env QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/veve-render" --help-man >"$work/render.1"
 cmp -s "$work/render.1" <(zcat "$work/root/usr/share/man/man1/veve-render.1.gz") ||
@@ -91,7 +99,7 @@ owner() {
   done
 }
 ldconfig -p >"$work/ldconfig"
-for program in "$work"/root/usr/bin/*; do
+for program in "$work"/root/usr/bin/* "$work"/root/usr/lib/veve/plugins/*.so; do
   for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     path=$(awk -v so="$soname" '$1 == so && /x86-64/ && !found {print $NF; found = 1}' "$work/ldconfig")
     [ -n "$path" ] || fail "$(basename "$program") needs $soname, which is not installed here"
@@ -108,5 +116,8 @@ done
 
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian found errors"; }
+# A private module is no library of the system: no ldconfig calls for it.
+! grep -q maintscript-calls-ldconfig "$work/lintian.log" ||
+  fail "the package calls ldconfig for a private module"
 cat "$work/lintian.log"
 echo "package veve_${version}_amd64.deb: complete and clean"

@@ -46,6 +46,23 @@ Run runOnFullDisk(const QStringList& args)
             p.readAllStandardError()};
 }
 
+// Runs with extra environment entries; `loads` gets the dynamic loader's account of the files it
+// mapped (LD_DEBUG=files) instead of the program's standard error.
+Run runWith(const QStringList& args, const QStringList& env, bool loads = false)
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : env)
+        e.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    if (loads)
+        e.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(VEVE_RENDER_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
 Run trace(QStringList args)
 {
     args << "--trace"
@@ -83,6 +100,10 @@ private slots:
     void exportsRecordTheirResolution_data();
     void exportsRecordTheirResolution();
     void figureAndEffects();
+    void effectsModuleOnlyWhenUsed_data();
+    void effectsModuleOnlyWhenUsed();
+    void missingEffectsModule_data();
+    void missingEffectsModule();
     void printPdf();
     void library();
     void templatesAreListed();
@@ -737,6 +758,62 @@ void TstCli::figureAndEffects()
     QCOMPARE(run({"--kind", "C1", "-o", dir.filePath("plain.bmp")}).status, 0);
     // 40 more than the nominal size instead of 1 more.
     QCOMPARE(QImage(out).size(), QImage(dir.filePath("plain.bmp")).size() + QSize(39, 39));
+}
+
+void TstCli::effectsModuleOnlyWhenUsed_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("mapsOpenCv");
+    QTest::newRow("plain PNG") << QStringList{"-o", "x.png"} << false;
+    QTest::newRow("zoom 1000 BMP") << QStringList{"--zoom", "1000", "-o", "x.bmp"} << false;
+    QTest::newRow("SVG") << QStringList{"-o", "x.svg"} << false;
+    QTest::newRow("neutral effect") << QStringList{"--effect", "blur=0", "-o", "x.png"} << false;
+    QTest::newRow("blur") << QStringList{"--effect", "blur=3", "-o", "x.png"} << true;
+    QTest::newRow("invert, trace only")
+        << QStringList{"--effect", "invert=1", "--trace", "x.json"} << true;
+    // An impression turns and blurs the seal: effects the command line did not name.
+    QTest::newRow("impression") << QStringList{"--impression", "7", "-o", "x.png"} << true;
+}
+
+void TstCli::effectsModuleOnlyWhenUsed()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, mapsOpenCv);
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const Run r = runWith(args, {}, true);
+    QCOMPARE(r.status, 0);
+    // The loader's account is there at all: the check below could fail.
+    QVERIFY2(r.err.contains("file=libQt6Gui.so"), r.err.left(400).constData());
+    QCOMPARE(r.err.contains("file=libopencv_core.so"), mapsOpenCv);
+    QCOMPARE(r.err.contains("veve_effects.so"), mapsOpenCv);
+    QCOMPARE(r.err.contains("file=libgfortran.so"), mapsOpenCv);
+}
+
+void TstCli::missingEffectsModule_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::newRow("blur") << QStringList{"--effect", "blur=3"} << 1;
+    QTest::newRow("impression") << QStringList{"--impression", "7"} << 1;
+    QTest::newRow("no effects") << QStringList{} << 0;
+}
+
+// Without its module an effect is a failure that names the file, and nothing is written; a
+// run that asks for none does not notice.
+void TstCli::missingEffectsModule()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    const QString module = dir.filePath("gone/veve_effects.so");
+    const QString out = dir.filePath("x.png");
+    const Run r = runWith(args << "-o" << out, {"VEVE_EFFECTS_MODULE=" + module});
+    QCOMPARE(r.status, status);
+    QCOMPARE(QFile::exists(out), status == 0);
+    if (status != 0)
+        QVERIFY2(r.err.contains("the effects module " + module.toUtf8() + " cannot be loaded"),
+                 r.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TstCli)
