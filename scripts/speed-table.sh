@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# Prints veve's speed on this machine beside the peer renderers' figures (measured once on a
-# machine like these, same scene: the round seal with its ring text, star and a line; peers
-# at 1500 px, veve at 1000 %). Builds the benchmarks first. Each figure is the median of
-# five runs; a loaded machine gives larger ones, so the load is printed too.
+# Prints veve's speed measured here and now, and, apart from it, the figures of the open seal
+# generators as they were measured elsewhere (they are not run here). Builds the benchmarks
+# first. Each figure of veve is the median of five runs (the whole-process ratios: of fifteen
+# alternating rounds with the floor); a loaded machine gives larger ones, so the load is printed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$("$top/scripts/build.sh" --target bench_render bench_export bench_startup | tail -n 1)
+build=$("$top/scripts/build.sh" --target bench_render bench_export bench_vector bench_startup \
+  bench_batch bench_window | tail -n 1)
 reps=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv)
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
-# median NAME CSV: the median real time of benchmark NAME in milliseconds.
-median() {
-  awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.2f", $3 * ($5 == "\"us\"" ? 0.001 : 1) }' <<<"$2"
+# column NAME COLUMN CSV: a column of benchmark NAME's row, found by its header; times in ms.
+column() {
+  awk -F, -v name="\"$1\"" -v col="$2" '
+    NR == 1 || /^name,/ { for (i = 1; i <= NF; i++) head[$i] = i; next }
+    $1 == name {
+      v = $(head[col])
+      if (col == "real_time" || col == "cpu_time")
+        v *= ($(head["time_unit"]) == "\"us\"" ? 0.001 : ($(head["time_unit"]) == "\"ns\"" ? 1e-6 : 1))
+      printf "%.2f", v
+    }' <<<"$3"
 }
+median() { column "$1_median" real_time "$2"; }
 
-# Apart: the CSV writer wants the same counters in every row.
-render=$("$build/bench/bench_render" "${reps[@]}" --benchmark_filter='BM_ClearWholeCanvas' \
-  2>/dev/null; "$build/bench/bench_render" "${reps[@]}" \
-  --benchmark_filter='BM_RenderPassRoundScene' 2>/dev/null)
-export_=$("$build/bench/bench_export" "${reps[@]}" --benchmark_filter='BM_PassCutWritePng/2910' \
-  2>/dev/null)
+# One program per call: the CSV writer wants the same counters in every row.
+bench() { "$build/bench/$1" "${@:2}" 2>/dev/null; }
+pass=$(bench bench_render "${reps[@]}" --benchmark_filter='BM_RenderPassRoundScene/2910')
+png=$(bench bench_export "${reps[@]}" --benchmark_filter='BM_PassCutWritePng/2910')
+dpi=$(bench bench_vector "${reps[@]}" --benchmark_filter='BM_Png600DpiOf42mmSeal$')
+batch=$(bench bench_batch "${reps[@]}" --benchmark_filter='BM_BatchToPng/100/2/200')
+window=$(bench bench_window "${reps[@]}" --benchmark_filter='BM_KindFromMenuToPaintedSeal')
 
 # The designer on a real X server when one can be started, as a user sees it.
 xvfb=""
@@ -33,21 +44,43 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
     fi
   done
 fi
-startup=$("$build/bench/bench_startup" "${reps[@]}" 2>/dev/null)
+first=$(bench bench_startup "${reps[@]}" --benchmark_filter='BM_DesignerExecToFirstPaint')
 where=${DISPLAY:+"Xvfb $DISPLAY"}
 [ -n "$xvfb" ] && kill "$xvfb"
+zoom=$(bench bench_startup --benchmark_format=csv --benchmark_filter='BM_Zoom1000OverFloor')
+dpi_run=$(bench bench_startup --benchmark_format=csv --benchmark_filter='BM_Dpi600OverFloor')
 
-floor=$(median BM_ClearWholeCanvas "$render")
-pass1000=$(median BM_RenderPassRoundScene/2910 "$render")
-pass100=$(median BM_RenderPassRoundScene/291 "$render")
-ratio=$(awk -v a="$pass1000" -v b="$floor" 'BEGIN { printf "%.1f", a / b }')
-
-echo "veve $(git -C "$top" describe --always --dirty 2>/dev/null), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+zf=BM_Zoom1000OverFloor/iterations:15/manual_time
+df=BM_Dpi600OverFloor/iterations:15/manual_time
+echo "veve $(git -C "$top" describe --always --dirty 2>/dev/null), $(nproc) cores," \
+  "load $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after"
 echo
-echo "| | veve here | SealUtil (Java 17) | drawstamputils (Node) | goal |"
-echo "|---|---|---|---|---|"
-echo "| render only, warm, in process, 1000 % | $pass1000 ms ($ratio x clearing the canvas, $floor ms) | 4.3 ms | 30 ms | under 1.5 ms, within 2.5 x clearing |"
-echo "| render only, warm, in process, 100 % | $pass100 ms | | | under 1 ms |"
-echo "| render + PNG + write, in process | $(median BM_PassCutWritePng/2910 "$export_") ms | 62 ms | 94 ms | under 25 ms |"
-echo "| whole \`veve-render --zoom 1000 -o x.png\` | $(median BM_RenderProcessZoom1000Png/real_time "$startup") ms | about 2 x veve (JVM start) | | under 150 ms |"
-echo "| designer: exec to first painted seal (${where:-offscreen}) | $(median BM_DesignerExecToFirstPaint/manual_time "$startup") ms | | | under 400 ms |"
+echo "Measured here, now:"
+echo
+echo "| | veve | goal |"
+echo "|---|---|---|"
+echo "| draw only, warm (round seal, 1000 %) | $(median BM_RenderPassRoundScene/2910 "$pass") ms | under 1.5 ms |"
+echo "| draw + PNG + write, warm | $(median BM_PassCutWritePng/2910 "$png") ms | under 25 ms |"
+echo "| 600 dpi picture of the 42 mm seal, in process | $(median BM_Png600DpiOf42mmSeal "$dpi") ms | under 25 ms |"
+echo "| whole \`veve-render --zoom 1000 -o x.png\` | $(column $zf run_ms "$zoom") ms, $(column $zf ratio "$zoom") x the floor ($(column $zf floor_ms "$zoom") ms) | at most 1.25 x the floor |"
+echo "| whole \`veve-render --export-dpi 600 -o x.png\` | $(column $df run_ms "$dpi_run") ms, $(column $df ratio "$dpi_run") x the floor ($(column $df floor_ms "$dpi_run") ms) | at most 1.3 x the floor |"
+echo "| 200 seals, batch (100 %, two workers) | $(median BM_BatchToPng/100/2/200/real_time "$batch") ms | |"
+echo "| designer: a kind from the menu to the painted seal, warm | $(median BM_KindFromMenuToPaintedSeal "$window") ms | under 30 ms |"
+echo "| designer: exec to first painted seal (${where:-offscreen}) | $(median BM_DesignerExecToFirstPaint/manual_time "$first") ms | under 400 ms |"
+echo
+echo "The floor: a program that starts a QGuiApplication, fills a picture of the export's size"
+echo "and kind and writes it as PNG (bench/startupfloor)."
+echo
+echo "Measured elsewhere, not here: the same 42 mm seal (12-character ring, star, centre text,"
+echo "code) at the same pixel sizes, side by side in one run, medians of 7 alternating rounds on"
+echo "a 2-core machine at load 6, December 2026, against veve 0.1.0 before its 600 dpi and"
+echo "start-up work:"
+echo
+echo "| | veve then | SealUtil (Java) | drawstamputils (canvas) |"
+echo "|---|---|---|---|"
+echo "| draw only, warm | 1.57 ms | 20.1 ms | 82.3 ms |"
+echo "| draw + PNG + write, warm | 26.6 ms | 245 ms | 308 ms |"
+echo "| whole process to a PNG at 1000 % | 231 ms | 1819 ms | 1204 ms |"
+echo "| 600 dpi picture (1029 px), in process | 138 ms | 223 ms | 120 ms |"
+echo "| 600 dpi picture, whole process | 343 ms | 1496 ms | 1034 ms |"
+echo "| 200 seals, batch | 1.00 s | 26.0 s | 34.4 s |"

@@ -606,11 +606,12 @@ void TstExport::oneInkIsCoverage()
     VectorSeal seal;
     seal.setDocument(IntRect{0, 0, 400, 200}, 25.4 / 960);
     for (int i = 0; i < colours.size(); ++i)
-        seal.strokeEllipse(IntRect{10 + 190 * i, 10, 10 + 190 * i + 180, 190}, 7, colours[i]);
+        seal.strokeEllipse(IntRect{10 + 190 * i, 10, 10 + 190 * i + 180, 190}, 7, colours[i],
+                           {QRectF(10 + 190 * i, 10, 180, 180), 7});
     if (picture) {
         QImage dot(2, 2, QImage::Format_RGB32);
         dot.fill(Qt::black);
-        seal.drawPicture(IntRect{180, 80, 220, 120}, dot);
+        seal.drawPicture(IntRect{180, 80, 220, 120}, dot, QRectF(180, 80, 40, 40));
     }
     const QImage smooth = renderAtDpi(seal, 300);
     const QImage indexed = renderCoverageAtDpi(seal, 300);
