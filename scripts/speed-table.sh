@@ -13,11 +13,12 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 # column NAME COLUMN CSV: a column of benchmark NAME's row, found by its header; times in ms.
 column() {
   awk -F, -v name="\"$1\"" -v col="$2" '
-    NR == 1 || /^name,/ { for (i = 1; i <= NF; i++) head[$i] = i; next }
+    /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); head[h] = i }; next }
     $1 == name {
       v = $(head[col])
+      unit = $(head["time_unit"]); gsub(/"/, "", unit)
       if (col == "real_time" || col == "cpu_time")
-        v *= ($(head["time_unit"]) == "\"us\"" ? 0.001 : ($(head["time_unit"]) == "\"ns\"" ? 1e-6 : 1))
+        v *= (unit == "us" ? 0.001 : (unit == "ns" ? 1e-6 : 1))
       printf "%.2f", v
     }' <<<"$3"
 }
