@@ -77,33 +77,21 @@ void BM_Draw1200DpiOf42mmSeal(benchmark::State& state)
 }
 BENCHMARK(BM_Draw1200DpiOf42mmSeal)->Unit(benchmark::kMillisecond);
 
-// Drawn, encoded and written, as the export command does it.
-void BM_Png1200DpiOf42mmSeal(benchmark::State& state)
+// Drawn, encoded and written, as the export command does it, at the print resolutions people
+// pick most (dpi as the argument); one ink, so drawn as coverage and written as an indexed PNG.
+void BM_PngOf42mmSeal(benchmark::State& state)
 {
     const auto s = roundScene(42);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("seal.png"));
+    const int dpi = int(state.range(0));
     for (auto _ : state) {
-        if (!exportSeal(*s, path, ExportType::Png, 1200))
-            state.SkipWithError("export failed");
-    }
-}
-BENCHMARK(BM_Png1200DpiOf42mmSeal)->Unit(benchmark::kMillisecond);
-
-// The print resolution people pick most: one ink, so it is drawn as coverage and written as
-// an indexed PNG.
-void BM_Png600DpiOf42mmSeal(benchmark::State& state)
-{
-    const auto s = roundScene(42);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("seal.png"));
-    for (auto _ : state) {
-        if (!exportSeal(*s, path, ExportType::Png, 600))
+        if (!exportSeal(*s, path, ExportType::Png, dpi))
             state.SkipWithError("export failed");
     }
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
-BENCHMARK(BM_Png600DpiOf42mmSeal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngOf42mmSeal)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
 
 // As the designer writes it: in bands, asked after each whether to go on.
 void BM_Png1200DpiOf42mmSealInBands(benchmark::State& state)

@@ -28,7 +28,7 @@ median() { column "$1_median" real_time "$2"; }
 bench() { "$build/bench/$1" "${@:2}" 2>/dev/null; }
 pass=$(bench bench_render "${reps[@]}" --benchmark_filter='BM_RenderPassRoundScene/2910')
 png=$(bench bench_export "${reps[@]}" --benchmark_filter='BM_PassCutWritePng/2910')
-dpi=$(bench bench_vector "${reps[@]}" --benchmark_filter='BM_Png600DpiOf42mmSeal$')
+dpi=$(bench bench_vector "${reps[@]}" --benchmark_filter='BM_PngOf42mmSeal/600$')
 batch=$(bench bench_batch "${reps[@]}" --benchmark_filter='BM_BatchToPng/100/2/200')
 window=$(bench bench_window "${reps[@]}" --benchmark_filter='BM_KindFromMenuToPaintedSeal')
 
@@ -62,7 +62,7 @@ echo "| | veve | goal |"
 echo "|---|---|---|"
 echo "| draw only, warm (round seal, 1000 %) | $(median BM_RenderPassRoundScene/2910 "$pass") ms | under 1.5 ms |"
 echo "| draw + PNG + write, warm | $(median BM_PassCutWritePng/2910 "$png") ms | under 25 ms |"
-echo "| 600 dpi picture of the 42 mm seal, in process | $(median BM_Png600DpiOf42mmSeal "$dpi") ms | under 25 ms |"
+echo "| 600 dpi picture of the 42 mm seal, in process | $(median BM_PngOf42mmSeal/600 "$dpi") ms | under 25 ms |"
 echo "| whole \`veve-render --zoom 1000 -o x.png\` | $(column $zf run_ms "$zoom") ms, $(column $zf ratio "$zoom") x the floor ($(column $zf floor_ms "$zoom") ms) | at most 1.25 x the floor |"
 echo "| whole \`veve-render --export-dpi 600 -o x.png\` | $(column $df run_ms "$dpi_run") ms, $(column $df ratio "$dpi_run") x the floor ($(column $df floor_ms "$dpi_run") ms) | at most 1.3 x the floor |"
 echo "| 200 seals, batch (100 %, two workers) | $(median BM_BatchToPng/100/2/200/real_time "$batch") ms | |"
