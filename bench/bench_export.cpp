@@ -88,13 +88,23 @@ void BM_CutOutput(benchmark::State& state)
 }
 BENCHMARK(BM_CutOutput)->Unit(benchmark::kMillisecond);
 
+// The 1000 % seal's two colours found and packed into the one-bit picture the PNG writer takes.
+void BM_PalettePicture(benchmark::State& state)
+{
+    const auto session = scene(2910);
+    const QImage bitmap = session->outputBitmap(OutputSizeRule::Export);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(palettePicture(bitmap, qRgb(255, 255, 255)));
+}
+BENCHMARK(BM_PalettePicture)->Unit(benchmark::kMillisecond);
+
 // Qt's PNG compression setting on the indexed seal, in memory: 0 to 100 in Qt 6 (values
 // under 11 store without compression), -1 for zlib's default.
 void BM_IndexedPngCompression(benchmark::State& state)
 {
     const auto session = scene(2910);
     const QImage bitmap = session->outputBitmap(OutputSizeRule::Export);
-    const QImage indexed = palettePicture(*exactPalette(bitmap, qRgb(255, 255, 255)), bitmap);
+    const QImage indexed = *palettePicture(bitmap, qRgb(255, 255, 255));
     QByteArray bytes;
     for (auto _ : state) {
         bytes.clear();

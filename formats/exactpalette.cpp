@@ -1,6 +1,11 @@
 #include "formats/exactpalette.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace veve {
 
@@ -8,79 +13,209 @@ namespace {
 
 constexpr QRgb Opaque = 0xFF000000u;
 
+// Where the run of colour c that goes on at x ends. Seal pictures are long runs of paper and
+// ink, so the pixels are compared sixteen at a time until one differs.
+int runEnd(const QRgb* row, int x, int w, QRgb c)
+{
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(int(Opaque));
+    const __m128i colour = _mm_set1_epi32(int(c));
+    const auto same = [&](const QRgb* p) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm_cmpeq_epi32(_mm_or_si128(pixels, opaque), colour);
+    };
+    for (; x + 16 <= w; x += 16) {
+        const QRgb* p = row + x;
+        const __m128i all = _mm_and_si128(_mm_and_si128(same(p), same(p + 4)),
+                                          _mm_and_si128(same(p + 8), same(p + 12)));
+        if (_mm_movemask_epi8(all) != 0xFFFF)
+            break;
+    }
+#endif
+    while (x < w && (row[x] | Opaque) == c)
+        ++x;
+    return x;
+}
+
+// Calls runOf(y, x1, x2, colour) for every run of one colour, row after row, the alpha byte
+// ignored (the pictures are RGB32).
+template <typename Run> void forEachRun(const QImage& rgb, Run&& runOf)
+{
+    const int w = rgb.width();
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < w;) {
+            const QRgb c = row[x] | Opaque;
+            const int end = runEnd(row, x + 1, w, c);
+            if (!runOf(y, x, end, c))
+                return;
+            x = end;
+        }
+    }
+}
+
+struct Colours {
+    std::vector<QRgb> colours; // in order of first appearance
+    int transparentIndex = -1;
+
+    int indexOf(QRgb c) const
+    {
+        return int(std::find(colours.begin(), colours.end(), c) - colours.begin());
+    }
+};
+
+QImage asRgb32(const QImage& picture)
+{
+    return picture.format() == QImage::Format_RGB32 ? picture
+                                                    : picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// The colours of the picture in order of first appearance; none past the limit.
+std::optional<Colours> coloursOf(const QImage& rgb, QRgb transparent, int maxColours)
+{
+    const int limit = std::clamp(maxColours, 1, 256);
+    const QRgb key = transparent | Opaque;
+    Colours out;
+    bool tooMany = false;
+    QRgb last = 0;
+    forEachRun(rgb, [&](int, int, int, QRgb c) {
+        if (!out.colours.empty() && c == last)
+            return true;
+        last = c;
+        if (out.indexOf(c) < int(out.colours.size()))
+            return true;
+        if (int(out.colours.size()) == limit) {
+            tooMany = true;
+            return false;
+        }
+        if (c == key)
+            out.transparentIndex = int(out.colours.size());
+        out.colours.push_back(c);
+        return true;
+    });
+    if (tooMany)
+        return std::nullopt;
+    return out;
+}
+
+// Sets bits x1 <= x < x2 of a one-bit row, the leftmost pixel in the highest bit.
+void setBits(uchar* line, int x1, int x2)
+{
+    for (; x1 < x2 && (x1 & 7) != 0; ++x1)
+        line[x1 >> 3] |= uchar(0x80 >> (x1 & 7));
+    const int wholeEnd = x2 & ~7;
+    if (x1 < wholeEnd) {
+        std::memset(line + (x1 >> 3), 0xFF, size_t((wholeEnd - x1) >> 3));
+        x1 = wholeEnd;
+    }
+    for (; x1 < x2; ++x1)
+        line[x1 >> 3] |= uchar(0x80 >> (x1 & 7));
+}
+
 } // namespace
 
 std::optional<ExactPalette> exactPalette(const QImage& picture, QRgb transparent, int maxColours)
 {
     if (picture.hasAlphaChannel()) // smooth edges carry their own transparency
         return std::nullopt;
-    const QImage rgb = picture.format() == QImage::Format_RGB32
-                           ? picture
-                           : picture.convertToFormat(QImage::Format_RGB32);
-    const int limit = std::clamp(maxColours, 1, 256);
-    const QRgb key = transparent | Opaque;
+    const QImage rgb = asRgb32(picture);
+    std::optional<Colours> found = coloursOf(rgb, transparent, maxColours);
+    if (!found)
+        return std::nullopt;
     ExactPalette out;
     out.indices.resize(static_cast<size_t>(rgb.width()) * static_cast<size_t>(rgb.height()));
-    std::uint8_t* to = out.indices.data();
-    // Runs of one colour are the rule, so the last colour is checked before the table.
+    std::uint8_t* indices = out.indices.data();
+    const size_t w = static_cast<size_t>(rgb.width());
     QRgb last = 0;
-    std::uint8_t lastIndex = 0;
-    bool haveLast = false;
-    const int w = rgb.width();
-    const int h = rgb.height();
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = row[x] | Opaque;
-            if (!haveLast || c != last) {
-                const auto found = std::find(out.colours.begin(), out.colours.end(), c);
-                if (found == out.colours.end()) {
-                    if (static_cast<int>(out.colours.size()) == limit)
-                        return std::nullopt;
-                    if (c == key)
-                        out.transparentIndex = static_cast<int>(out.colours.size());
-                    out.colours.push_back(c);
-                }
-                last = c;
-                lastIndex = static_cast<std::uint8_t>(
-                    std::find(out.colours.begin(), out.colours.end(), c) - out.colours.begin());
-                haveLast = true;
-            }
-            *to++ = lastIndex;
+    std::uint8_t index = 0;
+    forEachRun(rgb, [&](int y, int x1, int x2, QRgb c) {
+        if (c != last) {
+            index = std::uint8_t(found->indexOf(c));
+            last = c;
         }
-    }
+        std::fill(indices + size_t(y) * w + size_t(x1), indices + size_t(y) * w + size_t(x2),
+                  index);
+        return true;
+    });
+    out.colours = std::move(found->colours);
+    out.transparentIndex = found->transparentIndex;
     return out;
 }
 
-QImage palettePicture(const ExactPalette& palette, const QImage& source)
+namespace {
+
+QImage withTable(QImage out, const Colours& found, const QImage& source)
 {
-    const int w = source.width();
-    const int h = source.height();
-    const bool oneBit = palette.colours.size() <= 2;
-    QImage out(w, h, oneBit ? QImage::Format_Mono : QImage::Format_Indexed8);
-    QList<QRgb> table(palette.colours.begin(), palette.colours.end());
-    if (palette.transparentIndex >= 0)
-        table[palette.transparentIndex] = 0; // transparent black, as the RGBA pictures have it
-    if (oneBit && table.size() < 2)
+    QList<QRgb> table(found.colours.begin(), found.colours.end());
+    if (found.transparentIndex >= 0)
+        table[found.transparentIndex] = 0; // transparent black, as the RGBA pictures have it
+    if (out.format() == QImage::Format_Mono && table.size() < 2)
         table.append(Opaque); // Qt's one-bit pictures have two entries
     out.setColorTable(table);
     out.setDotsPerMeterX(source.dotsPerMeterX());
     out.setDotsPerMeterY(source.dotsPerMeterY());
-    const std::uint8_t* from = palette.indices.data();
-    for (int y = 0; y < h; ++y, from += w) {
-        uchar* line = out.scanLine(y);
-        if (!oneBit) {
-            std::copy_n(from, w, line);
-            continue;
-        }
-        for (int x = 0; x < w; x += 8) { // the leftmost pixel in the highest bit
-            uchar bits = 0;
-            for (int k = 0; k < 8; ++k)
-                bits = static_cast<uchar>(bits << 1 | (x + k < w ? from[x + k] : 0));
-            line[x >> 3] = bits;
-        }
-    }
     return out;
+}
+
+// Most seals are ink on paper: one pass writes the bits while it finds the colours, and
+// gives up at a third colour.
+std::optional<QImage> twoColours(const QImage& rgb, QRgb transparent)
+{
+    QImage out(rgb.size(), QImage::Format_Mono);
+    if (out.isNull())
+        return std::nullopt;
+    out.fill(0);
+    const QRgb key = transparent | Opaque;
+    Colours found;
+    bool more = false;
+    forEachRun(rgb, [&](int y, int x1, int x2, QRgb c) {
+        int index = found.indexOf(c);
+        if (index == int(found.colours.size())) {
+            if (index == 2) {
+                more = true;
+                return false;
+            }
+            if (c == key)
+                found.transparentIndex = index;
+            found.colours.push_back(c);
+        }
+        if (index == 1)
+            setBits(out.scanLine(y), x1, x2);
+        return true;
+    });
+    if (more)
+        return std::nullopt;
+    return withTable(std::move(out), found, rgb);
+}
+
+} // namespace
+
+std::optional<QImage> palettePicture(const QImage& picture, QRgb transparent)
+{
+    if (picture.hasAlphaChannel())
+        return std::nullopt;
+    const QImage rgb = asRgb32(picture);
+    if (std::optional<QImage> mono = twoColours(rgb, transparent))
+        return mono;
+    const std::optional<Colours> found = coloursOf(rgb, transparent, 256);
+    if (!found)
+        return std::nullopt;
+    QImage out(rgb.size(), QImage::Format_Indexed8);
+    if (out.isNull())
+        return std::nullopt;
+    out.fill(0);
+    QRgb last = 0;
+    int index = 0;
+    forEachRun(rgb, [&](int y, int x1, int x2, QRgb c) {
+        if (c != last) {
+            index = found->indexOf(c);
+            last = c;
+        }
+        if (index != 0) // the row is filled with entry 0 already
+            std::memset(out.scanLine(y) + x1, index, size_t(x2 - x1));
+        return true;
+    });
+    return withTable(std::move(out), *found, rgb);
 }
 
 } // namespace veve

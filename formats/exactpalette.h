@@ -23,8 +23,9 @@ struct ExactPalette {
 std::optional<ExactPalette> exactPalette(const QImage& picture, QRgb transparent,
                                          int maxColours = 256);
 
-/// The palette picture for Qt's writers: one bit per pixel for two colours, else eight, the
-/// transparent entry transparent black; the resolution is the source's.
-QImage palettePicture(const ExactPalette& palette, const QImage& source);
+/// The same palette as a picture for Qt's writers, made straight from the source: one bit
+/// per pixel for two colours, else eight, the transparent entry transparent black; the
+/// resolution is the source's. None where exactPalette gives none.
+std::optional<QImage> palettePicture(const QImage& picture, QRgb transparent);
 
 } // namespace veve

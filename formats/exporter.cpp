@@ -75,8 +75,8 @@ std::optional<QString> writeWithQt(const QImage& bitmap, QRgb transparent, QIODe
             written = writer.write(bitmap);
         // A seal without smoothing effects has a few colours: an indexed PNG holds them exactly
         // in a quarter of the bytes or less, and encodes that much faster.
-        else if (const auto palette = exactPalette(bitmap, transparent))
-            written = writer.write(palettePicture(*palette, bitmap));
+        else if (const std::optional<QImage> indexed = palettePicture(bitmap, transparent))
+            written = writer.write(*indexed);
         else
             written = writer.write(withTransparency(bitmap, transparent));
         break;
@@ -400,6 +400,11 @@ private:
 Unexpected cannotWrite(const QString& path, const QString& why)
 {
     return fail(Text::tr("Cannot write %1: %2").arg(path, why), path);
+}
+
+void loadPictureWriters()
+{
+    QImageWriter::supportedImageFormats(); // asks every plugin, so loads every one
 }
 
 std::optional<ExportType> exportTypeFor(const QString& fileName)

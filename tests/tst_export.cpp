@@ -1,5 +1,6 @@
 // Image export (BMP, JPG, GIF, PNG) read back, and the print page rendered back from PDF.
 
+#include "formats/exactpalette.h"
 #include "formats/exporter.h"
 #include "formats/exportjob.h"
 #include "formats/printpage.h"
@@ -152,6 +153,8 @@ private slots:
     void gifManyColours();
     void fewColoursExact_data();
     void fewColoursExact();
+    void palettePictureKeepsRuns_data();
+    void palettePictureKeepsRuns();
     void gifWithoutKeyColour();
     void gifAllBackground();
     void failedWriteLeavesNothing_data();
@@ -314,6 +317,52 @@ void TstExport::fewColoursExact_data()
     QTest::newRow("three colours") << 3 << 8;
     QTest::newRow("256 colours") << 256 << 8;
     QTest::newRow("257 colours: RGBA") << 257 << 32;
+}
+
+void TstExport::palettePictureKeepsRuns_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("colours");
+    for (const int w : {1, 7, 9, 15, 16, 17, 31, 33, 250}) {
+        QTest::addRow("%d wide, two colours", w) << w << 2;
+        QTest::addRow("%d wide, three colours", w) << w << 3;
+    }
+}
+
+void TstExport::palettePictureKeepsRuns()
+{
+    // Runs of every length, ending anywhere in a block of sixteen pixels or a byte of bits:
+    // each pixel comes back as its colour, the paper transparent, in both palette forms.
+    QFETCH(int, width);
+    QFETCH(int, colours);
+    const QRgb inks[] = {qRgb(230, 0, 18), qRgb(0, 0, 0)};
+    QImage image(width, 23, QImage::Format_RGB32);
+    std::srand(unsigned(width * 7 + colours));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width;) {
+            const int run = 1 + std::rand() % 40;
+            const int pick = std::rand() % colours;
+            const QRgb c = pick == 0 ? White : inks[pick - 1];
+            for (int end = std::min(width, x + run); x < end; ++x)
+                row[x] = c;
+        }
+    }
+    image.setDotsPerMeterX(23622);
+    const std::optional<QImage> picture = palettePicture(image, White);
+    QVERIFY(picture);
+    QCOMPARE(picture->format(), colours == 2 ? QImage::Format_Mono : QImage::Format_Indexed8);
+    QCOMPARE(picture->dotsPerMeterX(), 23622);
+    const std::optional<ExactPalette> palette = exactPalette(image, White);
+    QVERIFY(palette);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb want = image.pixel(x, y) == White ? 0 : image.pixel(x, y);
+            QCOMPARE(picture->pixel(x, y), want);
+            const QRgb held = palette->colours[palette->indices[size_t(y * width + x)]];
+            QCOMPARE(held, image.pixel(x, y));
+        }
+    }
 }
 
 void TstExport::fewColoursExact()
