@@ -46,7 +46,7 @@ ExportJob ExportJob::ofSeal(const SealSession& session, ExportType type, int dpi
     if (const Expected<void> fits = outputSizeFits(session); !fits)
         job.refusal_ = fits.error().message;
     else
-        job.bitmap_ = session.outputBitmap(OutputSizeRule::Export);
+        job.bitmap_ = session.borrowedOutputBitmap(OutputSizeRule::Export);
     job.transparent_ = session.backgroundColour();
     return job;
 }

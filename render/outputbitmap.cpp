@@ -96,4 +96,20 @@ QImage cutOutput(const QImage& processed, const OutputCut& cut)
                          nearSize ? Qt::FastTransformation : Qt::SmoothTransformation);
 }
 
+QImage borrowOutput(const QImage& processed, const OutputCut& cut)
+{
+    const IntRect& box = cut.source;
+    const bool inside = box.left >= 0 && box.top >= 0 && box.right <= processed.width() &&
+                        box.bottom <= processed.height();
+    if (!inside || processed.format() != QImage::Format_RGB32 || cut.bitmap.isEmpty() ||
+        QSize(box.width(), box.height()) != cut.bitmap)
+        return cutOutput(processed, cut);
+    auto* holder = new QImage(processed);
+    const uchar* first = holder->constScanLine(box.top) + qsizetype(box.left) * 4;
+    // Read-only pixels: QImage copies them before anything writes.
+    return QImage(
+        first, box.width(), box.height(), holder->bytesPerLine(), QImage::Format_RGB32,
+        [](void* held) { delete static_cast<QImage*>(held); }, holder);
+}
+
 } // namespace veve

@@ -37,4 +37,9 @@ int exportDotsPerMetre(int viewSize, double mmPerPixel);
 /// lies beyond the preview's edge comes out white.
 QImage cutOutput(const QImage& processed, const OutputCut& cut);
 
+/// The same picture, sharing the processed preview's pixels when the cut lies inside it and
+/// needs no scaling (writing to it copies them first). For a picture written out at once:
+/// one that is kept keeps the whole preview alive.
+QImage borrowOutput(const QImage& processed, const OutputCut& cut);
+
 } // namespace veve

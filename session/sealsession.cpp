@@ -113,11 +113,19 @@ QSize SealSession::outputBitmapSize(OutputSizeRule rule) const
 
 QImage SealSession::outputBitmap(OutputSizeRule rule) const
 {
-    const int viewSize = result_.trace.viewSize;
-    QImage bitmap = cutOutput(processed_, outputCutFor(rule));
+    return atExportResolution(cutOutput(processed_, outputCutFor(rule)), rule);
+}
+
+QImage SealSession::borrowedOutputBitmap(OutputSizeRule rule) const
+{
+    return atExportResolution(borrowOutput(processed_, outputCutFor(rule)), rule);
+}
+
+QImage SealSession::atExportResolution(QImage bitmap, OutputSizeRule rule) const
+{
     if (rule == OutputSizeRule::Export) {
         // Exports print at the design's size (PNG pHYs, JPEG JFIF density, BMP pixels per metre).
-        const int dpm = exportDotsPerMetre(viewSize, settings_.mmPerPixel);
+        const int dpm = exportDotsPerMetre(result_.trace.viewSize, settings_.mmPerPixel);
         bitmap.setDotsPerMeterX(dpm);
         bitmap.setDotsPerMeterY(dpm);
     }

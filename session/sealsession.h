@@ -58,6 +58,9 @@ public:
     const QImage& processed() const { return processed_; }
     /// The output bitmap cut from the processed preview by a size rule.
     QImage outputBitmap(OutputSizeRule rule) const;
+    /// The same bitmap sharing the processed preview's pixels where it can: for writing it
+    /// out at once (see borrowOutput).
+    QImage borrowedOutputBitmap(OutputSizeRule rule) const;
     /// Its size, known before anything is allocated.
     QSize outputBitmapSize(OutputSizeRule rule) const;
     /// Where that bitmap is cut from the processed preview.
@@ -94,6 +97,7 @@ signals:
 
 private:
     void applyEffects();
+    QImage atExportResolution(QImage bitmap, OutputSizeRule rule) const;
     void redrawUnlessBatched();
 
     DesignModel model_;

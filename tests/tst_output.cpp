@@ -8,6 +8,7 @@
 using namespace veve;
 
 Q_DECLARE_METATYPE(veve::IntRect)
+Q_DECLARE_METATYPE(veve::OutputCut)
 
 class TstOutput : public QObject {
     Q_OBJECT
@@ -21,6 +22,8 @@ private slots:
     void cut();
     void cutPixels();
     void cutBeyondThePicture();
+    void borrowedCut_data();
+    void borrowedCut();
 };
 
 void TstOutput::viewSize_data()
@@ -153,6 +156,43 @@ void TstOutput::cutBeyondThePicture()
     const QImage out = cutOutput(preview, c);
     QCOMPARE(out.pixel(0, 0), qRgb(255, 255, 255));
     QCOMPARE(out.pixel(9, 9), qRgb(0, 0, 0));
+}
+
+void TstOutput::borrowedCut_data()
+{
+    QTest::addColumn<OutputCut>("cut");
+    QTest::addColumn<bool>("shares");
+    QTest::newRow("inside") << OutputCut{QSize(20, 11), IntRect{3, 5, 23, 16}} << true;
+    QTest::newRow("the whole picture") << OutputCut{QSize(29, 31), IntRect{0, 0, 29, 31}} << true;
+    QTest::newRow("beyond the edge") << OutputCut{QSize(10, 10), IntRect{-5, -5, 5, 5}} << false;
+    QTest::newRow("past the right edge")
+        << OutputCut{QSize(10, 10), IntRect{25, 0, 35, 10}} << false;
+    QTest::newRow("scaled") << OutputCut{QSize(8, 8), IntRect{2, 2, 12, 12}} << false;
+}
+
+void TstOutput::borrowedCut()
+{
+    // The borrowed cut is the cut, pixel for pixel; it shares the preview's pixels only where
+    // it can, and writing to it never reaches the preview.
+    QFETCH(OutputCut, cut);
+    QFETCH(bool, shares);
+    QImage preview(29, 31, QImage::Format_RGB32);
+    for (int y = 0; y < preview.height(); ++y) {
+        for (int x = 0; x < preview.width(); ++x)
+            preview.setPixel(x, y, qRgb(x * 8, y * 8, 100));
+    }
+    const QImage want = cutOutput(preview, cut);
+    QImage borrowed = borrowOutput(preview, cut);
+    QCOMPARE(borrowed.format(), want.format());
+    QCOMPARE(borrowed, want);
+    const auto* start = preview.constBits();
+    const bool inPreview = borrowed.constBits() >= start &&
+                           borrowed.constBits() < start + preview.sizeInBytes();
+    QCOMPARE(inPreview, shares);
+    const QImage before = preview.copy();
+    borrowed.setPixel(0, 0, qRgb(1, 2, 3));
+    QCOMPARE(preview, before);
+    QCOMPARE(borrowed.pixel(0, 0), qRgb(1, 2, 3));
 }
 
 QTEST_MAIN(TstOutput)
