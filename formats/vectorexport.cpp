@@ -1,6 +1,7 @@
 #include "formats/vectorexport.h"
 
 #include "formats/exporter.h"
+#include "render/largepicture.h"
 
 #include <QPainter>
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace veve {
 
@@ -149,24 +151,38 @@ QImage renderCoverageAtDpi(const VectorSeal& seal, double dpi, const BandProgres
         return {};
     // Qt's raster engine has its fast paths for premultiplied colour; an 8-bit alpha target
     // goes through generic ones that take twice as long as drawing and taking the alpha out.
-    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-    QImage coverage(size, QImage::Format_Alpha8);
-    if (drawn.isNull() || coverage.isNull())
+    auto* drawn = new QImage(largePicture(size, QImage::Format_ARGB32_Premultiplied));
+    if (drawn->isNull()) {
+        delete drawn;
         return {};
-    drawn.fill(Qt::transparent);
-    if (!paintAtDpi(drawn, seal, dpi, progress))
-        return {};
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        uchar* to = coverage.scanLine(y);
-        for (int x = 0; x < size.width(); ++x)
-            to[x] = uchar(qAlpha(from[x]));
     }
-    coverage.setDotsPerMeterX(drawn.dotsPerMeterX());
-    coverage.setDotsPerMeterY(drawn.dotsPerMeterY());
-    // The coverage is the palette index: entry a is the ink at alpha a.
-    if (!coverage.reinterpretAsFormat(QImage::Format_Indexed8))
+    drawn->fill(Qt::transparent);
+    if (!paintAtDpi(*drawn, seal, dpi, progress)) {
+        delete drawn;
         return {};
+    }
+    // The alpha is taken out in place: row y of bytes starts no later than row y of pixels,
+    // and each pixel is read before its byte is written. The coverage keeps the drawing's
+    // memory alive.
+    const qsizetype bytesPerLine = (size.width() + 3) / 4 * 4;
+    uchar* bytes = drawn->bits();
+    for (int y = 0; y < size.height(); ++y) {
+        const uchar* row = drawn->constScanLine(y);
+        uchar* to = bytes + y * bytesPerLine;
+        for (int x = 0; x < size.width(); ++x) {
+            QRgb pixel;
+            std::memcpy(&pixel, row + 4 * x, sizeof pixel);
+            to[x] = uchar(qAlpha(pixel));
+        }
+    }
+    const int dpmX = drawn->dotsPerMeterX();
+    const int dpmY = drawn->dotsPerMeterY();
+    QImage coverage(
+        bytes, size.width(), size.height(), bytesPerLine, QImage::Format_Indexed8,
+        [](void* held) { delete static_cast<QImage*>(held); }, drawn);
+    coverage.setDotsPerMeterX(dpmX);
+    coverage.setDotsPerMeterY(dpmY);
+    // The coverage is the palette index: entry a is the ink at alpha a.
     QList<QRgb> table(256);
     for (int a = 0; a < 256; ++a)
         table[a] = qRgba(ink->red(), ink->green(), ink->blue(), a);

@@ -8,8 +8,9 @@
 namespace veve {
 
 /// A picture whose pixels are left as they come: the caller writes every pixel it reads.
-/// Large ones live in memory the kernel may back with huge pages: the first touch of a fresh
-/// 34 MB canvas then costs a few milliseconds instead of about a hundred in page faults.
+/// Large ones (from a megabyte) live in memory the kernel may back with huge pages: the first
+/// touch of a fresh 34 MB canvas then costs a few milliseconds instead of about a hundred in
+/// page faults.
 QImage largePicture(QSize size, QImage::Format format);
 
 /// Memory for pixels, freed with std::free: huge-page aligned and hinted when large, else
