@@ -12,6 +12,9 @@ using namespace veve;
 
 int main(int argc, char** argv)
 {
+    // The font configuration is read while Qt starts. The catalogue is built when the window
+    // asks for it, so nothing reads Qt's font database beside the window's own start.
+    const SystemFacesAhead faces;
     QApplication app(argc, argv);
     setUpApplication();
     if (QApplication::arguments().value(1) == QLatin1String("--version")) {

@@ -13,6 +13,7 @@
 #include "pipeline/sealwriter.h"
 #include "pipeline/stamprun.h"
 #include "render/systemfaces.h"
+#include "render/workcanvas.h"
 #include "session/designdocument.h"
 #include "session/sealsession.h"
 #include "store/designlibrary.h"
@@ -20,6 +21,8 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 using namespace veve;
 
@@ -145,6 +148,10 @@ Expected<int> run(const QStringList& args)
     Expected<BuildInputs> inputs = readBuildInputsSaying(o);
     if (!inputs)
         return fail(std::move(inputs).error());
+    // Work that needs no faces, done while their thread finds them.
+    WorkCanvas::prepare();
+    if (!o.outputFile.isEmpty() || !o.canvasFile.isEmpty() || !o.previewFile.isEmpty())
+        loadPictureWriters();
     SealSession session(systemFaceCatalogue());
     QStringList warnings;
     Expected<void> built = buildSeal(session, &library, o, *inputs, warnings);
@@ -160,13 +167,36 @@ Expected<int> run(const QStringList& args)
 
 } // namespace
 
+namespace {
+
+// Options that print something and end the run without drawing.
+bool drawsNothing(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char* only : {"--version", "--help", "-h", "--help-markdown", "--help-man",
+                                 "--templates"}) {
+            if (std::strcmp(argv[i], only) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    std::optional<SystemFacesAhead> faces;
+    if (!drawsNothing(argc, argv))
+        faces.emplace();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (faces)
+        faces->qtRuns();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     const Expected<int> status = run(args);
+    faces.reset(); // before the QGuiApplication ends
     return status ? *status : exitStatusFor(status.error());
 }

@@ -28,6 +28,10 @@ inline bool isVectorType(ExportType t)
 /// .gif, .png, .svg, .pdf; none for anything else.
 std::optional<ExportType> exportTypeFor(const QString& fileName);
 
+/// Loads Qt's picture format plugins now, which the first picture written would load: for a
+/// program with nothing else to do while it waits.
+void loadPictureWriters();
+
 /// Writes the output bitmap of a picture type. BMP and JPG (quality 90, baseline, 24-bit) carry
 /// plain pixels; GIF (a palette of at most 256 colours) and PNG make the pixels of the transparent
 /// colour fully transparent. The file is replaced only when the whole picture is written, so a

@@ -3,8 +3,14 @@
 #include <QFile>
 #include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+
 #include <initializer_list>
+#include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace veve {
 
@@ -77,9 +83,119 @@ void alias(QHash<QString, QString>& substitutes, const QStringList& families, co
         substitutes.insert(name, face);
 }
 
+FaceCatalogue buildCatalogue();
+
+// Finding the faces takes longer than starting Qt: fontconfig's first call parses its
+// configuration files, and Qt's font database then reads every installed face. A thread of
+// its own does both while the program starts and sets up the rest of its run.
+class FacesAhead {
+public:
+    ~FacesAhead() { stop(); }
+
+    void start()
+    {
+        const std::lock_guard lock(mutex_);
+        if (started_)
+            return;
+        try {
+            thread_ = std::thread([this] { run(); });
+            started_ = true;
+        } catch (const std::system_error&) { // no thread: found when asked for
+        }
+    }
+    // Qt runs: the thread may go on to its font database.
+    void qtRuns()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            qtRuns_ = true;
+        }
+        changed_.notify_all();
+    }
+    // The catalogue the thread built, once; none when it was not started or was taken.
+    std::optional<FaceCatalogue> take()
+    {
+        std::unique_lock lock(mutex_);
+        if (!started_ || taken_)
+            return std::nullopt;
+        qtRuns_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return catalogue_.has_value(); });
+        taken_ = true;
+        return std::move(catalogue_);
+    }
+
+    // Whatever the thread is doing, it ends: once the QGuiApplication is gone it must not read
+    // Qt's font database.
+    void stop()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            abandoned_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    void run()
+    {
+        FcInit();
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return qtRuns_ || abandoned_; });
+        if (abandoned_)
+            return;
+        lock.unlock();
+        FaceCatalogue found = buildCatalogue();
+        lock.lock();
+        catalogue_ = std::move(found);
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread thread_;
+    bool started_ = false;
+    bool qtRuns_ = false;
+    bool abandoned_ = false;
+    bool taken_ = false;
+    std::optional<FaceCatalogue> catalogue_;
+};
+
+FacesAhead& facesAhead()
+{
+    static FacesAhead ahead;
+    return ahead;
+}
+
 } // namespace
 
+SystemFacesAhead::SystemFacesAhead()
+{
+    facesAhead().start();
+}
+
+SystemFacesAhead::~SystemFacesAhead()
+{
+    facesAhead().stop();
+}
+
+void SystemFacesAhead::qtRuns()
+{
+    facesAhead().qtRuns();
+}
+
 FaceCatalogue systemFaceCatalogue()
+{
+    if (std::optional<FaceCatalogue> found = facesAhead().take())
+        return std::move(*found);
+    return buildCatalogue();
+}
+
+namespace {
+
+FaceCatalogue buildCatalogue()
 {
     registerUnindexedFaces();
     QStringList families;
@@ -102,5 +218,7 @@ FaceCatalogue systemFaceCatalogue()
         alias(substitutes, families, QString::fromUtf8(name), fangSong);
     return FaceCatalogue(families, substitutes);
 }
+
+} // namespace
 
 } // namespace veve

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -51,10 +52,40 @@ std::pair<qreal, qreal> slabExtent(const std::vector<QPointF>& hull, qreal y0, q
 
 } // namespace
 
-WorkCanvas::WorkCanvas() : image_(largePicture(QSize(CanvasSize, CanvasSize), QImage::Format_RGB32))
+namespace {
+
+QImage whiteCanvas()
 {
-    image_.fill(Qt::white);
+    QImage image = largePicture(QSize(CanvasSize, CanvasSize), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+std::mutex spareMutex;
+QImage spare; // made by prepare, taken by the next canvas
+
+QImage preparedOrWhite()
+{
+    {
+        const std::lock_guard lock(spareMutex);
+        if (!spare.isNull())
+            return std::exchange(spare, QImage());
+    }
+    return whiteCanvas();
+}
+
+} // namespace
+
+WorkCanvas::WorkCanvas() : image_(preparedOrWhite())
+{
     cleared_ = Qt::white;
+}
+
+void WorkCanvas::prepare()
+{
+    QImage image = whiteCanvas();
+    const std::lock_guard lock(spareMutex);
+    spare = std::move(image);
 }
 
 void WorkCanvas::clear(QColor background)

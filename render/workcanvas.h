@@ -20,6 +20,10 @@ class WorkCanvas : public InkSurface {
 public:
     WorkCanvas();
 
+    /// Pays for a white canvas's memory now: the next canvas made on any thread takes it.
+    /// For a program with nothing else to do while it waits (a 34 MB first touch).
+    static void prepare();
+
     const QImage& image() const { return image_; }
     /// For passes that only take ink away (the frosting): the dirty region stays valid.
     QImage& mutableImage() { return image_; }

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev
   nlohmann-json3-dev libbenchmark-dev
   libopencv-imgproc-dev libgif-dev libimagequant-dev emf2svg librsvg2-bin
-  libwmf-dev libseccomp-dev libqpdf-dev qpdf libpoppler-qt6-dev libexpat1-dev libjpeg-dev libpng-dev zlib1g-dev libfreetype-dev libx11-dev
+  libwmf-dev libseccomp-dev libqpdf-dev qpdf libpoppler-qt6-dev libexpat1-dev libjpeg-dev libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev libx11-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core fontconfig
   fonts-arphic-gbsn00lp fonts-liberation2 texlive-lang-chinese
