@@ -136,6 +136,9 @@ public:
         changed_.notify_all();
         if (thread_.joinable())
             thread_.join();
+        const std::lock_guard lock(mutex_);
+        started_ = qtRuns_ = abandoned_ = taken_ = false;
+        catalogue_.reset();
     }
 
 private:

@@ -116,6 +116,7 @@ private slots:
     void fangSongDrawsSealWords();
     void catalogueFoundryTags_data();
     void catalogueFoundryTags();
+    void catalogueFoundAhead();
 
 private:
     FaceCatalogue faces_;
@@ -522,6 +523,25 @@ void TstText::catalogueFoundryTags()
 }
 
 // "仿宋" is offered only where a FangSong face is installed to draw it.
+void TstText::catalogueFoundAhead()
+{
+    {
+        const SystemFacesAhead abandoned; // ends without waiting for anyone to ask
+    }
+    FaceCatalogue ahead;
+    {
+        SystemFacesAhead finder;
+        finder.qtRuns();
+        ahead = systemFaceCatalogue();
+    }
+    // Found on its thread, the catalogue is the one found here.
+    QCOMPARE(ahead.names(), faces_.names());
+    for (const char* name : {"宋体", "仿宋", "黑体", "楷体", "Arial", "SimSun"})
+        QCOMPARE(ahead.family(QString::fromUtf8(name)), faces_.family(QString::fromUtf8(name)));
+    // It is taken once; later callers find the faces themselves.
+    QCOMPARE(systemFaceCatalogue().names(), faces_.names());
+}
+
 void TstText::catalogueFangSongIsHonest()
 {
     const QStringList families = QFontDatabase::families();
