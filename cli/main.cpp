@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -169,6 +170,22 @@ Expected<int> run(const QStringList& args)
 
 namespace {
 
+// Sanitized builds end the normal way, so that LeakSanitizer looks at what is left.
+constexpr bool leaksAreChecked()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 // Options that print something and end the run without drawing.
 bool drawsNothing(int argc, char** argv)
 {
@@ -198,5 +215,12 @@ int main(int argc, char** argv)
     args.removeFirst();
     const Expected<int> status = run(args);
     faces.reset(); // before the QGuiApplication ends
-    return status ? *status : exitStatusFor(status.error());
+    const int code = status ? *status : exitStatusFor(status.error());
+    if (!leaksAreChecked()) {
+        // Everything the run writes is in place: files synced and renamed, the library
+        // closed. Tearing down Qt, its font database and the pictures would only cost time.
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
