@@ -166,10 +166,6 @@ Expected<int> run(const QStringList& args)
     return 0;
 }
 
-} // namespace
-
-namespace {
-
 // Sanitized builds end the normal way, so that LeakSanitizer looks at what is left.
 constexpr bool leaksAreChecked()
 {

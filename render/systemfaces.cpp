@@ -5,8 +5,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <initializer_list>
 #include <condition_variable>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -125,8 +125,8 @@ public:
         return std::move(catalogue_);
     }
 
-    // Whatever the thread is doing, it ends: once the QGuiApplication is gone it must not read
-    // Qt's font database.
+    // The thread ends: at once while it waits for Qt, after the catalogue while it builds one.
+    // So it is stopped while the QGuiApplication still exists, whose font database it reads.
     void stop()
     {
         {
