@@ -11,6 +11,8 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace veve {
 
@@ -48,15 +50,60 @@ const char* const kUnindexedFaces[] = {
     "/usr/share/texlive/texmf-dist/fonts/opentype/public/fandol/FandolFang-Regular.otf",
 };
 
+// Registered once, by Qt or ahead of it by the faces' thread.
+std::once_flag unindexedRegistered;
+
 void registerUnindexedFaces()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(unindexedRegistered, [] {
         for (const char* path : kUnindexedFaces) {
             if (QFile::exists(QLatin1String(path)))
                 QFontDatabase::addApplicationFont(QLatin1String(path));
         }
     });
+}
+
+// What fontconfig reads from the unindexed files: the slow part of registering them (charset
+// and languages from every glyph), and it needs no configuration, so it runs while fontconfig
+// reads its own.
+std::vector<FcPattern*> queryUnindexedFaces()
+{
+    std::vector<FcPattern*> found;
+    for (const char* path : kUnindexedFaces) {
+        int count = 0;
+        for (int face = 0; face == 0 || face < count; ++face) {
+            FcPattern* pattern =
+                FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path), face, nullptr, &count);
+            if (!pattern)
+                break;
+            found.push_back(pattern);
+        }
+    }
+    return found;
+}
+
+// The queried faces as application fonts, as Qt registers them, before Qt reads the font
+// database; takes the patterns.
+void addUnindexedFaces(std::vector<FcPattern*>& patterns)
+{
+    bool added = false;
+    std::call_once(unindexedRegistered, [&] {
+        FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+        if (!fonts) { // fontconfig makes the set with the first application font
+            FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(":/none"));
+            fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+        }
+        for (FcPattern* pattern : patterns) {
+            if (!fonts || !FcFontSetAdd(fonts, pattern))
+                FcPatternDestroy(pattern);
+        }
+        added = true;
+    });
+    if (!added) {
+        for (FcPattern* pattern : patterns)
+            FcPatternDestroy(pattern);
+    }
+    patterns.clear();
 }
 
 bool isFangSong(const QString& family)
@@ -101,7 +148,9 @@ public:
             thread_ = std::thread([this] { run(); });
             started_ = true;
         } catch (const std::system_error&) { // no thread: found when asked for
+            return;
         }
+        unindexed_ = queryUnindexedFaces(); // while the thread reads the configuration
     }
     // Qt runs: the thread may go on to its font database.
     void qtRuns()
@@ -139,6 +188,8 @@ public:
         const std::lock_guard lock(mutex_);
         started_ = qtRuns_ = abandoned_ = taken_ = false;
         catalogue_.reset();
+        for (FcPattern* pattern : std::exchange(unindexed_, {}))
+            FcPatternDestroy(pattern);
     }
 
 private:
@@ -150,6 +201,7 @@ private:
         if (abandoned_)
             return;
         lock.unlock();
+        addUnindexedFaces(unindexed_);
         FaceCatalogue found = buildCatalogue();
         lock.lock();
         catalogue_ = std::move(found);
@@ -163,6 +215,7 @@ private:
     bool qtRuns_ = false;
     bool abandoned_ = false;
     bool taken_ = false;
+    std::vector<FcPattern*> unindexed_; // queried by start, added by the thread
     std::optional<FaceCatalogue> catalogue_;
 };
 

@@ -10,6 +10,9 @@
 #include "session/sealsession.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -72,6 +75,7 @@ private slots:
     void ringKeepsItsSpan();
     void invoiceLayout();
     void invoiceDigits();
+    void invoiceFromTheCommandLine();
     void textEditRefitsInOnePass();
     void handEditEndsTheFit();
     void fitFollowsUndo();
@@ -245,6 +249,25 @@ void TstTemplates::invoiceDigits()
     const QFontMetricsF m(arial);
     const double advance = m.horizontalAdvance(QLatin1Char('0')) / m.averageCharWidth() * g.width;
     QVERIFY2(std::abs(advance * mm / 10 - 1.3) < 0.03, qPrintable(QString::number(advance)));
+}
+
+// veve-render registers FandolFang ahead of Qt, on the faces' thread, and the designer through
+// Qt: the invoice seal, set in 仿宋, is the same picture either way.
+void TstTemplates::invoiceFromTheCommandLine()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("invoice.png"));
+    QProcess render;
+    render.start(QStringLiteral(VEVE_RENDER_PATH),
+                 {QStringLiteral("--template"), QStringLiteral("invoice"),
+                  QStringLiteral("--canvas"), file});
+    QVERIFY(render.waitForFinished(60000));
+    QCOMPARE(render.exitCode(), 0);
+    SealSession session(systemFaceCatalogue());
+    session.model().applyTemplate(byId("invoice"));
+    QCOMPARE(session.model().design().string(Param::FONTD), QStringLiteral("仿宋"));
+    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32),
+             session.canvas().convertToFormat(QImage::Format_RGB32));
 }
 
 void TstTemplates::invoiceLayout()
