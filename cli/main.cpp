@@ -186,8 +186,8 @@ constexpr bool leaksAreChecked()
 bool drawsNothing(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char* only : {"--version", "--help", "-h", "--help-markdown", "--help-man",
-                                 "--templates"}) {
+        for (const char* only :
+             {"--version", "--help", "-h", "--help-markdown", "--help-man", "--templates"}) {
             if (std::strcmp(argv[i], only) == 0)
                 return true;
         }

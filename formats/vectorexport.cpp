@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace veve {
 
@@ -151,16 +152,12 @@ QImage renderCoverageAtDpi(const VectorSeal& seal, double dpi, const BandProgres
         return {};
     // Qt's raster engine has its fast paths for premultiplied colour; an 8-bit alpha target
     // goes through generic ones that take twice as long as drawing and taking the alpha out.
-    auto* drawn = new QImage(largePicture(size, QImage::Format_ARGB32_Premultiplied));
-    if (drawn->isNull()) {
-        delete drawn;
+    auto drawn = std::make_unique<QImage>(largePicture(size, QImage::Format_ARGB32_Premultiplied));
+    if (drawn->isNull())
         return {};
-    }
     drawn->fill(Qt::transparent);
-    if (!paintAtDpi(*drawn, seal, dpi, progress)) {
-        delete drawn;
+    if (!paintAtDpi(*drawn, seal, dpi, progress))
         return {};
-    }
     // The alpha is taken out in place: row y of bytes starts no later than row y of pixels,
     // and each pixel is read before its byte is written. The coverage keeps the drawing's
     // memory alive.
@@ -179,7 +176,10 @@ QImage renderCoverageAtDpi(const VectorSeal& seal, double dpi, const BandProgres
     const int dpmY = drawn->dotsPerMeterY();
     QImage coverage(
         bytes, size.width(), size.height(), bytesPerLine, QImage::Format_Indexed8,
-        [](void* held) { delete static_cast<QImage*>(held); }, drawn);
+        [](void* held) { delete static_cast<QImage*>(held); }, drawn.get());
+    if (coverage.isNull())
+        return {};
+    drawn.release(); // the coverage holds it now
     coverage.setDotsPerMeterX(dpmX);
     coverage.setDotsPerMeterY(dpmY);
     // The coverage is the palette index: entry a is the ink at alpha a.

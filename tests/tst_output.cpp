@@ -186,8 +186,8 @@ void TstOutput::borrowedCut()
     QCOMPARE(borrowed.format(), want.format());
     QCOMPARE(borrowed, want);
     const auto* start = preview.constBits();
-    const bool inPreview = borrowed.constBits() >= start &&
-                           borrowed.constBits() < start + preview.sizeInBytes();
+    const bool inPreview =
+        borrowed.constBits() >= start && borrowed.constBits() < start + preview.sizeInBytes();
     QCOMPARE(inPreview, shares);
     const QImage before = preview.copy();
     borrowed.setPixel(0, 0, qRgb(1, 2, 3));
