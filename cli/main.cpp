@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 using namespace veve;
@@ -182,17 +181,15 @@ constexpr bool leaksAreChecked()
 #endif
 }
 
-// Options that print something and end the run without drawing.
-bool drawsNothing(int argc, char** argv)
+// Whether the run may draw a seal, read from the command line before Qt starts. A line that
+// does not parse yet (Qt takes its own options out of it later) may draw.
+bool mayDraw(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        for (const char* only :
-             {"--version", "--help", "-h", "--help-markdown", "--help-man", "--templates"}) {
-            if (std::strcmp(argv[i], only) == 0)
-                return true;
-        }
-    }
-    return false;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Expected<RenderOptions> options = parseRenderOptions(args);
+    return !options || !options->printsOnly();
 }
 
 } // namespace
@@ -200,7 +197,7 @@ bool drawsNothing(int argc, char** argv)
 int main(int argc, char** argv)
 {
     std::optional<SystemFacesAhead> faces;
-    if (!drawsNothing(argc, argv))
+    if (mayDraw(argc, argv))
         faces.emplace();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -62,6 +62,20 @@ struct Colours {
     {
         return int(std::find(colours.begin(), colours.end(), c) - colours.begin());
     }
+    // The entry of c, made when new (the transparent key's remembered); -1 when the palette
+    // already holds `limit` colours.
+    int entryOf(QRgb c, QRgb key, int limit)
+    {
+        const int index = indexOf(c);
+        if (index < int(colours.size()))
+            return index;
+        if (index == limit)
+            return -1;
+        if (c == key)
+            transparentIndex = index;
+        colours.push_back(c);
+        return index;
+    }
 };
 
 QImage asRgb32(const QImage& picture)
@@ -82,20 +96,27 @@ std::optional<Colours> coloursOf(const QImage& rgb, QRgb transparent, int maxCol
         if (!out.colours.empty() && c == last)
             return true;
         last = c;
-        if (out.indexOf(c) < int(out.colours.size()))
-            return true;
-        if (int(out.colours.size()) == limit) {
-            tooMany = true;
-            return false;
-        }
-        if (c == key)
-            out.transparentIndex = int(out.colours.size());
-        out.colours.push_back(c);
-        return true;
+        tooMany = out.entryOf(c, key, limit) < 0;
+        return !tooMany;
     });
     if (tooMany)
         return std::nullopt;
     return out;
+}
+
+// Writes every pixel's palette entry into the byte rows that rowAt(y) gives.
+template <typename RowAt> void writeEntries(const QImage& rgb, const Colours& found, RowAt&& rowAt)
+{
+    QRgb last = 0;
+    std::uint8_t index = 0;
+    forEachRun(rgb, [&](int y, int x1, int x2, QRgb c) {
+        if (c != last) {
+            index = std::uint8_t(found.indexOf(c));
+            last = c;
+        }
+        std::memset(rowAt(y) + x1, index, size_t(x2 - x1));
+        return true;
+    });
 }
 
 // Sets bits x1 <= x < x2 of a one-bit row, the leftmost pixel in the highest bit.
@@ -124,19 +145,8 @@ std::optional<ExactPalette> exactPalette(const QImage& picture, QRgb transparent
         return std::nullopt;
     ExactPalette out;
     out.indices.resize(static_cast<size_t>(rgb.width()) * static_cast<size_t>(rgb.height()));
-    std::uint8_t* indices = out.indices.data();
     const size_t w = static_cast<size_t>(rgb.width());
-    QRgb last = 0;
-    std::uint8_t index = 0;
-    forEachRun(rgb, [&](int y, int x1, int x2, QRgb c) {
-        if (c != last) {
-            index = std::uint8_t(found->indexOf(c));
-            last = c;
-        }
-        std::fill(indices + size_t(y) * w + size_t(x1), indices + size_t(y) * w + size_t(x2),
-                  index);
-        return true;
-    });
+    writeEntries(rgb, *found, [&](int y) { return out.indices.data() + size_t(y) * w; });
     out.colours = std::move(found->colours);
     out.transparentIndex = found->transparentIndex;
     return out;
@@ -169,19 +179,11 @@ std::optional<QImage> twoColours(const QImage& rgb, QRgb transparent)
     Colours found;
     bool more = false;
     forEachRun(rgb, [&](int y, int x1, int x2, QRgb c) {
-        int index = found.indexOf(c);
-        if (index == int(found.colours.size())) {
-            if (index == 2) {
-                more = true;
-                return false;
-            }
-            if (c == key)
-                found.transparentIndex = index;
-            found.colours.push_back(c);
-        }
+        const int index = found.entryOf(c, key, 2);
+        more = index < 0;
         if (index == 1)
             setBits(out.scanLine(y), x1, x2);
-        return true;
+        return !more;
     });
     if (more)
         return std::nullopt;
@@ -203,18 +205,8 @@ std::optional<QImage> palettePicture(const QImage& picture, QRgb transparent)
     QImage out(rgb.size(), QImage::Format_Indexed8);
     if (out.isNull())
         return std::nullopt;
-    out.fill(0);
-    QRgb last = 0;
-    int index = 0;
-    forEachRun(rgb, [&](int y, int x1, int x2, QRgb c) {
-        if (c != last) {
-            index = found->indexOf(c);
-            last = c;
-        }
-        if (index != 0) // the row is filled with entry 0 already
-            std::memset(out.scanLine(y) + x1, index, size_t(x2 - x1));
-        return true;
-    });
+    out.fill(0); // the rows' padding too
+    writeEntries(rgb, *found, [&](int y) { return out.scanLine(y); });
     return withTable(std::move(out), *found, rgb);
 }
 

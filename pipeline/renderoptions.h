@@ -88,6 +88,9 @@ struct RenderOptions {
     bool helpMarkdown = false; ///< the README's option table
     bool helpMan = false;      ///< the manual page, in roff
     bool version = false;
+
+    /// The run prints something (help, version, the templates) and draws nothing.
+    bool printsOnly() const { return help || helpMarkdown || helpMan || version || listTemplates; }
 };
 
 /// Reads one --set KEY=VALUE, checking the key and the value against the parameter's kind.
