@@ -4,6 +4,7 @@
 
 #include "formats/exactpalette.h"
 #include "formats/exporter.h"
+#include "formats/palettepng.h"
 #include "formats/sealexport.h"
 #include "model/designmodel.h"
 #include "render/systemfaces.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 using namespace veve;
 
@@ -97,6 +99,22 @@ void BM_PalettePicture(benchmark::State& state)
         benchmark::DoNotOptimize(palettePicture(bitmap, qRgb(255, 255, 255)));
 }
 BENCHMARK(BM_PalettePicture)->Unit(benchmark::kMillisecond);
+
+// The 1000 % seal as the export writes its PNG, in memory: the palette picture, then its rows
+// compressed at the level Qt's writer was given before (BM_IndexedPngCompression/50 plus
+// BM_PalettePicture).
+void BM_ExactPalettePng(benchmark::State& state)
+{
+    const auto session = scene(2910);
+    const QImage bitmap = session->outputBitmap(OutputSizeRule::Export);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const std::optional<QByteArray> png = exactPalettePng(bitmap, qRgb(255, 255, 255));
+        bytes = png ? png->size() : 0;
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ExactPalettePng)->Unit(benchmark::kMillisecond);
 
 // Qt's PNG compression setting on the indexed seal, in memory: 0 to 100 in Qt 6 (values
 // under 11 store without compression), -1 for zlib's default.

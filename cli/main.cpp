@@ -105,6 +105,17 @@ Expected<void> writeOutputs(SealSession& session, DesignLibrary& library, const 
     return {};
 }
 
+// Whether the run writes pictures with Qt's writers, whose plugins are then loaded ahead: BMP
+// and JPG, the canvas and the preview. Palette PNGs and GIFs have writers of their own; a PNG
+// of smooth colours finds Qt's when it needs it.
+bool usesQtWriters(const RenderOptions& o)
+{
+    const std::optional<ExportType> type = exportTypeFor(o.outputFile);
+    const bool picture =
+        o.stampFile.isEmpty() && !o.engrave && (type == ExportType::Bmp || type == ExportType::Jpg);
+    return picture || !o.canvasFile.isEmpty() || !o.previewFile.isEmpty();
+}
+
 // One run: its exit status, or the failure that ended it.
 Expected<int> run(const QStringList& args)
 {
@@ -150,7 +161,7 @@ Expected<int> run(const QStringList& args)
         return fail(std::move(inputs).error());
     // Work that needs no faces, done while their thread finds them.
     WorkCanvas::prepare();
-    if (!o.outputFile.isEmpty() || !o.canvasFile.isEmpty() || !o.previewFile.isEmpty())
+    if (usesQtWriters(o))
         loadPictureWriters();
     SealSession session(systemFaceCatalogue());
     QStringList warnings;

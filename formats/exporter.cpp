@@ -1,6 +1,7 @@
 #include "formats/exporter.h"
 
 #include "formats/exactpalette.h"
+#include "formats/palettepng.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -66,19 +67,13 @@ std::optional<QString> writeWithQt(const QImage& bitmap, QRgb transparent, QIODe
         written = writer.write(bitmap.convertToFormat(QImage::Format_RGB888));
         break;
     case ExportType::Png:
+        // A seal without smoothing effects has a few colours, and one ink over transparent
+        // paper comes as a palette of coverages: those are written by exactPalettePng. What
+        // is left has smooth colours of its own.
         writer.setFormat("png");
-        // On Qt's scale of 0 to 100 (below 11 it stores without compressing): measured in
-        // bench_export, 50 writes the 1000 % seal in under 3 ms at 26 kB.
+        // On Qt's scale of 0 to 100 (below 11 it stores without compressing).
         writer.setCompression(50);
-        // A palette that carries its own transparency (an ink's coverage) is written as it is.
-        if (bitmap.format() == QImage::Format_Indexed8 && bitmap.hasAlphaChannel())
-            written = writer.write(bitmap);
-        // A seal without smoothing effects has a few colours: an indexed PNG holds them exactly
-        // in a quarter of the bytes or less, and encodes that much faster.
-        else if (const std::optional<QImage> indexed = palettePicture(bitmap, transparent))
-            written = writer.write(*indexed);
-        else
-            written = writer.write(withTransparency(bitmap, transparent));
+        written = writer.write(withTransparency(bitmap, transparent));
         break;
     case ExportType::Gif: // not Qt's: see writeGif
     case ExportType::Svg:
@@ -488,6 +483,15 @@ Expected<void> writeExport(const QImage& bitmap, QRgb transparent, const QString
     return saveFile(
         path,
         [&](QIODevice& device) -> Expected<void> {
+            if (type == ExportType::Png) {
+                // An exact palette holds the colours in a quarter of the bytes or less, and
+                // encodes that much faster.
+                if (const std::optional<QByteArray> png = exactPalettePng(bitmap, transparent)) {
+                    if (device.write(*png) != png->size())
+                        return fail(device.errorString());
+                    return {};
+                }
+            }
             const std::optional<QString> why = type == ExportType::Gif
                                                    ? writeGif(bitmap, transparent, device)
                                                    : writeWithQt(bitmap, transparent, device, type);

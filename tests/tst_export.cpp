@@ -3,6 +3,7 @@
 #include "formats/exactpalette.h"
 #include "formats/exporter.h"
 #include "formats/exportjob.h"
+#include "formats/palettepng.h"
 #include "formats/printpage.h"
 #include "formats/sealexport.h"
 #include "formats/vectorexport.h"
@@ -155,6 +156,8 @@ private slots:
     void fewColoursExact();
     void palettePictureKeepsRuns_data();
     void palettePictureKeepsRuns();
+    void palettePngReadsBack_data();
+    void palettePngReadsBack();
     void gifWithoutKeyColour();
     void gifAllBackground();
     void failedWriteLeavesNothing_data();
@@ -363,6 +366,59 @@ void TstExport::palettePictureKeepsRuns()
             QCOMPARE(held, image.pixel(x, y));
         }
     }
+}
+
+void TstExport::palettePngReadsBack_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("colours"); // 2 as one bit a pixel
+    QTest::addColumn<bool>("seeThrough");
+    for (const int w : {1, 7, 8, 9, 17, 250}) {
+        QTest::addRow("%d wide, one bit", w) << w << 2 << true;
+        QTest::addRow("%d wide, three opaque colours", w) << w << 3 << false;
+        QTest::addRow("%d wide, 256 coverages", w) << w << 256 << true;
+    }
+}
+
+void TstExport::palettePngReadsBack()
+{
+    // Every pixel, the transparency and the resolution come back through Qt's reader (libpng,
+    // which checks every chunk's CRC and the stream's checksum). The bits and bytes past the
+    // last pixel of a row never reach the file.
+    QFETCH(int, width);
+    QFETCH(int, colours);
+    QFETCH(bool, seeThrough);
+    QImage picture(width, 13, colours == 2 ? QImage::Format_Mono : QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < colours; ++i)
+        table << (seeThrough ? qRgba(200, 30, 40, i * 255 / (colours - 1)) : qRgb(i * 90, 0, 9));
+    picture.setColorTable(table);
+    picture.setDotsPerMeterX(23622);
+    picture.setDotsPerMeterY(11811);
+    std::srand(unsigned(width * 31 + colours));
+    picture.fill(colours == 2 ? 1 : 0); // every padding bit and byte set, or zero
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, uint(std::rand() % colours));
+    const QByteArray png = palettePng(picture);
+    QVERIFY(!png.isEmpty());
+
+    QImage back;
+    QVERIFY(back.loadFromData(png, "PNG"));
+    QCOMPARE(back.size(), picture.size());
+    QCOMPARE(back.dotsPerMeterX(), 23622);
+    QCOMPARE(back.dotsPerMeterY(), 11811);
+    QCOMPARE(back.hasAlphaChannel(), seeThrough);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < width; ++x)
+            QCOMPARE(back.pixel(x, y), picture.pixel(x, y));
+
+    QImage otherPadding = picture.copy();
+    otherPadding.fill(colours == 2 ? 0 : 1);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < width; ++x)
+            otherPadding.setPixel(x, y, uint(picture.pixelIndex(x, y)));
+    QCOMPARE(palettePng(otherPadding), png);
 }
 
 void TstExport::fewColoursExact()
