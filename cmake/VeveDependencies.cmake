@@ -79,7 +79,7 @@ veve_pkg(SECCOMP libseccomp libseccomp-dev)
 veve_pkg(SQLITE sqlite3 libsqlite3-dev)
 veve_pkg(GIFLIB libgif libgif-dev)
 veve_pkg(IMAGEQUANT imagequant libimagequant-dev)
-# Palette PNGs, compressed in parts at once.
+# The palette PNGs are compressed with zlib directly.
 veve_pkg(ZLIB zlib zlib1g-dev)
 # PDF documents to stamp, read and written in the decoder.
 set(VEVE_LIB_PACKAGE_qpdf libqpdf-dev)

@@ -1,5 +1,7 @@
 #include "formats/exactpalette.h"
 
+#include "render/largepicture.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -171,7 +173,7 @@ QImage withTable(QImage out, const Colours& found, const QImage& source)
 // gives up at a third colour.
 std::optional<QImage> twoColours(const QImage& rgb, QRgb transparent)
 {
-    QImage out(rgb.size(), QImage::Format_Mono);
+    QImage out = largePicture(rgb.size(), QImage::Format_Mono, ScratchHugePagesFrom);
     if (out.isNull())
         return std::nullopt;
     out.fill(0);
@@ -202,7 +204,7 @@ std::optional<QImage> palettePicture(const QImage& picture, QRgb transparent)
     const std::optional<Colours> found = coloursOf(rgb, transparent, 256);
     if (!found)
         return std::nullopt;
-    QImage out(rgb.size(), QImage::Format_Indexed8);
+    QImage out = largePicture(rgb.size(), QImage::Format_Indexed8, ScratchHugePagesFrom);
     if (out.isNull())
         return std::nullopt;
     out.fill(0); // the rows' padding too

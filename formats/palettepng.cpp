@@ -1,6 +1,7 @@
 #include "formats/palettepng.h"
 
 #include "formats/exactpalette.h"
+#include "render/largepicture.h"
 
 #include <QScopeGuard>
 #include <QtEndian>
@@ -8,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -28,12 +30,55 @@ bool isPalettePicture(const QImage& picture)
            picture.colorCount() <= (1 << depthOf(picture));
 }
 
+// zlib's memory, some 260 kB that compressing writes all through, from one block in huge
+// pages; what does not fit comes from the heap.
+class ZlibMemory {
+public:
+    ZlibMemory() : base_(static_cast<char*>(largeBlock(Size, ScratchHugePagesFrom))) {}
+    ~ZlibMemory() { std::free(base_); }
+    ZlibMemory(const ZlibMemory&) = delete;
+    ZlibMemory& operator=(const ZlibMemory&) = delete;
+
+    void lendTo(z_stream& z)
+    {
+        z.zalloc = &ZlibMemory::take;
+        z.zfree = &ZlibMemory::give;
+        z.opaque = this;
+    }
+
+private:
+    static constexpr size_t Size = size_t(512) << 10;
+
+    static voidpf take(voidpf opaque, uInt items, uInt size)
+    {
+        auto* self = static_cast<ZlibMemory*>(opaque);
+        const size_t bytes = (size_t(items) * size + 63) / 64 * 64;
+        if (!self->base_ || bytes > Size - self->used_)
+            return std::calloc(items, size);
+        void* p = self->base_ + self->used_;
+        self->used_ += bytes;
+        return p;
+    }
+    static void give(voidpf opaque, voidpf p)
+    {
+        const auto* self = static_cast<ZlibMemory*>(opaque);
+        const auto* at = static_cast<const char*>(p);
+        if (!self->base_ || at < self->base_ || at >= self->base_ + Size)
+            std::free(p);
+    }
+
+    char* base_;
+    size_t used_ = 0;
+};
+
 // The picture's rows as one zlib stream, each row after its filter byte (none, which suits
 // palette pictures best). The bits past the last pixel are cleared, so that the file depends
 // on the pixels alone. Empty when zlib fails.
 QByteArray compressedRows(const QImage& picture, int level)
 {
+    ZlibMemory memory;
     z_stream z{};
+    memory.lendTo(z);
     if (deflateInit(&z, level) != Z_OK)
         return {};
     const auto end = qScopeGuard([&] { deflateEnd(&z); });

@@ -12,9 +12,6 @@ namespace veve {
 namespace {
 
 constexpr qsizetype HugePage = qsizetype(2) << 20;
-// From a megabyte on, zeroing a 2 MB huge page costs less than faulting in 256 small pages,
-// which take about 15 microseconds each on a virtual machine.
-constexpr qsizetype HugeFrom = qsizetype(1) << 20;
 
 void release(void* data)
 {
@@ -23,9 +20,9 @@ void release(void* data)
 
 } // namespace
 
-void* largeBlock(size_t bytes)
+void* largeBlock(size_t bytes, size_t hugeFrom)
 {
-    if (bytes < size_t(HugeFrom))
+    if (bytes < hugeFrom)
         return std::aligned_alloc(64, (bytes + 63) / 64 * 64);
     const size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
     void* data = std::aligned_alloc(size_t(HugePage), rounded);
@@ -36,15 +33,16 @@ void* largeBlock(size_t bytes)
     return data;
 }
 
-QImage largePicture(QSize size, QImage::Format format)
+QImage largePicture(QSize size, QImage::Format format, size_t hugeFrom)
 {
     const QImage probe(1, 1, format); // for the bytes per pixel
     const qsizetype bytesPerLine =
         (qsizetype(size.width()) * probe.depth() + 31) / 32 * 4; // QImage's own alignment
     const qsizetype bytes = bytesPerLine * size.height();
-    if (size.isEmpty() || bytes < HugeFrom || bytesPerLine > std::numeric_limits<int>::max())
+    if (size.isEmpty() || size_t(bytes) < hugeFrom ||
+        bytesPerLine > std::numeric_limits<int>::max())
         return QImage(size, format);
-    void* data = largeBlock(static_cast<size_t>(bytes));
+    void* data = largeBlock(static_cast<size_t>(bytes), hugeFrom);
     if (!data)
         return QImage(size, format);
     QImage image(static_cast<uchar*>(data), size.width(), size.height(), bytesPerLine, format,

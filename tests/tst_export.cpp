@@ -325,21 +325,27 @@ void TstExport::fewColoursExact_data()
 void TstExport::palettePictureKeepsRuns_data()
 {
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
     QTest::addColumn<int>("colours");
     for (const int w : {1, 7, 9, 15, 16, 17, 31, 33, 250}) {
-        QTest::addRow("%d wide, two colours", w) << w << 2;
-        QTest::addRow("%d wide, three colours", w) << w << 3;
+        QTest::addRow("%d wide, two colours", w) << w << 23 << 2;
+        QTest::addRow("%d wide, three colours", w) << w << 23 << 3;
     }
+    // Pictures large enough to be written into huge pages, left unset until filled.
+    QTest::newRow("large, two colours") << 2003 << 1100 << 2;
+    QTest::newRow("large, three colours") << 2003 << 1100 << 3;
 }
 
 void TstExport::palettePictureKeepsRuns()
 {
     // Runs of every length, ending anywhere in a block of sixteen pixels or a byte of bits:
-    // each pixel comes back as its colour, the paper transparent, in both palette forms.
+    // each pixel comes back as its colour, the paper transparent, in both palette forms and
+    // from the PNG.
     QFETCH(int, width);
+    QFETCH(int, height);
     QFETCH(int, colours);
     const QRgb inks[] = {qRgb(230, 0, 18), qRgb(0, 0, 0)};
-    QImage image(width, 23, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_RGB32);
     std::srand(unsigned(width * 7 + colours));
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -358,10 +364,16 @@ void TstExport::palettePictureKeepsRuns()
     QCOMPARE(picture->dotsPerMeterX(), 23622);
     const std::optional<ExactPalette> palette = exactPalette(image, White);
     QVERIFY(palette);
+    const std::optional<QByteArray> png = exactPalettePng(image, White);
+    QVERIFY(png);
+    QImage back;
+    QVERIFY(back.loadFromData(*png, "PNG"));
+    QCOMPARE(back.size(), image.size());
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < width; ++x) {
             const QRgb want = image.pixel(x, y) == White ? 0 : image.pixel(x, y);
             QCOMPARE(picture->pixel(x, y), want);
+            QCOMPARE(back.pixel(x, y), want);
             const QRgb held = palette->colours[palette->indices[size_t(y * width + x)]];
             QCOMPARE(held, image.pixel(x, y));
         }
