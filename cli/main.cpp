@@ -12,6 +12,7 @@
 #include "pipeline/sealbuild.h"
 #include "pipeline/sealwriter.h"
 #include "pipeline/stamprun.h"
+#include "render/largepicture.h"
 #include "render/systemfaces.h"
 #include "render/workcanvas.h"
 #include "session/designdocument.h"
@@ -208,8 +209,12 @@ bool mayDraw(int argc, char** argv)
 int main(int argc, char** argv)
 {
     std::optional<SystemFacesAhead> faces;
-    if (mayDraw(argc, argv))
+    if (mayDraw(argc, argv)) {
+        // Some 300 of the run's page faults are in fresh heap: mapped ahead in one call, they
+        // cost about half as much.
+        roomierHeaps(size_t(2) << 20, size_t(1) << 20);
         faces.emplace();
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -1,10 +1,15 @@
 #include "render/largepicture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace veve {
@@ -16,6 +21,22 @@ constexpr qsizetype HugePage = qsizetype(2) << 20;
 void release(void* data)
 {
     std::free(data);
+}
+
+constexpr bool sanitizerOwnsHeap()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
+    __has_feature(memory_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
 }
 
 } // namespace
@@ -31,6 +52,45 @@ void* largeBlock(size_t bytes, size_t hugeFrom)
         madvise(data, rounded, MADV_HUGEPAGE); // a hint: failure is harmless
 #endif
     return data;
+}
+
+void roomierHeaps(size_t room, size_t ahead)
+{
+#if defined(__GLIBC__) && defined(__linux__)
+    if (sanitizerOwnsHeap())
+        return;
+    mallopt(M_TOP_PAD, int(std::min<size_t>(room, size_t(1) << 30)));
+    // Below the threshold for blocks of their own, two blocks outgrow what the main heap has
+    // left, so that it grows by the room now; freed, they leave the room at its end.
+    constexpr size_t Block = size_t(100) << 10;
+    void* volatile first = std::malloc(Block);
+    void* volatile second = std::malloc(Block);
+    std::free(second);
+    std::free(first);
+    prefaultHeap(ahead);
+#else
+    (void)room;
+    (void)ahead;
+#endif
+}
+
+void prefaultHeap(size_t bytes)
+{
+#if defined(__GLIBC__) && defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (sanitizerOwnsHeap())
+        return;
+    // A block just made, the first of a new heap or cut from the free end of one, marks where
+    // the next ones go.
+    void* volatile mark = std::malloc(1);
+    if (!mark)
+        return;
+    const std::uintptr_t page = 4096;
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(mark) / page * page;
+    madvise(reinterpret_cast<void*>(from), bytes, MADV_POPULATE_WRITE); // harmless when refused
+    std::free(mark);
+#else
+    (void)bytes;
+#endif
 }
 
 QImage largePicture(QSize size, QImage::Format format, size_t hugeFrom)

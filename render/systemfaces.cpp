@@ -1,5 +1,7 @@
 #include "render/systemfaces.h"
 
+#include "render/largepicture.h"
+
 #include <QFile>
 #include <QFontDatabase>
 
@@ -195,6 +197,9 @@ public:
 private:
     void run()
     {
+        // fontconfig's configuration and Qt's font database fill about a megabyte of this
+        // thread's fresh heap.
+        prefaultHeap(size_t(1) << 20);
         FcInit();
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return qtRuns_ || abandoned_; });

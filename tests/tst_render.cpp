@@ -6,6 +6,7 @@
 #include "render/centrebox.h"
 #include "render/figure.h"
 #include "render/framegeometry.h"
+#include "render/largepicture.h"
 #include "render/renderpass.h"
 #include "render/star.h"
 #include "render/systemfaces.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
+#include <vector>
 
 using namespace veve;
 
@@ -167,6 +170,7 @@ private slots:
     void unknownKindDrawsNoFrame();
     void inkColour();
     void partialClearMatchesFullClear();
+    void heapMappedAheadKeepsItsContents();
     void dirtyTileRuns_data();
     void dirtyTileRuns();
     void dirtyTilesCoverAllInk_data();
@@ -501,6 +505,36 @@ void TstRender::inkColour()
         const QRgb c = pixel(r.canvas(), 1455, y);
         QVERIFY(c == (qRgb(0x12, 0x34, 0xAB) & 0xFFFFFF) || c == (kWhite & 0xFFFFFF));
     }
+}
+
+void TstRender::heapMappedAheadKeepsItsContents()
+{
+    // Mapping the heap ahead, on this thread and on a fresh one, leaves every byte in use as it
+    // was and what is allocated next usable.
+    std::vector<std::vector<unsigned char>> blocks;
+    for (size_t bytes : {size_t(24), size_t(4000), size_t(70000), size_t(120000)})
+        blocks.emplace_back(bytes, static_cast<unsigned char>(bytes % 251));
+    const auto intact = [&] {
+        return std::all_of(blocks.begin(), blocks.end(), [](const auto& b) {
+            return std::all_of(b.begin(), b.end(),
+                               [&](unsigned char c) { return c == b.size() % 251; });
+        });
+    };
+    prefaultHeap(size_t(1) << 20);
+    QVERIFY(intact());
+    std::vector<unsigned char> next(300000, 7);
+    QCOMPARE(std::count(next.begin(), next.end(), 7), qsizetype(next.size()));
+
+    bool threadIntact = false;
+    std::thread([&] {
+        std::vector<unsigned char> own(50000, 9);
+        prefaultHeap(size_t(1) << 20);
+        std::vector<unsigned char> after(50000, 3);
+        threadIntact = std::count(own.begin(), own.end(), 9) == 50000 &&
+                       std::count(after.begin(), after.end(), 3) == 50000;
+    }).join();
+    QVERIFY(threadIntact);
+    QVERIFY(intact());
 }
 
 void TstRender::partialClearMatchesFullClear()
