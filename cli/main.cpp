@@ -5,6 +5,7 @@
 #include "formats/printpage.h"
 #include "formats/sealexport.h"
 #include "formats/tracejson.h"
+#include "model/sanitizers.h"
 #include "pipeline/batchrun.h"
 #include "pipeline/optionmanpage.h"
 #include "pipeline/optiontable.h"
@@ -177,22 +178,6 @@ Expected<int> run(const QStringList& args)
     return 0;
 }
 
-// Sanitized builds end the normal way, so that LeakSanitizer looks at what is left.
-constexpr bool leaksAreChecked()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 // Whether the run may draw a seal, read from the command line before Qt starts. A line that
 // does not parse yet (Qt takes its own options out of it later) may draw.
 bool mayDraw(int argc, char** argv)
@@ -225,7 +210,8 @@ int main(int argc, char** argv)
     const Expected<int> status = run(args);
     faces.reset(); // before the QGuiApplication ends
     const int code = status ? *status : exitStatusFor(status.error());
-    if (!leaksAreChecked()) {
+    // Sanitized builds end the normal way, so that LeakSanitizer looks at what is left.
+    if (!sanitizerOwnsHeap()) {
         // Everything the run writes is in place: files synced and renamed, the library
         // closed. Tearing down Qt, its font database and the pictures would only cost time.
         std::fflush(nullptr);

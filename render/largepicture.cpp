@@ -1,5 +1,7 @@
 #include "render/largepicture.h"
 
+#include "model/sanitizers.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -21,22 +23,6 @@ constexpr qsizetype HugePage = qsizetype(2) << 20;
 void release(void* data)
 {
     std::free(data);
-}
-
-constexpr bool sanitizerOwnsHeap()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
-    __has_feature(memory_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
 }
 
 } // namespace
