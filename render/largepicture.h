@@ -11,7 +11,8 @@ namespace veve {
 /// faulting in 256 small ones, at about 15 microseconds each on a virtual machine.
 inline constexpr size_t HugePagesFrom = size_t(1) << 20;
 /// For memory that is written all through at once and soon freed, a huge page pays from a
-/// quarter of its size: up to 1.5 MB are zeroed in vain, in a tenth of the time 64 faults take.
+/// quarter of its size: up to 1.5 MB are zeroed in vain, usually in a tenth of the time 64
+/// faults take (a huge page the host has not backed yet can take a few milliseconds).
 inline constexpr size_t ScratchHugePagesFrom = size_t(256) << 10;
 
 /// A picture whose pixels are left as they come: the caller writes every pixel it reads.
@@ -27,10 +28,10 @@ QImage largePicture(QSize size, QImage::Format format, size_t hugeFrom = HugePag
 void roomierHeaps(size_t room, size_t ahead);
 
 /// Maps the next `bytes` of the calling thread's heap in one call, so that what it allocates
-/// next costs no page faults: a fault takes 12 to 15 microseconds on the virtual machines
-/// measured, and pages mapped ahead in one call cost about half that in all. Only memory not
-/// yet in use is mapped, and its contents never change; where the heap has no such room (see
-/// roomierHeaps) or the kernel cannot (before Linux 5.14), less or nothing is mapped.
+/// next takes no page faults: a fault costs 12 to 15 microseconds on the virtual machines
+/// measured, a page mapped ahead about half that. Contents never change (pages already there
+/// stay as they are); where the heap has no such room (see roomierHeaps) or the kernel cannot
+/// (before Linux 5.14), less or nothing is mapped.
 void prefaultHeap(size_t bytes);
 
 /// Memory for pixels, freed with std::free: huge-page aligned and hinted from `hugeFrom` bytes
